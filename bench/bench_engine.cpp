@@ -1,0 +1,9 @@
+#include "bench/suites.h"
+
+#include <cstdio>
+
+int benchEngine(int, char**)
+{
+    std::fprintf(stderr, "not available yet\n");
+    return 2;
+}

@@ -1,0 +1,19 @@
+// morva-bench: measurements of the engine and the register (not tests). Each suite is its own file.
+#include "bench/suites.h"
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: morva-bench engine|register [OPTIONS]\n");
+        return 2;
+    }
+    if (!std::strcmp(argv[1], "engine"))
+        return benchEngine(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "register"))
+        return benchRegister(argc - 1, argv + 1);
+    std::fprintf(stderr, "morva-bench: unknown suite '%s'\n", argv[1]);
+    return 2;
+}

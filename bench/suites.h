@@ -1,0 +1,3 @@
+#pragma once
+int benchEngine(int argc, char** argv);   // bench_engine.cpp
+int benchRegister(int argc, char** argv); // bench_register.cpp

@@ -1,0 +1,2 @@
+// placeholder
+namespace morva::server { void placeholder() {} }

@@ -1,0 +1,135 @@
+#pragma once
+// A cursor over rows with the states inactive, browse, edit and insert, editing with events,
+// and cached updates. Rows are fetched as the cursor moves, never all at open.
+#include "platform/db/field.h"
+#include "platform/db/types.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class DataSource;
+class UpdateSQL;
+
+enum class UpdateKind { Modify, Insert, Delete };
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+class DataSet {
+public:
+    using Event = std::function<void(DataSet&)>;
+    struct Events {
+        Event beforeOpen, afterOpen, beforeClose, afterClose;
+        Event beforeInsert, afterInsert, beforeEdit, afterEdit;
+        Event beforePost, afterPost, beforeCancel, afterCancel;
+        Event beforeDelete, afterDelete, beforeScroll, afterScroll;
+        Event onNewRecord;
+    } events;
+
+    DataSet();
+    virtual ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    // Open and close run the before/after events; opening an open data set does nothing.
+    void open();
+    void close();
+    bool active() const { return m_state != DataSetState::Inactive; }
+    void setActive(bool on) { on ? open() : close(); }
+    DataSetState state() const { return m_state; }
+
+    // Persistent field types for columns the store cannot type (computed columns).
+    void declareField(const QString& name, FieldType type, int size = 0);
+    void clearDeclaredFields();
+
+    int fieldCount() const { return int(m_fields.size()); }
+    Field& field(int i);
+    Field& fieldByName(const QString& name); // throws db::Error "Field 'X' not found"
+    Field* findField(const QString& name);   // name without regard to case
+    QStringList fieldNames() const;
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    int moveBy(int distance);
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool isEmpty();
+    // Fetches every remaining row.
+    int recordCount();
+    // 0-based position of the current record, -1 when there is none.
+    int recNo() const { return m_cur; }
+    // Moves to the first record whose fields (names separated by ';') equal the values.
+    bool locate(const QString& fieldNames, const QVariantList& values, int options = 0);
+
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+
+    bool cachedUpdates() const { return m_cached; }
+    void setCachedUpdates(bool on);
+    UpdateSQL* updateObject() const { return m_updateObject; }
+    void setUpdateObject(UpdateSQL* u) { m_updateObject = u; }
+    // Runs the update object's statement for every pending change, in change order. On failure
+    // the changes stay pending and the error propagates (the caller rolls back its transaction).
+    void applyUpdates();
+    void commitUpdates();
+    void cancelUpdates();
+    bool updatesPending() const;
+    UpdateStatus updateStatus() const;
+
+    // Data sources tell their controls about record, field and state changes.
+    void addDataSource(DataSource* s);
+    void removeDataSource(DataSource* s);
+    void disableControls() { ++m_disabled; }
+    void enableControls();
+
+    // Called by Field.
+    QVariant currentValue(int field) const;
+    QVariant currentOldValue(int field) const;
+    void setCurrentValue(int field, const QVariant& v);
+    bool currentBlobModified(int field) const;
+
+protected:
+    struct Column { QString name; FieldType type; int size; };
+    // Opening and fetching are the subclass's: start the cursor and describe the columns...
+    virtual std::vector<Column> openCursor() = 0;
+    // ...then give one row at a time (raw store values), false at the end.
+    virtual bool fetchRow(std::vector<QVariant>& row) = 0;
+    virtual void closeCursor() = 0;
+
+    void notify(int what, Field* f = nullptr);
+
+private:
+    struct Row;
+    bool fetchOne();
+    void fetchAll();
+    void setState(DataSetState s);
+    void scrolled();
+    void checkBrowse(const char* op);
+    void checkActive() const;
+    void recordChange(Row& r, UpdateStatus s);
+
+    DataSetState m_state = DataSetState::Inactive;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<Column> m_declared;
+    std::vector<std::unique_ptr<Row>> m_rows;   // fetched rows (deleted ones stay, hidden)
+    std::unique_ptr<Row> m_editBuffer;          // the record while editing or inserting
+    std::vector<Row*> m_changes;                // pending cached changes, in order
+    int m_cur = -1;
+    bool m_bof = true, m_eof = true, m_fetchedAll = false;
+    bool m_cached = false;
+    UpdateSQL* m_updateObject = nullptr;
+    std::vector<DataSource*> m_sources;
+    int m_disabled = 0;
+    friend class UpdateSQL;
+};
+
+} // namespace db

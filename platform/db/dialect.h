@@ -1,0 +1,41 @@
+#pragma once
+// The Oracle-dialect adapter of the embedded SQLite store: translates the module's Oracle SQL
+// (parameters already replaced by ?N) into SQLite SQL, and installs the SQL functions that give
+// SQLite Oracle's semantics. Translations are cached.
+#include "platform/db/server_context.h"
+
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace db::dialect {
+
+enum class StatementKind { Select, Insert, Update, Delete, Block, Other };
+
+struct Translation {
+    StatementKind kind = StatementKind::Other;
+    // One statement, or several for an anonymous block (run in order).
+    std::vector<std::string> statements;
+    // Double-quoted identifiers of the text, as written: result columns with these names keep
+    // their case; all other column names are reported in capitals.
+    QSet<QString> quotedNames;
+};
+
+// Throws db::Error for SQL it cannot translate exactly (never silently changes meaning).
+std::shared_ptr<const Translation> translate(const QString& oracleSql);
+
+// Installs the Oracle functions (NVL, DECODE, TO_CHAR, arithmetic, ...) on a connection.
+void registerFunctions(sqlite3* db, ServerContext* ctx);
+
+// Turns a SQLite error into Oracle's message form (ORA-nnnnn: ...).
+QString oracleMessage(const QString& sqliteMessage, int sqliteCode, StatementKind kind);
+
+// Name mapping of schema objects: morva_fro.equipamento <-> morva_fro__equipamento.
+QString storeName(const QString& schema, const QString& object);
+QString oracleName(const QString& storeName);   // back to "MORVA_FRO.EQUIPAMENTO"
+
+} // namespace db::dialect

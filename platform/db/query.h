@@ -1,0 +1,56 @@
+#pragma once
+// A data set whose rows come from an SQL text run on a database component found by name.
+#include "platform/db/dataset.h"
+#include "platform/db/param.h"
+
+namespace db {
+
+class Database;
+class StoreStatement;
+
+class Query : public DataSet {
+public:
+    Query();
+    ~Query() override;
+
+    QString databaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString& name); // closes the query
+    // The component the name designates; throws db::Error when no component has that name.
+    Database& database() const;
+
+    // The SQL is a list of lines. Changing it closes the query and re-parses the parameters.
+    QStringList sql() const { return m_sql; }
+    QString sqlText() const { return m_sql.join('\n'); }
+    void setSql(const QStringList& lines);
+    void setSqlText(const QString& text);
+    void addSql(const QString& line);
+    void clearSql();
+
+    Params& params() { return m_params; }
+    Param& paramByName(const QString& name) { return m_params.byName(name); }
+
+    // Runs a statement that returns no rows (or any statement, discarding rows).
+    void execSQL();
+    qint64 rowsAffected() const { return m_rowsAffected; }
+    // Keeps the store statement for reuse until the text changes or unprepare.
+    void prepare();
+    void unprepare();
+    bool prepared() const { return m_stmt != nullptr; }
+
+protected:
+    std::vector<Column> openCursor() override;
+    bool fetchRow(std::vector<QVariant>& row) override;
+    void closeCursor() override;
+
+private:
+    void bindParams();
+    QString m_databaseName;
+    QStringList m_sql;
+    ParsedSql m_parsed;
+    Params m_params;
+    std::unique_ptr<StoreStatement> m_stmt;
+    Database* m_openedOn = nullptr;
+    qint64 m_rowsAffected = 0;
+};
+
+} // namespace db

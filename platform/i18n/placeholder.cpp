@@ -1,0 +1,2 @@
+// placeholder
+namespace i18n { void placeholder() {} }
