@@ -1,0 +1,245 @@
+#include "host/cli.h"
+
+#include "platform/config/settings.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+
+#include <QFileInfo>
+#include <charconv>
+#include <cmath>
+
+namespace cli {
+
+Options::Options(const QStringList& args, const QStringList& valueNames, const QStringList& flagNames)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith("--") || a.size() == 2) {
+            m_positional << a;
+            continue;
+        }
+        const QString name = a.mid(2);
+        if (flagNames.contains(name)) {
+            m_values.emplace_back(name, QString(""));
+        } else if (valueNames.contains(name)) {
+            if (i + 1 >= args.size())
+                throw UsageError(QString("option --%1 needs a value").arg(name).toStdString());
+            m_values.emplace_back(name, args[++i]);
+        } else {
+            throw UsageError(QString("unknown option %1").arg(a).toStdString());
+        }
+    }
+}
+
+bool Options::has(const QString& name) const
+{
+    for (const auto& [n, v] : m_values)
+        if (n == name)
+            return true;
+    return false;
+}
+
+QString Options::value(const QString& name) const
+{
+    QString found;
+    for (const auto& [n, v] : m_values)
+        if (n == name)
+            found = v;
+    return found;
+}
+
+QStringList Options::values(const QString& name) const
+{
+    QStringList found;
+    for (const auto& [n, v] : m_values)
+        if (n == name)
+            found << v;
+    return found;
+}
+
+QString Options::required(const QString& name) const
+{
+    if (!has(name))
+        throw UsageError(QString("option --%1 is required").arg(name).toStdString());
+    return value(name);
+}
+
+qint64 Options::integer(const QString& name, qint64 defaultValue) const
+{
+    if (!has(name))
+        return defaultValue;
+    bool ok = false;
+    const qint64 v = value(name).toLongLong(&ok);
+    if (!ok)
+        throw UsageError(QString("option --%1 needs a whole number").arg(name).toStdString());
+    return v;
+}
+
+std::optional<QDateTime> parseDateTime(const QString& text)
+{
+    const QDateTime dt = QDateTime::fromString(text, "yyyy-MM-dd HH:mm:ss");
+    if (!dt.isValid())
+        return std::nullopt;
+    return dt;
+}
+
+Connection connectionFrom(const Options& options)
+{
+    Connection c;
+    c.databaseFile = options.required("database");
+    c.userName = options.has("user") ? options.value("user") : config::userName();
+    if (options.has("now")) {
+        c.now = parseDateTime(options.value("now"));
+        if (!c.now)
+            throw UsageError("option --now needs \"YYYY-MM-DD HH:MM:SS\"");
+    }
+    return c;
+}
+
+std::unique_ptr<db::Database> openDatabase(const Connection& connection, const QString& databaseName)
+{
+    // Opening a missing file would quietly create an empty database.
+    if (!QFileInfo(connection.databaseFile).isFile())
+        throw std::runtime_error(
+            QString("database file not found: %1").arg(connection.databaseFile).toStdString());
+    auto database = std::make_unique<db::Database>();
+    database->setDatabaseName(databaseName);
+    database->setDriverName("ORACLE");
+    database->setParams({"SERVER NAME=" + connection.databaseFile, "USER NAME=" + connection.userName});
+    database->open();
+    if (connection.now)
+        db::Session::defaultSession().pinClock(database->handle(), connection.now);
+    return database;
+}
+
+ParamValues paramValues(const Options& options)
+{
+    ParamValues result;
+    for (const QString& entry : options.values("param")) {
+        const int eq = entry.indexOf('=');
+        if (eq <= 0)
+            throw UsageError(QString("--param needs NAME=VALUE, got '%1'").arg(entry).toStdString());
+        result.emplace_back(entry.left(eq), entry.mid(eq + 1));
+    }
+    return result;
+}
+
+void setParams(db::Query& query, const ParamValues& values)
+{
+    for (const auto& [name, value] : values)
+        if (db::Param* p = query.params().find(name))
+            p->setAsString(value);
+}
+
+bool isQuery(const QString& sql)
+{
+    int i = 0;
+    const int n = int(sql.size());
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace() || c == '(') {
+            ++i;
+        } else if (sql.mid(i, 2) == "--") {
+            while (i < n && sql[i] != '\n')
+                ++i;
+        } else if (sql.mid(i, 2) == "/*") {
+            const int end = int(sql.indexOf("*/", i + 2));
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    int j = i;
+    while (j < n && sql[j].isLetter())
+        ++j;
+    const QString word = sql.mid(i, j - i).toUpper();
+    return word == "SELECT" || word == "WITH";
+}
+
+namespace {
+
+QString formatNumber(double v)
+{
+    if (v == 0)
+        return "0"; // also -0
+    char buf[400];
+    const double a = std::fabs(v);
+    // Fixed notation reads best; the exponent form only where fixed would be absurdly long.
+    const auto format = (a >= 1e-6 && a < 1e21) ? std::chars_format::fixed : std::chars_format::general;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, format);
+    return QString::fromLatin1(buf, int(r.ptr - buf));
+}
+
+QString quoted(const QString& text)
+{
+    if (!text.contains(',') && !text.contains('"') && !text.contains('\r') && !text.contains('\n'))
+        return text;
+    QString q = text;
+    q.replace('"', "\"\"");
+    return '"' + q + '"';
+}
+
+} // namespace
+
+QString csvField(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return formatNumber(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toString();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+    case QMetaType::QDate:
+        return value.toDate().toString("yyyy-MM-dd") + " 00:00:00";
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(value.toByteArray().toHex());
+    default:
+        return quoted(value.toString());
+    }
+}
+
+void writeCsv(db::DataSet& dataSet, std::FILE* out)
+{
+    QStringList header;
+    for (const QString& name : dataSet.fieldNames())
+        header << quoted(name);
+    print(out, header.join(',') + '\n');
+    const int columns = dataSet.fieldCount();
+    QStringList row;
+    for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
+        row.clear();
+        for (int i = 0; i < columns; ++i)
+            row << csvField(dataSet.field(i).value());
+        print(out, row.join(',') + '\n');
+    }
+}
+
+int guarded(const std::function<int()>& body)
+{
+    try {
+        return body();
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "morva-host: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+void print(std::FILE* out, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+}
+
+} // namespace cli
