@@ -1,0 +1,71 @@
+#include "platform/i18n/language_dispatcher.h"
+
+#include "platform/i18n/form_translator.h"
+
+namespace i18n {
+
+namespace {
+LanguageDispatcher* mainDispatcher = nullptr;
+}
+
+LanguageDispatcher::LanguageDispatcher(QObject* parent) : QObject(parent)
+{
+    if (!mainDispatcher)
+        mainDispatcher = this;
+}
+
+LanguageDispatcher::~LanguageDispatcher()
+{
+    for (const auto& t : std::as_const(translators_))
+        if (t)
+            t->dispatcher_ = nullptr;
+    if (mainDispatcher == this)
+        mainDispatcher = nullptr;
+}
+
+LanguageDispatcher* LanguageDispatcher::main() { return mainDispatcher; }
+
+void LanguageDispatcher::setActiveLanguage(int language)
+{
+    active_ = (language >= Portuguese && language <= English) ? language : Portuguese;
+    // A form may close while another is being translated; work on a snapshot.
+    const QList<QPointer<FormTranslator>> snapshot = translators_;
+    for (const auto& t : snapshot)
+        if (t)
+            t->apply(active_);
+    emit activeLanguageChanged(active_);
+}
+
+QString LanguageDispatcher::languageName(int language)
+{
+    switch (language) {
+    case Portuguese: return QStringLiteral("Portuguese");
+    case Spanish: return QStringLiteral("Spanish");
+    case English: return QStringLiteral("English");
+    default: return {};
+    }
+}
+
+QList<FormTranslator*> LanguageDispatcher::translators() const
+{
+    QList<FormTranslator*> result;
+    for (const auto& t : translators_)
+        if (t)
+            result.append(t.data());
+    return result;
+}
+
+void LanguageDispatcher::link(FormTranslator* translator)
+{
+    translators_.removeAll(QPointer<FormTranslator>());
+    translators_.append(translator);
+}
+
+void LanguageDispatcher::unlink(FormTranslator* translator)
+{
+    translators_.removeIf([translator](const QPointer<FormTranslator>& t) {
+        return !t || t.data() == translator;
+    });
+}
+
+} // namespace i18n

@@ -1,0 +1,47 @@
+#pragma once
+// The module-wide language dispatcher: setting its active language re-translates every open
+// form that carries a FormTranslator linked to it.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace i18n {
+
+enum Language : int { Portuguese = 1, Spanish = 2, English = 3 };
+
+class FormTranslator;
+
+class LanguageDispatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit LanguageDispatcher(QObject* parent = nullptr);
+    // Detaches every translator still linked; their forms keep the texts they show.
+    ~LanguageDispatcher() override;
+
+    // The module's dispatcher: the first one created that still exists, else nullptr.
+    static LanguageDispatcher* main();
+
+    int activeLanguage() const { return active_; }
+    // 1 Portuguese, 2 Spanish, 3 English; any other value selects Portuguese. Re-translates
+    // every linked form, also when the language does not change.
+    void setActiveLanguage(int language);
+
+    // "Portuguese", "Spanish", "English"; empty for any other number.
+    static QString languageName(int language);
+
+    QList<FormTranslator*> translators() const;
+
+signals:
+    void activeLanguageChanged(int language);
+
+private:
+    friend class FormTranslator;
+    void link(FormTranslator* translator);
+    void unlink(FormTranslator* translator);
+
+    int active_ = Portuguese;
+    QList<QPointer<FormTranslator>> translators_;
+};
+
+} // namespace i18n

@@ -1,2 +1,0 @@
-// placeholder
-namespace i18n { void placeholder() {} }
