@@ -1,13 +1,38 @@
 #include "database/routines/server.h"
 
-#include <sqlite3.h>
+#include "database/routines/routine.h"
+#include "database/routines/routines.h"
+
+#include <string>
 
 namespace morva::server {
 
+namespace {
+// The host writes its connection parameters, password included, into MORVA.MORVA_SESSION: a
+// TEMP table is private to the connection and never reaches the database file.
+const char* const kSessionTable = R"sql(
+CREATE TEMP TABLE IF NOT EXISTS morva__morva_session (
+    name    VARCHAR2(100) CONSTRAINT len_name CHECK (length(name) <= 100),
+    c_value VARCHAR2(4000) CONSTRAINT len_c_value CHECK (length(c_value) <= 4000),
+    n_value NUMBER
+);
+)sql";
+} // namespace
+
 void install(sqlite3* db, db::ServerContext* ctx)
 {
-    (void)db;
-    (void)ctx;
+    char* error = nullptr;
+    if (sqlite3_exec(db, kSessionTable, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "cannot create the session table";
+        sqlite3_free(error);
+        throw std::runtime_error(message);
+    }
+    detail::installPkgMorva(db, ctx);
+    detail::installSession(db, ctx);
+    detail::installRole(db, ctx);
+    detail::installPkgErro(db, ctx);
+    detail::installInconsistencia(db, ctx);
+    detail::installEquipamento(db, ctx);
 }
 
 } // namespace morva::server

@@ -1,0 +1,45 @@
+#include "database/schema/schema.h"
+
+namespace morva::schema {
+
+const char* const kMorvaDdl = R"sql(
+-- A right is refused where its flag is 1; a user without a row has every right.
+CREATE TABLE morva__usuario_direito (
+    usuario   VARCHAR2(30) NOT NULL PRIMARY KEY CONSTRAINT len_usuario CHECK (length(usuario) <= 30),
+    no_insert NUMBER(1) DEFAULT 0,
+    no_update NUMBER(1) DEFAULT 0,
+    no_delete NUMBER(1) DEFAULT 0
+);
+
+-- A row grants the company to the user.
+CREATE TABLE morva__usuario_empresa (
+    usuario        VARCHAR2(30) NOT NULL CONSTRAINT len_usuario CHECK (length(usuario) <= 30),
+    codigo_empresa NUMBER NOT NULL REFERENCES morva_fis__empresa (codigo_empresa),
+    PRIMARY KEY (usuario, codigo_empresa)
+);
+
+-- Roles enabled with SET ROLE ... IDENTIFIED BY: salted SHA-256 of the password, in hex.
+CREATE TABLE morva__ora_role (
+    role          VARCHAR2(30) NOT NULL PRIMARY KEY CONSTRAINT len_role CHECK (length(role) <= 30),
+    salt          VARCHAR2(32) NOT NULL CONSTRAINT len_salt CHECK (length(salt) <= 32),
+    password_hash VARCHAR2(64) NOT NULL CONSTRAINT len_password_hash CHECK (length(password_hash) <= 64)
+);
+
+-- MORVA.PKG_ERRO.MENSAGEM_ERRO: the first pattern (in ordem) found in a message gives the text
+-- shown to the user.
+CREATE TABLE morva__erro_mensagem (
+    ordem    NUMBER NOT NULL PRIMARY KEY,
+    padrao   VARCHAR2(200) NOT NULL CONSTRAINT len_padrao CHECK (length(padrao) <= 200),
+    mensagem VARCHAR2(400) NOT NULL CONSTRAINT len_mensagem CHECK (length(mensagem) <= 400)
+);
+
+INSERT INTO morva__erro_mensagem (ordem, padrao, mensagem) VALUES
+    (10, 'ORA-00001:', 'Registro já cadastrado.'),
+    (20, 'ORA-02291:', 'Registro relacionado não cadastrado. Verifique os códigos informados.'),
+    (30, 'ORA-02292:', 'Registro não pode ser excluído, pois possui registros dependentes.'),
+    (40, 'ORA-01400:', 'Campo obrigatório não informado.'),
+    (50, 'ORA-12899:', 'Valor informado excede o tamanho máximo permitido para o campo.'),
+    (60, 'ORA-02290:', 'Valor informado não é permitido para o campo.');
+)sql";
+
+} // namespace morva::schema
