@@ -1,10 +1,79 @@
-// Placeholder until the command lands.
+// morva-host list: the gauging register of one company as CSV, read through the browse
+// screen's own query, tag switching and parameters, so that what it prints is what the
+// screen lists.
+#include "host/cli.h"
 #include "host/commands.h"
 
-#include <cstdio>
+#include "gauging/afericao_consulta.h"
+#include "gauging/afericao_sql.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/update_sql.h"
 
-int cmdList(const QStringList&)
+#include <stdexcept>
+
+namespace {
+
+// The screen only offers the companies of its company list; a company outside it is an error
+// here rather than an empty register, which would read as "no gaugings".
+void verificaEmpresa(const QString& databaseName, const cli::Connection& connection,
+                     qint64 empresa)
 {
-    std::fprintf(stderr, "morva-host: this command is not available yet\n");
-    return 2;
+    db::Query qEmpresa;
+    qEmpresa.setDatabaseName(databaseName);
+    qEmpresa.setSql(afericao::empresaSql());
+    qEmpresa.open();
+    if (qEmpresa.locate(QStringLiteral("CODIGO_EMPRESA"), {double(empresa)}))
+        return;
+
+    db::Query permissao;
+    permissao.setDatabaseName(databaseName);
+    permissao.setSqlText("select MORVA.PERMISSAO_EMPRESA(:empresa) permissao from dual");
+    permissao.paramByName("empresa").setAsFloat(double(empresa));
+    permissao.open();
+    if (permissao.field(0).asFloat() != 1)
+        throw std::runtime_error(QString("morva-host list: user %1 may not work with company %2")
+                                     .arg(connection.userName)
+                                     .arg(empresa)
+                                     .toStdString());
+    throw std::runtime_error(
+        QString("morva-host list: company %1 has no gauging parameters").arg(empresa).toStdString());
+}
+
+} // namespace
+
+int cmdList(const QStringList& args)
+{
+    return cli::guarded([&] {
+        const cli::Options options(args, {"database", "user", "now", "company", "plate"},
+                                   {"latest", "all"});
+        if (!options.positional().isEmpty())
+            throw cli::UsageError("list takes no statement");
+        if (options.has("latest") && options.has("all"))
+            throw cli::UsageError("give --latest or --all, not both");
+        const cli::Connection connection = cli::connectionFrom(options);
+        options.required("company");
+        const qint64 empresa = options.integer("company", 0);
+        const int ultimaPlaca = options.has("all") ? 0 : 1;
+
+        auto database = cli::openDatabase(connection);
+        // The host sets the session's national settings, so texts the database builds
+        // (numbers inside the band descriptions) read as on the screen.
+        db::Query nls;
+        nls.setDatabaseName(database->databaseName());
+        nls.setSqlText("BEGIN MORVA.SET_NLS_PARAMETERS; END;");
+        nls.execSQL();
+
+        verificaEmpresa(database->databaseName(), connection, empresa);
+
+        db::Query mainTable;
+        db::UpdateSQL updMainTable;
+        mainTable.setDatabaseName(database->databaseName());
+        afericao::configuraMainTable(mainTable, updMainTable);
+        afericao::preparaLista(mainTable, double(empresa), ultimaPlaca, options.value("plate"));
+        mainTable.open();
+        cli::writeCsv(mainTable, stdout);
+        mainTable.close();
+        return 0;
+    });
 }

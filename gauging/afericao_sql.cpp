@@ -1,0 +1,213 @@
+#include "gauging/afericao_sql.h"
+
+namespace afericao {
+namespace {
+
+QStringList linhas(const char* text)
+{
+    return QString::fromUtf8(text).split('\n');
+}
+
+// The stored columns, in table order; the write statements and the query share the list.
+const char* const kColunas[] = {
+    "id_equipamento_ctl_temperatura", "codigo_empresa", "codigo_equipamento",
+    "tipo_equipamento", "data_conferencia", "sequencial_transportadora", "codigo_motorista",
+    "nome_motorista", "odometro_horimetro", "marca_equipamento_frio", "data_hora_finalizacao",
+    "temperatura_veiculo", "temperatura_termometro", "observacao", "desvio",
+};
+
+// T in a band: between the two limits whichever is the smaller, both included.
+QString naFaixa(const QString& ini, const QString& fim)
+{
+    return QStringLiteral("(ctl.temperatura_veiculo between p.%1 and p.%2 or "
+                          "ctl.temperatura_veiculo between p.%2 and p.%1)")
+        .arg(ini, fim);
+}
+
+QString textoFaixa(const QString& ini, const QString& fim, const QString& alias)
+{
+    return QStringLiteral("       'Temperatura esperada de ' || p.%1 || ' à ' || p.%2 || ' Cº' %3,")
+        .arg(ini, fim, alias);
+}
+
+// Distance from the band; the sign follows the sign of the limit that was crossed.
+QStringList variacao(const QString& ini, const QString& fim, const QString& alias)
+{
+    const QString t = QStringLiteral("ctl.temperatura_veiculo");
+    return {
+        QStringLiteral("       case when %1 <= p.%2 and p.%2 >= 0 then 'Variação: ' || (%1 - p.%2) || ' Cº'").arg(t, ini),
+        QStringLiteral("            when %1 <= p.%2 and p.%2 <  0 then 'Variação: ' || (p.%2 - %1) || ' Cº'").arg(t, ini),
+        QStringLiteral("            when %1 >  p.%2 and p.%2 >= 0 then 'Variação: ' || (%1 - p.%2) || ' Cº'").arg(t, fim),
+        QStringLiteral("            when %1 >  p.%2 and p.%2 <  0 then 'Variação: ' || (p.%2 - %1) || ' Cº'").arg(t, fim),
+        QStringLiteral("       end %1").arg(alias),
+    };
+}
+
+// One branch of the union; the two differ only in which gaugings of the company they keep.
+QStringList ramo(const char* filtroRamo)
+{
+    const QString resfriado = naFaixa("temperatura_resfriado_ini", "temperatura_resfriado_fim");
+    const QString mi = naFaixa("temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim");
+    const QString me = naFaixa("temperatura_congelado_me_ini", "temperatura_congelado_me_fim");
+    // Days elapsed as a share of the inspection interval, not rounded.
+    const QString percentual = QStringLiteral(
+        "(trunc(sysdate) - trunc(ctl.data_conferencia)) / p.quantidade_dias_inspecao * 100");
+
+    QStringList l;
+    l << "select";
+    for (const char* c : kColunas)
+        l << QStringLiteral("       ctl.%1,").arg(QLatin1String(c));
+    l << "       e.razao_social,"
+      << "       p.quantidade_dias_inspecao,"
+      << "       trunc(ctl.data_conferencia) + p.quantidade_dias_inspecao data_proxima_acao,"
+      << "       case when " + resfriado + " then 'Aprovado Resfriado - MI'"
+      << "            when (ctl.temperatura_veiculo between p.temperatura_congelado_mi_ini and p.temperatura_congelado_mi_fim and"
+      << "                  ctl.temperatura_veiculo between p.temperatura_congelado_me_ini and p.temperatura_congelado_me_fim) or"
+      << "                 (ctl.temperatura_veiculo between p.temperatura_congelado_mi_fim and p.temperatura_congelado_mi_ini and"
+      << "                  ctl.temperatura_veiculo between p.temperatura_congelado_me_fim and p.temperatura_congelado_me_ini)"
+      << "                 then 'Aprovado Congelado - MI/ME'"
+      << "            when " + mi + " then 'Aprovado Congelado - MI'"
+      << "            when " + me + " then 'Aprovado Congelado - ME'"
+      << "            else 'Reprovado'"
+      << "       end status,"
+      // An interval of 0 days leaves the urgency unknown (red) instead of failing the whole list.
+      << "       case when p.quantidade_dias_inspecao = 0 then 3"
+      << "            when " + percentual + " < 80 then 1"
+      << "            when " + percentual + " between 80 and 99 then 2"
+      << "            else 3"
+      << "       end status_icone_acao,"
+      << "       f.codigo_funcionario,"
+      << "       t.razao_social razao_transportadora,"
+      << "       eq1.numero_placa placa,"
+      << "       substr(morva_fro.descricao_equipamento(ctl.codigo_equipamento), 1, 30) descricao_equipamento,"
+      << "       decode(ctl.tipo_equipamento, 1, 'Carreta', 2, 'Truk', 'Outros') descricao_tipo_equipamento,"
+      << "       case when " + resfriado + " or " + mi + " or " + me + " then 2 else 0 end icone_resultado,"
+      << textoFaixa("temperatura_resfriado_ini", "temperatura_resfriado_fim", "descricao_temp_resfriado_temp")
+      << textoFaixa("temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim", "descricao_temp_congelado_mi_t")
+      << textoFaixa("temperatura_congelado_me_ini", "temperatura_congelado_me_fim", "descricao_temp_congelado_me_t")
+      << "       p.temperatura_resfriado_ini,"
+      << "       p.temperatura_resfriado_fim,"
+      << "       p.temperatura_congelado_mi_ini,"
+      << "       p.temperatura_congelado_mi_fim,"
+      << "       p.temperatura_congelado_me_ini,"
+      << "       p.temperatura_congelado_me_fim,"
+      // Cold enough for frozen domestic cargo is cold enough for chilled cargo.
+      << "       case when " + resfriado + " or " + mi + " then 'Aprovado' else 'Reprovado' end status_resfriado,"
+      << "       case when " + mi + " then 'Aprovado' else 'Reprovado' end status_congelado_mi,"
+      << "       case when " + me + " then 'Aprovado' else 'Reprovado' end status_congelado_me,"
+      << "       f.codigo_funcionario || ' - ' || nvl(ctl.nome_motorista, f.nome) P_nome_motorista,"
+      << "       t.sequencial_transportadora || ' - ' || t.razao_social p_razao_transportadora,"
+      << "       to_char(ctl.data_hora_finalizacao, 'HH24:mi:ss') hora_finalizacao,";
+    l << variacao("temperatura_resfriado_ini", "temperatura_resfriado_fim", "variacao_temp_resfriado,");
+    l << variacao("temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim", "variacao_temp_congelado_mi,");
+    l << variacao("temperatura_congelado_me_ini", "temperatura_congelado_me_fim", "variacao_temp_congelado_me");
+    l << "  from morva_fro.equipamento_ctl_temperatura ctl,"
+      << "       morva_fis.empresa e,"
+      << "       morva_ven.parametros p,"
+      << "       morva_fro.equipamento eq1,"
+      << "       morva_ven.transportadora t,"
+      << "       morva_rh.funcionario f"
+      << " where ctl.codigo_empresa            = e.codigo_empresa"
+      << "   and e.codigo_empresa              = p.codigo_empresa"
+      << "   and ctl.codigo_equipamento        = eq1.codigo_equipamento"
+      << "   and ctl.sequencial_transportadora = t.sequencial_transportadora"
+      << "   and ctl.codigo_motorista          = f.codigo_funcionario (+)"
+      << "   and ctl.codigo_empresa            = :codigo_empresa";
+    l << linhas(filtroRamo);
+    l << "/*F_PLACA(I)*/ AND EQ1.NUMERO_PLACA    = DECODE(:PLACA, NULL, EQ1.NUMERO_PLACA, :PLACA) /*F_PLACA(F)*/"
+      << "/*F_ID_EQUIPAMENTO_CTL_TEMPERATURA(I)*/ AND ctl.id_equipamento_ctl_temperatura = :id_equipamento_ctl_temperatura /*F_ID_EQUIPAMENTO_CTL_TEMPERATURA(F)*/";
+    return l;
+}
+
+QString descricaoFaixa(const QString& texto, const QString& status, const QString& variacao,
+                       const QString& alias)
+{
+    return QStringLiteral("       x.%1 || '  ' || decode(x.%2, 'Reprovado', x.%3) %4")
+        .arg(texto, status, variacao, alias);
+}
+
+} // namespace
+
+QStringList afericaoSql()
+{
+    QStringList l;
+    l << "select x.*,"
+      << descricaoFaixa("descricao_temp_resfriado_temp", "status_resfriado",
+                        "variacao_temp_resfriado", "descricao_temp_resfriado,")
+      << descricaoFaixa("descricao_temp_congelado_mi_t", "status_congelado_mi",
+                        "variacao_temp_congelado_mi", "descricao_temp_congelado_mi,")
+      << descricaoFaixa("descricao_temp_congelado_me_t", "status_congelado_me",
+                        "variacao_temp_congelado_me", "descricao_temp_congelado_me")
+      << "  from (";
+    l << ramo("   and :ultima_placa = 0");
+    // The branches exclude each other through ultima_placa, so no row can occur in both.
+    l << "union all";
+    // The latest gauging of the vehicle is taken over every company.
+    l << ramo("   and :ultima_placa = 1\n"
+              "   and ctl.id_equipamento_ctl_temperatura = (select max(c2.id_equipamento_ctl_temperatura)\n"
+              "                                               from morva_fro.equipamento_ctl_temperatura c2\n"
+              "                                              where c2.codigo_equipamento = ctl.codigo_equipamento)");
+    l << "       ) x"
+      << " order by x.id_equipamento_ctl_temperatura desc";
+    return l;
+}
+
+QStringList parametrosSql()
+{
+    return linhas("select p.temperatura_resfriado_ini,\n"
+                  "       p.temperatura_resfriado_fim,\n"
+                  "       p.temperatura_congelado_mi_ini,\n"
+                  "       p.temperatura_congelado_mi_fim,\n"
+                  "       p.temperatura_congelado_me_ini,\n"
+                  "       p.temperatura_congelado_me_fim\n"
+                  "  from morva_ven.parametros p\n"
+                  " where p.codigo_empresa = :codigo_empresa");
+}
+
+QStringList empresaSql()
+{
+    return linhas("select e.codigo_empresa,\n"
+                  "       '('||to_char(e.codigo_empresa,'09')||') '||e.razao_social razao_social,\n"
+                  "       p.valida_cnd_transportadora\n"
+                  "  from morva_fis.empresa e,\n"
+                  "       morva_ven.parametros p\n"
+                  " where e.codigo_empresa = p.codigo_empresa\n"
+                  "   and MORVA.PERMISSAO_EMPRESA(e.CODIGO_EMPRESA)=1\n"
+                  " order by 2");
+}
+
+QStringList insertSql()
+{
+    QStringList colunas, valores;
+    for (const char* c : kColunas) {
+        colunas << QLatin1String(c);
+        valores << ':' + QLatin1String(c);
+    }
+    return {"insert into morva_fro.equipamento_ctl_temperatura",
+            "  (" + colunas.join(", ") + ")",
+            "values",
+            "  (" + valores.join(", ") + ")"};
+}
+
+QStringList modifySql()
+{
+    QStringList l{"update morva_fro.equipamento_ctl_temperatura"};
+    QString prefixo = QStringLiteral("   set ");
+    for (const char* c : kColunas) {
+        if (QLatin1String(c) == QLatin1String("data_hora_finalizacao"))
+            continue;
+        l << QStringLiteral("%1%2 = :%2,").arg(prefixo, QLatin1String(c));
+        prefixo = QStringLiteral("       ");
+    }
+    l.last().chop(1);
+    l << "where id_equipamento_ctl_temperatura = :old_id_equipamento_ctl_temperatura";
+    return l;
+}
+
+QStringList deleteSql()
+{
+    return {" delete morva_fro.equipamento_ctl_temperatura",
+            "where id_equipamento_ctl_temperatura = :old_id_equipamento_ctl_temperatura"};
+}
+
+} // namespace afericao

@@ -1,0 +1,167 @@
+#include "tests/gauging/support_afericao.h"
+
+#include "database/demo/demo.h"
+#include "gauging/afericao_consulta.h"
+#include "platform/db/update_sql.h"
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+
+namespace teste {
+namespace {
+
+void defineParametros(db::Query& q, const QVariantMap& params)
+{
+    for (int i = 0; i < q.params().count(); ++i) {
+        db::Param& p = q.params()[i];
+        for (auto it = params.begin(); it != params.end(); ++it)
+            if (it.key().compare(p.name(), Qt::CaseInsensitive) == 0)
+                p.setValue(it.value());
+    }
+}
+
+QVariantMap registro(db::DataSet& q)
+{
+    QVariantMap m;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        m.insert(q.field(i).fieldName().toUpper(), q.field(i).value());
+    return m;
+}
+
+} // namespace
+
+Base::Base(const QString& usuario)
+{
+    m_caminho = m_dir.filePath(QStringLiteral("afericao.db"));
+    morva::demo::createSchema(m_caminho);
+    auto& session = db::Session::defaultSession();
+    m_handle = session.openConnection({"SERVER NAME=" + m_caminho, "USER NAME=" + usuario});
+    session.pinClock(m_handle, agora());
+    m_database = std::make_unique<db::Database>();
+    m_database->setDatabaseName(QStringLiteral("Data_Base"));
+    m_database->setDriverName(QStringLiteral("ORACLE"));
+    m_database->attach(m_handle);
+}
+
+Base::~Base()
+{
+    m_database->close();
+    m_database.reset();
+    db::Session::defaultSession().closeConnection(m_handle);
+}
+
+void Base::exec(const QString& sql, const QVariantMap& params)
+{
+    db::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(sql);
+    defineParametros(q, params);
+    q.execSQL();
+}
+
+QVariant Base::valor(const QString& sql, const QVariantMap& params)
+{
+    db::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(sql);
+    defineParametros(q, params);
+    q.open();
+    return q.eof() ? QVariant() : q.field(0).value();
+}
+
+void Base::empresa(int codigo, const QString& nome, const Faixas& f, const QVariant& diasInspecao)
+{
+    exec("insert into morva_fis.empresa (codigo_empresa, razao_social) values (:c, :n)",
+         {{"c", codigo}, {"n", nome}});
+    exec("insert into morva_ven.parametros (codigo_empresa, quantidade_dias_inspecao, "
+         "valida_cnd_transportadora) values (:c, :d, 'N')",
+         {{"c", codigo}, {"d", diasInspecao}});
+    faixas(codigo, f);
+    permite(QStringLiteral("MORVA"), codigo);
+}
+
+void Base::faixas(int empresa, const Faixas& f)
+{
+    exec("update morva_ven.parametros set temperatura_resfriado_ini = :ri, "
+         "temperatura_resfriado_fim = :rf, temperatura_congelado_mi_ini = :ii, "
+         "temperatura_congelado_mi_fim = :if, temperatura_congelado_me_ini = :ei, "
+         "temperatura_congelado_me_fim = :ef where codigo_empresa = :c",
+         {{"c", empresa}, {"ri", f.resfriadoIni}, {"rf", f.resfriadoFim}, {"ii", f.miIni},
+          {"if", f.miFim}, {"ei", f.meIni}, {"ef", f.meFim}});
+}
+
+void Base::permite(const QString& usuario, int empresa)
+{
+    exec("insert into morva.usuario_empresa (usuario, codigo_empresa) values (:u, :c)",
+         {{"u", usuario}, {"c", empresa}});
+}
+
+void Base::equipamento(int codigo, const QString& placa)
+{
+    exec("insert into morva_fro.equipamento (codigo_equipamento, numero_placa, "
+         "situacao_bloqueio, ativo_inativo) values (:c, :p, 'D', 'A')",
+         {{"c", codigo}, {"p", placa}});
+}
+
+void Base::transportadora(int sequencial, const QString& nome)
+{
+    exec("insert into morva_ven.transportadora (sequencial_transportadora, razao_social) "
+         "values (:s, :n)",
+         {{"s", sequencial}, {"n", nome}});
+}
+
+void Base::funcionario(int codigo, const QString& nome)
+{
+    exec("insert into morva_rh.funcionario (codigo_funcionario, nome) values (:c, :n)",
+         {{"c", codigo}, {"n", nome}});
+}
+
+void Base::afericao(const Afericao& a)
+{
+    exec("insert into morva_fro.equipamento_ctl_temperatura (id_equipamento_ctl_temperatura, "
+         "codigo_empresa, codigo_equipamento, tipo_equipamento, data_conferencia, "
+         "sequencial_transportadora, codigo_motorista, nome_motorista, data_hora_finalizacao, "
+         "temperatura_veiculo) values (:id, :emp, :eq, :tipo, :data, :transp, :mot, :nome, "
+         ":fim, :temp)",
+         {{"id", a.id}, {"emp", a.empresa}, {"eq", a.equipamento}, {"tipo", a.tipo},
+          {"data", a.dataConferencia}, {"transp", a.transportadora}, {"mot", a.motorista},
+          {"nome", a.nomeMotorista}, {"fim", QDateTime(QDate(2024, 3, 1), QTime(14, 5, 9))},
+          {"temp", a.temperaturaVeiculo}});
+}
+
+void Base::cadastroBasico()
+{
+    empresa(1, QStringLiteral("Frios do Vale"));
+    equipamento(1, QStringLiteral("ABC-1234"));
+    transportadora(1, QStringLiteral("Transportes Rápidos"));
+    funcionario(1, QStringLiteral("João da Silva"));
+}
+
+QList<QVariantMap> Base::lista(int empresa, int ultimaPlaca, const QString& placa)
+{
+    db::Query mainTable;
+    db::UpdateSQL upd;
+    mainTable.setDatabaseName(QStringLiteral("Data_Base"));
+    afericao::configuraMainTable(mainTable, upd);
+    afericao::preparaLista(mainTable, empresa, ultimaPlaca, placa);
+    mainTable.open();
+    QList<QVariantMap> linhas;
+    for (mainTable.first(); !mainTable.eof(); mainTable.next())
+        linhas << registro(mainTable);
+    return linhas;
+}
+
+QVariantMap Base::umaAfericao(int empresa, int ultimaPlaca, qint64 id)
+{
+    db::Query mainTable, copia;
+    db::UpdateSQL upd;
+    mainTable.setDatabaseName(QStringLiteral("Data_Base"));
+    copia.setDatabaseName(QStringLiteral("Data_Base"));
+    afericao::configuraMainTable(mainTable, upd);
+    // The copy takes the text as the browse list left it, plate clause switched on.
+    afericao::preparaLista(mainTable, empresa, ultimaPlaca, QStringLiteral("XYZ"));
+    afericao::preparaAfericao(copia, mainTable, empresa, ultimaPlaca, id);
+    copia.open();
+    return copia.eof() ? QVariantMap() : registro(copia);
+}
+
+} // namespace teste

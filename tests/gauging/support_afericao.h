@@ -1,0 +1,74 @@
+#pragma once
+// A schema-only database with a pinned server clock, and small fixtures of the gauging register.
+#include "platform/db/database.h"
+#include "platform/db/types.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <QList>
+#include <QVariantMap>
+#include <memory>
+
+namespace teste {
+
+// The six band limits of a company, in column order: chilled, frozen MI, frozen ME (ini, fim).
+struct Faixas {
+    QVariant resfriadoIni, resfriadoFim, miIni, miFim, meIni, meFim;
+};
+inline const Faixas kFaixasPadrao{0, 7, -25, -12, -20, -15};
+
+struct Afericao {
+    qint64 id = 0;
+    int empresa = 1;
+    int equipamento = 1;
+    QVariant transportadora = 1;
+    QVariant motorista;          // employee code, or null
+    QVariant nomeMotorista;
+    QVariant temperaturaVeiculo;
+    QVariant dataConferencia = QDateTime(QDate(2024, 3, 20), QTime(10, 0, 0));
+    int tipo = 1;
+};
+
+class Base {
+public:
+    // The server clock every test reads.
+    static QDateTime agora() { return QDateTime(QDate(2024, 3, 20), QTime(10, 0, 0)); }
+
+    explicit Base(const QString& usuario = QStringLiteral("MORVA"));
+    ~Base();
+    Base(const Base&) = delete;
+    Base& operator=(const Base&) = delete;
+
+    QString caminho() const { return m_caminho; }
+    db::Handle handle() const { return m_handle; }
+    db::Database& database() { return *m_database; }
+
+    // Runs one statement with its :parameters taken from the map (names without regard to case).
+    void exec(const QString& sql, const QVariantMap& params = {});
+    QVariant valor(const QString& sql, const QVariantMap& params = {});
+
+    void empresa(int codigo, const QString& nome, const Faixas& faixas = kFaixasPadrao,
+                 const QVariant& diasInspecao = 10);
+    void faixas(int empresa, const Faixas& faixas);
+    void permite(const QString& usuario, int empresa);
+    void equipamento(int codigo, const QString& placa);
+    void transportadora(int sequencial, const QString& nome);
+    void funcionario(int codigo, const QString& nome);
+    void afericao(const Afericao& a);
+    // An empresa 1 with the usual bands, a vehicle 1, a carrier 1 and an employee 1.
+    void cadastroBasico();
+
+    // The register as the browse screen lists it, one map per row (field names in capitals).
+    QList<QVariantMap> lista(int empresa, int ultimaPlaca, const QString& placa = {});
+    // One gauging as the certificate reads it; empty when the query returns no row.
+    QVariantMap umaAfericao(int empresa, int ultimaPlaca, qint64 id);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_caminho;
+    db::Handle m_handle = 0;
+    std::unique_ptr<db::Database> m_database;
+};
+
+} // namespace teste
