@@ -1,8 +1,115 @@
-// Placeholder exports until the module boundary lands.
+// The module library's main file: load-time initialisation, the three exports the host calls,
+// and the teardown. The host must create its QApplication before loading the library.
+#include "dialogs/erro.h"
+#include "dialogs/pesquisa_global.h"
+#include "dialogs/pesquisa_global2.h"
+#include "dialogs/pesquisa_global5.h"
+#include "gauging/afericao_temperatura_veicular.h"
+#include "module/datamodule_library.h"
+#include "platform/ui/application.h"
+#include "platform/ui/formats.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// Creation and destruction of the singletons; off unless enabled ("morva.module.lifecycle.debug=true").
+Q_LOGGING_CATEGORY(lcLifecycle, "morva.module.lifecycle", QtWarningMsg)
+
+ui::Application* application = nullptr;
+
+template <class T>
+void create(T*& reference, const char* name)
+{
+    reference = application->own(new T());
+    qCDebug(lcLifecycle, "created %s", name);
+}
+
+// The reference is cleared before the instance goes, so nothing reaches a half-destroyed form.
+template <class T>
+void destroy(T*& reference, const char* name)
+{
+    T* instance = reference;
+    reference = nullptr;
+    if (!instance)
+        return;
+    QObject::connect(instance, &QObject::destroyed, [&reference, name] {
+        qCDebug(lcLifecycle, "destroyed %s (reference %s)", name, reference ? "set" : "cleared");
+    });
+    delete instance;
+}
+
+bool ready(const char* entry)
+{
+    if (application)
+        return true;
+    std::fprintf(stderr, "morva_afericao: %s refused: the module was loaded without a QApplication\n",
+                 entry);
+    return false;
+}
+
+__attribute__((constructor)) void loadModule()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "morva_afericao: the host must create its QApplication before loading "
+                             "this library; the module will not run\n");
+        return;
+    }
+    application = new ui::Application();
+    create(F_PesquisaGlobal5, "F_PesquisaGlobal5");
+    create(F_PesquisaGlobal2, "F_PesquisaGlobal2");
+    create(F_PesquisaGlobal, "F_PesquisaGlobal");
+    create(F_Erro, "F_Erro");
+    create(DataModule_Library, "DataModule_Library");
+    ui::formats().setShortDateFormat("dd/mm/yyyy");
+}
+
+// Screens still open when the library goes (non-modal ones) go with the application object.
+// Without a QApplication left there is nothing safe to delete them with.
+__attribute__((destructor)) void unloadModule()
+{
+    if (application && QCoreApplication::instance())
+        delete application;
+    application = nullptr;
+}
+
+} // namespace
 
 extern "C" {
-void DBSync(std::uint32_t, std::uint32_t, std::uint32_t) {}
-void Ex_F_AfericaoTemperaturaVeicular(std::uint32_t, std::uint8_t) {}
-void LibExit() {}
+
+void DBSync(std::uint32_t, std::uint32_t handle, std::uint32_t)
+{
+    if (!ready("DBSync"))
+        return;
+    application->setExceptionHandler([erro = QPointer<TF_Erro>(F_Erro)](const std::exception& e) {
+        if (erro)
+            erro->Translate(e);
+    });
+    DataModule_Library->SincronizaSessao(handle);
 }
+
+void Ex_F_AfericaoTemperaturaVeicular(std::uint32_t, std::uint8_t Modal)
+{
+    if (!ready("Ex_F_AfericaoTemperaturaVeicular"))
+        return;
+    F_AfericaoTemperaturaVeicular = application->own(new TF_AfericaoTemperaturaVeicular());
+    F_AfericaoTemperaturaVeicular->MostraTela(Modal != 0);
+}
+
+void LibExit()
+{
+    if (!ready("LibExit"))
+        return;
+    destroy(F_PesquisaGlobal5, "F_PesquisaGlobal5");
+    destroy(F_PesquisaGlobal2, "F_PesquisaGlobal2");
+    destroy(F_PesquisaGlobal, "F_PesquisaGlobal");
+    destroy(F_Erro, "F_Erro");
+    destroy(DataModule_Library, "DataModule_Library");
+    application->clearExceptionHandler();
+}
+
+} // extern "C"

@@ -1,2 +1,0 @@
-// placeholder
-namespace morva::demo { void placeholder() {} }

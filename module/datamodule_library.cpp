@@ -1,0 +1,125 @@
+#include "module/datamodule_library.h"
+
+#include "platform/config/settings.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/formats.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+namespace {
+constexpr QLatin1String kMarker("*BDE*");
+}
+
+TDataModule_Library::TDataModule_Library(QObject* parent)
+    : QObject(parent), Database1(std::make_unique<db::Database>())
+{
+    setObjectName("DataModule_Library");
+    Database1->setDatabaseName("Data_Base");
+    Database1->setDriverName("ORACLE");
+    Database1->setLoginPrompt(false);
+    Database1->setParams(designTimeParams());
+    Database1->afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library() = default;
+
+QStringList TDataModule_Library::designTimeParams()
+{
+    return {
+        "SERVER NAME=" + config::serverName(),
+        "NET PROTOCOL=TNS",
+        "OPEN MODE=READ/WRITE",
+        "SCHEMA CACHE SIZE=8",
+        "LANGDRIVER=BLLT1PT0",
+        "SQLQRYMODE=SERVER",
+        "SQLPASSTHRU MODE=SHARED AUTOCOMMIT",
+        "SCHEMA CACHE TIME=-1",
+        "MAX ROWS=-1",
+        "BATCH COUNT=200",
+        "ENABLE SCHEMA CACHE=FALSE",
+        "SCHEMA CACHE DIR=",
+        "ENABLE BCD=FALSE",
+        "ENABLE INTEGERS=FALSE",
+        "LIST SYNONYMS=NONE",
+        "ROWSET SIZE=20",
+        "BLOBS TO CACHE=6144",
+        "BLOB SIZE=8192",
+        "USER NAME=" + config::userName(),
+        "PASSWORD=" + config::password(),
+        "DEFAULT COMPANY=1",
+    };
+}
+
+void TDataModule_Library::DataModuleCreate()
+{
+    const QString path = QCoreApplication::applicationDirPath() + "/traducaodevexpress.ini";
+    if (!QFileInfo::exists(path))
+        return;
+    // The grid kit's localizer arrives with the UI core.
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Database& Sender)
+{
+    db::Query q;
+    q.setDatabaseName("Data_Base");
+    q.setSqlText("SET ROLE " + config::roleName() + " IDENTIFIED BY " + config::rolePassword());
+    q.execSQL();
+    q.setSqlText("BEGIN MORVA.SET_NLS_PARAMETERS; END;");
+    q.execSQL();
+    q.setSqlText("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:empresa); END;");
+    const std::optional<double> empresa = ui::formats().parseNumber(Sender.paramValue("DEFAULT COMPANY"));
+    q.paramByName("empresa").setAsFloat(empresa.value_or(1));
+    q.execSQL();
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa)
+{
+    db::Query q;
+    q.setDatabaseName("Data_Base");
+    q.setSqlText("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:empresa); END;");
+    q.paramByName("empresa").setAsFloat(codigo_empresa);
+    q.execSQL();
+}
+
+QStringList TDataModule_Library::leParametros()
+{
+    db::Query q;
+    q.setDatabaseName("data_base");
+    q.setSqlText("select * from morva.morva_session where name like '*BDE*%' order by n_value");
+    q.open();
+    QStringList lines;
+    for (q.first(); !q.eof(); q.next())
+        lines << q.fieldByName("NAME").asString().remove(kMarker) + "=" + q.fieldByName("C_VALUE").asString();
+    q.setSqlText("delete morva.morva_session where name like '*BDE*%'");
+    q.execSQL();
+    return lines;
+}
+
+void TDataModule_Library::LeParametrosSessao(QString& Text)
+{
+    Text.clear();
+    for (const QString& line : leParametros())
+        Text += line + "\r\n";
+}
+
+void TDataModule_Library::SincronizaSessao(db::Handle handle)
+{
+    Database1->closeDataSets();
+    Database1->close();
+    Database1->attach(handle);
+    // Kept as lines: a value holding a line break stays one parameter.
+    const QStringList lines = leParametros();
+    Database1->detach();
+    Database1->setParams(lines);
+    Database1->attach(handle);
+    bool ok = false;
+    int language = Database1->paramValue("LANGUAGE").toInt(&ok);
+    if (!ok)
+        language = 1;
+    (void)language; // the dispatcher arrives with the UI core
+}
