@@ -98,6 +98,8 @@ public:
     bool currentBlobModified(int field) const;
 
 protected:
+    // Type Unknown: the store cannot type the column (an expression); a declared field's type
+    // is used, else the type of the first row's value.
     struct Column { QString name; FieldType type; int size; };
     // Opening and fetching are the subclass's: start the cursor and describe the columns...
     virtual std::vector<Column> openCursor() = 0;
@@ -105,26 +107,36 @@ protected:
     virtual bool fetchRow(std::vector<QVariant>& row) = 0;
     virtual void closeCursor() = 0;
 
+    enum Notice { DataSetChangedNotice, RecordChangedNotice, FieldChangedNotice, StateChangedNotice };
     void notify(int what, Field* f = nullptr);
 
 private:
     struct Row;
     bool fetchOne();
     void fetchAll();
+    bool ensureRow(int i);
     void setState(DataSetState s);
-    void scrolled();
-    void checkBrowse(const char* op);
+    void checkBrowse();
     void checkActive() const;
-    void recordChange(Row& r, UpdateStatus s);
+    void checkModifiable() const;
+    void beginInsert(bool atEnd);
+    void recordChange(Row& r);
+    void applyNow(UpdateKind kind, const Row& r, const std::vector<QVariant>& values);
+    bool matches(const Row& r, const std::vector<Field*>& fields, const QVariantList& values,
+                 int options) const;
+    void clearRows();
+    void run(const Event& e) { if (e) e(*this); }
 
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<Column> m_declared;
-    std::vector<std::unique_ptr<Row>> m_rows;   // fetched rows (deleted ones stay, hidden)
-    std::unique_ptr<Row> m_editBuffer;          // the record while editing or inserting
-    std::vector<Row*> m_changes;                // pending cached changes, in order
+    std::vector<std::unique_ptr<Row>> m_rows;    // visible rows, in order
+    std::vector<std::unique_ptr<Row>> m_deleted; // deleted rows awaiting commit or cancel
+    std::unique_ptr<Row> m_editBuffer;           // the record while editing or inserting
+    std::vector<Row*> m_changes;                 // pending cached changes, in order
     int m_cur = -1;
     bool m_bof = true, m_eof = true, m_fetchedAll = false;
+    bool m_modified = false;
     bool m_cached = false;
     UpdateSQL* m_updateObject = nullptr;
     std::vector<DataSource*> m_sources;

@@ -43,12 +43,16 @@ protected:
     void closeCursor() override;
 
 private:
+    StoreStatement& statement();
     void bindParams();
+    void releaseStatement();
     QString m_databaseName;
     QStringList m_sql;
     ParsedSql m_parsed;
     Params m_params;
     std::unique_ptr<StoreStatement> m_stmt;
+    Handle m_stmtHandle = 0;      // connection the statement belongs to
+    bool m_keepPrepared = false;
     Database* m_openedOn = nullptr;
     qint64 m_rowsAffected = 0;
 };

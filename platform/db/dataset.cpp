@@ -1,0 +1,709 @@
+#include "platform/db/dataset.h"
+
+#include "platform/db/data_source.h"
+#include "platform/db/update_sql.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace db {
+
+struct DataSet::Row {
+    std::vector<QVariant> values;
+    std::vector<QVariant> old; // values as fetched, kept from the first change on
+    UpdateStatus status = UpdateStatus::Unmodified;
+    int deletedAt = -1;        // position a deleted row had
+    std::vector<bool> blobModified; // edit buffer only
+};
+
+DataSet::DataSet() = default;
+
+// Subclasses close in their own destructor: the cursor is theirs.
+DataSet::~DataSet()
+{
+    for (DataSource* s : m_sources)
+        s->m_dataSet = nullptr;
+}
+
+// ---- opening and closing -------------------------------------------------------------------
+
+namespace {
+
+FieldType typeOfValue(const QVariant& v)
+{
+    static const QRegularExpression dateTime("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$");
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double: return FieldType::Float;
+    case QMetaType::QByteArray: return FieldType::Blob;
+    case QMetaType::QString:
+        return dateTime.match(v.toString()).hasMatch() ? FieldType::DateTime : FieldType::String;
+    default: return FieldType::String;
+    }
+}
+
+} // namespace
+
+void DataSet::open()
+{
+    if (active())
+        return;
+    run(events.beforeOpen);
+    std::vector<Column> cols = openCursor();
+    std::vector<QVariant> first(cols.size());
+    bool hasRow = false;
+    try {
+        hasRow = fetchRow(first);
+    } catch (...) {
+        closeCursor();
+        throw;
+    }
+    for (size_t i = 0; i < cols.size(); ++i) {
+        Column& c = cols[i];
+        if (c.type != FieldType::Unknown)
+            continue;
+        auto declared = std::find_if(m_declared.begin(), m_declared.end(), [&](const Column& d) {
+            return d.name.compare(c.name, Qt::CaseInsensitive) == 0;
+        });
+        if (declared != m_declared.end()) {
+            c.type = declared->type;
+            c.size = declared->size;
+        } else {
+            c.type = hasRow ? typeOfValue(first[i]) : FieldType::String;
+        }
+    }
+    m_fields.clear();
+    for (size_t i = 0; i < cols.size(); ++i)
+        m_fields.push_back(std::make_unique<Field>(this, int(i), cols[i].name, cols[i].type,
+                                                   cols[i].size));
+    clearRows();
+    if (hasRow) {
+        auto row = std::make_unique<Row>();
+        row->values.resize(first.size());
+        for (size_t i = 0; i < first.size(); ++i)
+            row->values[i] = coerceValue(first[i], m_fields[i]->dataType());
+        m_rows.push_back(std::move(row));
+    } else {
+        m_fetchedAll = true;
+    }
+    m_cur = hasRow ? 0 : -1;
+    m_bof = true;
+    m_eof = !hasRow;
+    setState(DataSetState::Browse);
+    notify(DataSetChangedNotice);
+    run(events.afterOpen);
+    run(events.afterScroll);
+}
+
+void DataSet::close()
+{
+    if (!active())
+        return;
+    run(events.beforeClose);
+    closeCursor();
+    clearRows();
+    m_fields.clear();
+    setState(DataSetState::Inactive);
+    notify(DataSetChangedNotice);
+    run(events.afterClose);
+}
+
+void DataSet::clearRows()
+{
+    m_rows.clear();
+    m_deleted.clear();
+    m_changes.clear();
+    m_editBuffer.reset();
+    m_cur = -1;
+    m_bof = m_eof = true;
+    m_fetchedAll = false;
+    m_modified = false;
+}
+
+void DataSet::declareField(const QString& name, FieldType type, int size)
+{
+    for (Column& c : m_declared)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+            c = {name, type, size};
+            return;
+        }
+    m_declared.push_back({name, type, size});
+}
+
+void DataSet::clearDeclaredFields()
+{
+    m_declared.clear();
+}
+
+// ---- fields --------------------------------------------------------------------------------
+
+Field& DataSet::field(int i)
+{
+    if (i < 0 || i >= fieldCount())
+        throw Error(QString("Field index %1 out of range").arg(i));
+    return *m_fields[size_t(i)];
+}
+
+Field* DataSet::findField(const QString& name)
+{
+    for (auto& f : m_fields)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field& DataSet::fieldByName(const QString& name)
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw Error(QString("Field '%1' not found").arg(name));
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList out;
+    for (const auto& f : m_fields)
+        out << f->fieldName();
+    return out;
+}
+
+QVariant DataSet::currentValue(int field) const
+{
+    const Row* r = m_editBuffer ? m_editBuffer.get()
+                   : (m_cur >= 0 && m_cur < int(m_rows.size())) ? m_rows[size_t(m_cur)].get()
+                                                                : nullptr;
+    return r ? r->values.at(size_t(field)) : QVariant();
+}
+
+QVariant DataSet::currentOldValue(int field) const
+{
+    if (m_cur < 0 || m_cur >= int(m_rows.size()) || m_state == DataSetState::Insert)
+        return QVariant();
+    const Row& r = *m_rows[size_t(m_cur)];
+    if (r.status == UpdateStatus::Inserted)
+        return QVariant();
+    return (r.old.empty() ? r.values : r.old).at(size_t(field));
+}
+
+void DataSet::setCurrentValue(int field, const QVariant& v)
+{
+    if (!m_editBuffer)
+        throw Error("Data set not in edit or insert mode");
+    m_editBuffer->values.at(size_t(field)) = v;
+    if (m_fields[size_t(field)]->isBlob())
+        m_editBuffer->blobModified[size_t(field)] = true;
+    m_modified = true;
+    notify(FieldChangedNotice, m_fields[size_t(field)].get());
+}
+
+bool DataSet::currentBlobModified(int field) const
+{
+    return m_editBuffer && m_editBuffer->blobModified.at(size_t(field));
+}
+
+// ---- fetching and navigation ---------------------------------------------------------------
+
+bool DataSet::fetchOne()
+{
+    if (m_fetchedAll)
+        return false;
+    std::vector<QVariant> raw(m_fields.size());
+    if (!fetchRow(raw)) {
+        m_fetchedAll = true;
+        return false;
+    }
+    auto row = std::make_unique<Row>();
+    row->values.resize(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+        row->values[i] = coerceValue(raw[i], m_fields[i]->dataType());
+    m_rows.push_back(std::move(row));
+    return true;
+}
+
+void DataSet::fetchAll()
+{
+    while (fetchOne()) {
+    }
+}
+
+bool DataSet::ensureRow(int i)
+{
+    if (i < 0)
+        return false;
+    while (int(m_rows.size()) <= i)
+        if (!fetchOne())
+            return false;
+    return true;
+}
+
+void DataSet::checkActive() const
+{
+    if (!active())
+        throw Error("Cannot perform this operation on a closed data set");
+}
+
+// Leaving a record posts what was typed, or drops an untouched edit.
+void DataSet::checkBrowse()
+{
+    checkActive();
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+        if (m_modified)
+            post();
+        else
+            cancel();
+    }
+}
+
+void DataSet::first()
+{
+    checkBrowse();
+    run(events.beforeScroll);
+    const bool any = ensureRow(0);
+    m_cur = any ? 0 : -1;
+    m_bof = true;
+    m_eof = !any;
+    notify(RecordChangedNotice);
+    run(events.afterScroll);
+}
+
+void DataSet::last()
+{
+    checkBrowse();
+    run(events.beforeScroll);
+    fetchAll();
+    m_cur = int(m_rows.size()) - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+    notify(RecordChangedNotice);
+    run(events.afterScroll);
+}
+
+void DataSet::next()
+{
+    moveBy(1);
+}
+
+void DataSet::prior()
+{
+    moveBy(-1);
+}
+
+int DataSet::moveBy(int distance)
+{
+    checkBrowse();
+    if ((distance > 0 && m_eof) || (distance < 0 && m_bof) || distance == 0)
+        return 0;
+    m_bof = m_eof = false;
+    run(events.beforeScroll);
+    int moved = 0;
+    for (; distance > 0; --distance, ++moved) {
+        if (!ensureRow(m_cur + 1)) {
+            m_eof = true;
+            break;
+        }
+        ++m_cur;
+    }
+    for (; distance < 0; ++distance, --moved) {
+        if (m_cur <= 0) {
+            m_bof = true;
+            break;
+        }
+        --m_cur;
+    }
+    if (moved)
+        notify(RecordChangedNotice);
+    run(events.afterScroll);
+    return moved;
+}
+
+bool DataSet::isEmpty()
+{
+    checkActive();
+    return !ensureRow(0);
+}
+
+int DataSet::recordCount()
+{
+    checkActive();
+    fetchAll();
+    return int(m_rows.size());
+}
+
+bool DataSet::matches(const Row& r, const std::vector<Field*>& fields, const QVariantList& values,
+                      int options) const
+{
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const Field& f = *fields[k];
+        const QVariant& have = r.values[size_t(f.index())];
+        const QVariant want = coerceValue(values[qsizetype(k)], f.dataType());
+        if (want.isNull() || have.isNull()) {
+            if (want.isNull() != have.isNull())
+                return false;
+            continue;
+        }
+        if (f.dataType() == FieldType::String || f.dataType() == FieldType::Memo) {
+            const auto cs = (options & LocateCaseInsensitive) ? Qt::CaseInsensitive
+                                                               : Qt::CaseSensitive;
+            const QString h = have.toString(), w = want.toString();
+            const bool ok = (options & LocatePartialKey) ? h.startsWith(w, cs)
+                                                         : h.compare(w, cs) == 0;
+            if (!ok)
+                return false;
+        } else if (f.dataType() == FieldType::Integer || f.dataType() == FieldType::Float) {
+            bool okH = false, okW = false;
+            const double h = have.toDouble(&okH), w = want.toDouble(&okW);
+            if (!okH || !okW || h != w)
+                return false;
+        } else if (have != want) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DataSet::locate(const QString& names, const QVariantList& values, int options)
+{
+    checkBrowse();
+    std::vector<Field*> fields;
+    for (const QString& n : names.split(';', Qt::SkipEmptyParts))
+        fields.push_back(&fieldByName(n.trimmed()));
+    if (fields.empty() || qsizetype(fields.size()) != values.size())
+        throw Error("Locate needs one value per field");
+    run(events.beforeScroll);
+    for (int i = 0; ensureRow(i); ++i) {
+        if (!matches(*m_rows[size_t(i)], fields, values, options))
+            continue;
+        m_cur = i;
+        m_bof = m_eof = false;
+        notify(RecordChangedNotice);
+        run(events.afterScroll);
+        return true;
+    }
+    return false;
+}
+
+// ---- editing -------------------------------------------------------------------------------
+
+void DataSet::checkModifiable() const
+{
+    if (!m_cached && !m_updateObject)
+        throw Error("Cannot modify a read-only data set");
+}
+
+void DataSet::setState(DataSetState s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    notify(StateChangedNotice);
+}
+
+void DataSet::edit()
+{
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+        return;
+    checkActive();
+    if (isEmpty())
+        return insert();
+    checkModifiable();
+    run(events.beforeEdit);
+    m_editBuffer = std::make_unique<Row>();
+    m_editBuffer->values = m_rows[size_t(m_cur)]->values;
+    m_editBuffer->blobModified.assign(m_fields.size(), false);
+    m_modified = false;
+    setState(DataSetState::Edit);
+    notify(RecordChangedNotice);
+    run(events.afterEdit);
+}
+
+void DataSet::insert()
+{
+    beginInsert(false);
+}
+
+void DataSet::append()
+{
+    beginInsert(true);
+}
+
+void DataSet::beginInsert(bool atEnd)
+{
+    checkBrowse();
+    checkModifiable();
+    run(events.beforeInsert);
+    run(events.beforeScroll);
+    if (atEnd)
+        fetchAll();
+    const int pos = atEnd || m_cur < 0 ? int(m_rows.size()) : m_cur;
+    auto row = std::make_unique<Row>();
+    row->values.resize(m_fields.size());
+    row->status = UpdateStatus::Inserted;
+    m_editBuffer = std::make_unique<Row>(*row);
+    m_editBuffer->blobModified.assign(m_fields.size(), false);
+    m_rows.insert(m_rows.begin() + pos, std::move(row));
+    m_cur = pos;
+    m_bof = m_eof = false;
+    setState(DataSetState::Insert);
+    try {
+        run(events.onNewRecord);
+    } catch (...) {
+        m_rows.erase(m_rows.begin() + pos);
+        m_editBuffer.reset();
+        m_cur = std::min(pos, int(m_rows.size()) - 1);
+        m_eof = m_rows.empty();
+        setState(DataSetState::Browse);
+        notify(DataSetChangedNotice);
+        throw;
+    }
+    m_modified = false; // defaults set by onNewRecord are not the user's changes
+    notify(DataSetChangedNotice);
+    run(events.afterInsert);
+    run(events.afterScroll);
+}
+
+void DataSet::post()
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    run(events.beforePost);
+    Row& row = *m_rows[size_t(m_cur)];
+    const bool inserting = m_state == DataSetState::Insert;
+    if (!m_cached) {
+        applyNow(inserting ? UpdateKind::Insert : UpdateKind::Modify, row, m_editBuffer->values);
+        row.values = std::move(m_editBuffer->values);
+        row.old.clear();
+        row.status = UpdateStatus::Unmodified;
+    } else {
+        if (row.status == UpdateStatus::Unmodified)
+            row.old = row.values;
+        row.values = std::move(m_editBuffer->values);
+        if (inserting)
+            m_changes.push_back(&row);
+        else
+            recordChange(row);
+    }
+    m_editBuffer.reset();
+    m_modified = false;
+    setState(DataSetState::Browse);
+    notify(RecordChangedNotice);
+    run(events.afterPost);
+}
+
+void DataSet::cancel()
+{
+    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+        return;
+    run(events.beforeCancel);
+    if (m_state == DataSetState::Insert) {
+        m_rows.erase(m_rows.begin() + m_cur);
+        if (m_cur >= int(m_rows.size()) && !ensureRow(m_cur))
+            m_cur = int(m_rows.size()) - 1;
+        m_bof = m_eof = m_rows.empty();
+    }
+    m_editBuffer.reset();
+    m_modified = false;
+    setState(DataSetState::Browse);
+    notify(DataSetChangedNotice);
+    run(events.afterCancel);
+}
+
+void DataSet::deleteRecord()
+{
+    checkActive();
+    if (m_state == DataSetState::Insert)
+        return cancel();
+    if (isEmpty() || m_cur < 0)
+        throw Error("Cannot perform this operation on an empty data set");
+    checkModifiable();
+    run(events.beforeDelete);
+    run(events.beforeScroll);
+    Row& row = *m_rows[size_t(m_cur)];
+    if (!m_cached) {
+        applyNow(UpdateKind::Delete, row, row.values);
+        m_rows.erase(m_rows.begin() + m_cur);
+    } else {
+        std::unique_ptr<Row> owned = std::move(m_rows[size_t(m_cur)]);
+        m_rows.erase(m_rows.begin() + m_cur);
+        if (owned->status == UpdateStatus::Inserted) {
+            // Never reached the database: forgetting it is enough.
+            std::erase(m_changes, owned.get());
+        } else {
+            if (owned->status == UpdateStatus::Unmodified) {
+                owned->old = owned->values;
+                m_changes.push_back(owned.get());
+            }
+            owned->status = UpdateStatus::Deleted;
+            owned->deletedAt = m_cur;
+            m_deleted.push_back(std::move(owned));
+        }
+    }
+    m_editBuffer.reset();
+    m_modified = false;
+    if (!ensureRow(m_cur))
+        m_cur = int(m_rows.size()) - 1;
+    m_bof = m_cur <= 0;
+    m_eof = m_rows.empty();
+    setState(DataSetState::Browse);
+    notify(DataSetChangedNotice);
+    run(events.afterDelete);
+    run(events.afterScroll);
+}
+
+// ---- cached updates ------------------------------------------------------------------------
+
+void DataSet::setCachedUpdates(bool on)
+{
+    if (m_cached == on)
+        return;
+    if (!on && active()) {
+        checkBrowse();
+        cancelUpdates();
+    }
+    m_cached = on;
+}
+
+void DataSet::recordChange(Row& r)
+{
+    if (r.status == UpdateStatus::Unmodified) {
+        r.status = UpdateStatus::Modified;
+        m_changes.push_back(&r);
+    }
+}
+
+void DataSet::applyNow(UpdateKind kind, const Row& r, const std::vector<QVariant>& values)
+{
+    if (!m_updateObject)
+        throw Error("Cannot modify a read-only data set");
+    std::vector<QVariant> old = (kind == UpdateKind::Insert)
+                                    ? std::vector<QVariant>(m_fields.size())
+                                    : (r.old.empty() ? r.values : r.old);
+    m_updateObject->apply(*this, kind, values, old);
+}
+
+void DataSet::applyUpdates()
+{
+    checkBrowse();
+    if (m_changes.empty())
+        return;
+    if (!m_updateObject)
+        throw Error("Cannot apply updates: the data set has no update object");
+    const std::vector<QVariant> none(m_fields.size());
+    for (Row* r : m_changes) {
+        switch (r->status) {
+        case UpdateStatus::Inserted:
+            m_updateObject->apply(*this, UpdateKind::Insert, r->values, none);
+            break;
+        case UpdateStatus::Modified:
+            m_updateObject->apply(*this, UpdateKind::Modify, r->values, r->old);
+            break;
+        case UpdateStatus::Deleted:
+            m_updateObject->apply(*this, UpdateKind::Delete, r->values, r->old);
+            break;
+        case UpdateStatus::Unmodified: break;
+        }
+    }
+}
+
+void DataSet::commitUpdates()
+{
+    for (Row* r : m_changes) {
+        r->old.clear();
+        r->status = UpdateStatus::Unmodified;
+    }
+    m_changes.clear();
+    m_deleted.clear();
+}
+
+void DataSet::cancelUpdates()
+{
+    if (!active())
+        return;
+    cancel();
+    // Undo in reverse order so restored positions match.
+    for (auto it = m_changes.rbegin(); it != m_changes.rend(); ++it) {
+        Row* r = *it;
+        if (r->status == UpdateStatus::Inserted) {
+            std::erase_if(m_rows, [r](const std::unique_ptr<Row>& p) { return p.get() == r; });
+        } else if (r->status == UpdateStatus::Modified) {
+            r->values = std::move(r->old);
+            r->old.clear();
+            r->status = UpdateStatus::Unmodified;
+        } else if (r->status == UpdateStatus::Deleted) {
+            auto owned = std::find_if(m_deleted.begin(), m_deleted.end(),
+                                      [r](const std::unique_ptr<Row>& p) { return p.get() == r; });
+            const int at = std::min(r->deletedAt, int(m_rows.size()));
+            r->values = std::move(r->old);
+            r->old.clear();
+            r->status = UpdateStatus::Unmodified;
+            r->deletedAt = -1;
+            m_rows.insert(m_rows.begin() + at, std::move(*owned));
+            m_deleted.erase(owned);
+        }
+    }
+    m_changes.clear();
+    m_deleted.clear();
+    if (m_cur >= int(m_rows.size()))
+        m_cur = int(m_rows.size()) - 1;
+    if (m_cur < 0 && !m_rows.empty())
+        m_cur = 0;
+    m_bof = m_cur <= 0;
+    m_eof = m_rows.empty();
+    notify(DataSetChangedNotice);
+}
+
+bool DataSet::updatesPending() const
+{
+    return !m_changes.empty();
+}
+
+UpdateStatus DataSet::updateStatus() const
+{
+    if (m_state == DataSetState::Insert)
+        return UpdateStatus::Inserted;
+    if (m_cur < 0 || m_cur >= int(m_rows.size()))
+        return UpdateStatus::Unmodified;
+    return m_rows[size_t(m_cur)]->status;
+}
+
+// ---- data sources --------------------------------------------------------------------------
+
+void DataSet::addDataSource(DataSource* s)
+{
+    if (std::find(m_sources.begin(), m_sources.end(), s) == m_sources.end())
+        m_sources.push_back(s);
+    s->m_dataSet = this;
+}
+
+void DataSet::removeDataSource(DataSource* s)
+{
+    std::erase(m_sources, s);
+    if (s->m_dataSet == this)
+        s->m_dataSet = nullptr;
+}
+
+void DataSet::enableControls()
+{
+    if (m_disabled > 0 && --m_disabled == 0) {
+        notify(StateChangedNotice);
+        notify(DataSetChangedNotice);
+    }
+}
+
+void DataSet::notify(int what, Field* f)
+{
+    if (m_disabled > 0)
+        return;
+    // A control may unhook itself while being told.
+    for (DataSource* s : std::vector<DataSource*>(m_sources)) {
+        if (std::find(m_sources.begin(), m_sources.end(), s) == m_sources.end())
+            continue;
+        switch (what) {
+        case DataSetChangedNotice: emit s->dataSetChanged(); break;
+        case RecordChangedNotice: emit s->recordChanged(); break;
+        case FieldChangedNotice: emit s->fieldChanged(f); break;
+        case StateChangedNotice: emit s->stateChanged(); break;
+        }
+    }
+}
+
+} // namespace db

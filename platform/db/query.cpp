@@ -1,0 +1,211 @@
+#include "platform/db/query.h"
+
+#include "platform/db/database.h"
+#include "platform/db/session.h"
+#include "platform/db/store.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+namespace {
+
+// Oracle column types as the schema declares them; numbers are floating point unless declared
+// as integers.
+FieldType typeFromDecl(const QString& decl, int& size)
+{
+    static const QRegularExpression re("^\\s*([A-Za-z][A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*(\\d+)[^)]*\\))?\\s*$");
+    size = 0;
+    const auto m = re.match(decl);
+    if (!m.hasMatch())
+        return decl.trimmed().isEmpty() ? FieldType::Unknown : FieldType::String;
+    const QString base = m.captured(1).toUpper();
+    if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "REAL"
+        || base == "FLOAT" || base == "DOUBLE" || base == "DOUBLE PRECISION")
+        return FieldType::Float;
+    if (base == "INTEGER" || base == "INT" || base == "BIGINT" || base == "SMALLINT")
+        return FieldType::Integer;
+    if (base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2" || base == "CHAR"
+        || base == "NCHAR" || base == "CHARACTER" || base == "TEXT") {
+        size = m.captured(2).toInt();
+        return FieldType::String;
+    }
+    if (base == "DATE" || base == "TIMESTAMP" || base == "DATETIME")
+        return FieldType::DateTime;
+    if (base == "BLOB" || base == "RAW" || base == "LONG RAW")
+        return FieldType::Blob;
+    if (base == "CLOB" || base == "NCLOB" || base == "LONG")
+        return FieldType::Memo;
+    // Anything else by SQLite's affinity rules.
+    if (base.contains("INT"))
+        return FieldType::Integer;
+    if (base.contains("CHAR") || base.contains("CLOB") || base.contains("TEXT"))
+        return FieldType::String;
+    if (base.contains("BLOB"))
+        return FieldType::Blob;
+    return FieldType::Float;
+}
+
+} // namespace
+
+Query::Query() = default;
+
+Query::~Query()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void Query::setDatabaseName(const QString& name)
+{
+    close();
+    releaseStatement();
+    m_keepPrepared = false;
+    m_databaseName = name;
+}
+
+Database& Query::database() const
+{
+    if (Database* d = Session::defaultSession().findDatabase(m_databaseName))
+        return *d;
+    throw Error(QString("Database '%1' not found").arg(m_databaseName));
+}
+
+void Query::setSql(const QStringList& lines)
+{
+    close();
+    releaseStatement();
+    m_keepPrepared = false;
+    m_sql = lines;
+    m_parsed = parseParams(sqlText());
+    m_params.assignNames(m_parsed.names);
+}
+
+void Query::setSqlText(const QString& text)
+{
+    static const QRegularExpression lineBreak("\\r?\\n");
+    setSql(text.isEmpty() ? QStringList() : text.split(lineBreak));
+}
+
+void Query::addSql(const QString& line)
+{
+    setSql(m_sql + QStringList{line});
+}
+
+void Query::clearSql()
+{
+    setSql({});
+}
+
+StoreStatement& Query::statement()
+{
+    if (m_parsed.sql.trimmed().isEmpty())
+        throw Error("No SQL statement available");
+    Database& db = database();
+    StoreConnection& conn = db.connection(); // may open the component's own connection
+    if (m_stmt && m_stmtHandle != db.handle())
+        m_stmt.reset();
+    if (!m_stmt) {
+        m_stmt = conn.prepare(m_parsed.sql);
+        m_stmtHandle = db.handle();
+    }
+    return *m_stmt;
+}
+
+void Query::releaseStatement()
+{
+    m_stmt.reset();
+    m_stmtHandle = 0;
+}
+
+void Query::bindParams()
+{
+    for (int i = 0; i < m_params.count(); ++i)
+        m_stmt->bind(i + 1, m_params[i].value());
+}
+
+void Query::execSQL()
+{
+    close();
+    StoreStatement& st = statement();
+    try {
+        st.reset();
+        bindParams();
+        while (st.step()) {
+        }
+        m_rowsAffected = st.rowsAffected();
+        st.reset();
+    } catch (...) {
+        if (!m_keepPrepared)
+            releaseStatement();
+        throw;
+    }
+    if (!m_keepPrepared)
+        releaseStatement();
+}
+
+void Query::prepare()
+{
+    m_keepPrepared = true;
+    statement();
+}
+
+void Query::unprepare()
+{
+    m_keepPrepared = false;
+    if (!active())
+        releaseStatement();
+}
+
+std::vector<DataSet::Column> Query::openCursor()
+{
+    StoreStatement& st = statement();
+    try {
+        if (!st.isQuery())
+            throw Error("The statement returns no rows; run it with execSQL");
+        st.reset();
+        bindParams();
+    } catch (...) {
+        if (!m_keepPrepared)
+            releaseStatement();
+        throw;
+    }
+    std::vector<Column> cols;
+    const int n = st.columnCount();
+    cols.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const ColumnInfo ci = st.column(i);
+        int size = 0;
+        const FieldType type = typeFromDecl(ci.declType, size);
+        cols.push_back({ci.name, type, size});
+    }
+    m_rowsAffected = 0;
+    m_openedOn = &database();
+    m_openedOn->registerDataSet(this);
+    return cols;
+}
+
+bool Query::fetchRow(std::vector<QVariant>& row)
+{
+    if (!m_stmt || !m_stmt->step())
+        return false;
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = m_stmt->value(int(i));
+    return true;
+}
+
+void Query::closeCursor()
+{
+    if (m_stmt) {
+        m_stmt->reset(); // ends the read at once
+        if (!m_keepPrepared)
+            releaseStatement();
+    }
+    if (m_openedOn)
+        m_openedOn->unregisterDataSet(this);
+    m_openedOn = nullptr;
+}
+
+} // namespace db

@@ -1,0 +1,383 @@
+#include "platform/db/sqlite/sqlite_store.h"
+
+#include "database/routines/server.h"
+#include "platform/db/dialect.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <sqlite3.h>
+
+namespace db::sqlite {
+
+namespace {
+
+using dialect::StatementKind;
+using dialect::Translation;
+
+// Idle prepared statements kept per connection; enough for the statements of a screen.
+constexpr int kCacheSize = 64;
+
+const char* const kNotConnected = "ORA-03114: not connected to ORACLE";
+
+// A translated text and its prepared SQLite statements, owned by one user at a time.
+struct Prepared {
+    std::shared_ptr<const Translation> translation;
+    std::vector<sqlite3_stmt*> stmts;
+    quint64 lastUse = 0;
+
+    void finalize()
+    {
+        for (sqlite3_stmt* s : stmts)
+            sqlite3_finalize(s);
+        stmts.clear();
+    }
+};
+
+// Shared by the connection and its statements, so a statement that outlives its connection
+// fails cleanly instead of touching a closed handle.
+struct Core {
+    sqlite3* db = nullptr;
+    ServerContext ctx;
+    QHash<QString, Prepared> idle;
+    quint64 tick = 0;
+
+    ~Core() { close(); }
+
+    bool isOpen() const { return db != nullptr; }
+
+    void close()
+    {
+        for (Prepared& p : idle)
+            p.finalize();
+        idle.clear();
+        if (db)
+            sqlite3_close_v2(db); // outstanding statements keep it alive until they finish
+        db = nullptr;
+    }
+
+    [[noreturn]] void fail(StatementKind kind, sqlite3* handle = nullptr) const
+    {
+        sqlite3* h = handle ? handle : db;
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        throw Error(dialect::oracleMessage(msg, sqlite3_extended_errcode(h), kind));
+    }
+
+    void exec(const char* sql)
+    {
+        if (!db)
+            throw Error(kNotConnected);
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(StatementKind::Other);
+    }
+
+    void giveBack(const QString& key, Prepared p)
+    {
+        for (sqlite3_stmt* s : p.stmts) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+        if (!db || idle.contains(key)) {
+            p.finalize();
+            return;
+        }
+        if (idle.size() >= kCacheSize) {
+            auto oldest = idle.begin();
+            for (auto it = idle.begin(); it != idle.end(); ++it)
+                if (it->lastUse < oldest->lastUse)
+                    oldest = it;
+            oldest->finalize();
+            idle.erase(oldest);
+        }
+        p.lastUse = ++tick;
+        idle.insert(key, std::move(p));
+    }
+};
+
+QString columnName(const Translation& t, const char* raw)
+{
+    const QString name = QString::fromUtf8(raw);
+    // Oracle reports unquoted names in capitals and quoted ones as written.
+    return t.quotedNames.contains(name) ? name : name.toUpper();
+}
+
+class Statement : public StoreStatement {
+public:
+    Statement(std::shared_ptr<Core> core, QString key, Prepared p)
+        : m_core(std::move(core)), m_key(std::move(key)), m_p(std::move(p))
+    {
+        const auto kind = m_p.translation->kind;
+        m_query = kind != StatementKind::Block && m_p.stmts.size() == 1
+                  && sqlite3_column_count(m_p.stmts[0]) > 0;
+    }
+
+    ~Statement() override { m_core->giveBack(m_key, std::move(m_p)); }
+
+    bool isQuery() const override { return m_query; }
+    int columnCount() const override { return m_query ? sqlite3_column_count(m_p.stmts[0]) : 0; }
+
+    ColumnInfo column(int i) const override
+    {
+        sqlite3_stmt* s = m_p.stmts[0];
+        const char* decl = sqlite3_column_decltype(s, i);
+        return {columnName(*m_p.translation, sqlite3_column_name(s, i)),
+                decl ? QString::fromUtf8(decl) : QString()};
+    }
+
+    void bind(int n, const QVariant& v) override
+    {
+        if (m_started)
+            reset();
+        for (sqlite3_stmt* s : m_p.stmts) {
+            if (n > sqlite3_bind_parameter_count(s))
+                continue;
+            if (bindOne(s, n, v) != SQLITE_OK)
+                m_core->fail(m_p.translation->kind);
+        }
+    }
+
+    bool step() override
+    {
+        if (!m_core->isOpen())
+            throw Error(kNotConnected);
+        m_started = true;
+        return m_query ? stepQuery() : (runAll(), false);
+    }
+
+    QVariant value(int i) const override
+    {
+        sqlite3_stmt* s = m_p.stmts[0];
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(s, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(s, i)));
+        }
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(s, i));
+            return QVariant(QByteArray(data, sqlite3_column_bytes(s, i)));
+        }
+        default: return QVariant();
+        }
+    }
+
+    void reset() override
+    {
+        for (sqlite3_stmt* s : m_p.stmts)
+            sqlite3_reset(s);
+        m_started = m_done = false;
+        m_rows = 0;
+    }
+
+    qint64 rowsAffected() const override { return m_changes; }
+
+private:
+    static int bindOne(sqlite3_stmt* s, int n, const QVariant& v)
+    {
+        if (v.isNull())
+            return sqlite3_bind_null(s, n);
+        switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QString text = v.toString();
+            if (text.isEmpty()) // Oracle: an empty text is null
+                return sqlite3_bind_null(s, n);
+            const QByteArray utf8 = text.toUtf8();
+            return sqlite3_bind_text(s, n, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray t = v.toDateTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8();
+            return sqlite3_bind_text(s, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::QDate: {
+            const QByteArray t = v.toDate().toString("yyyy-MM-dd 00:00:00").toUtf8();
+            return sqlite3_bind_text(s, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::Bool: return sqlite3_bind_int(s, n, v.toBool() ? 1 : 0);
+        case QMetaType::Double:
+        case QMetaType::Float: return sqlite3_bind_double(s, n, v.toDouble());
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: return sqlite3_bind_int64(s, n, v.toLongLong());
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob(s, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            if (t.isEmpty())
+                return sqlite3_bind_null(s, n);
+            return sqlite3_bind_text(s, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+
+    bool stepQuery()
+    {
+        if (m_done)
+            return false;
+        sqlite3_stmt* s = m_p.stmts[0];
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_ABORT_ROLLBACK && resume())
+            rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            ++m_rows;
+            return true;
+        }
+        if (rc == SQLITE_DONE) {
+            m_done = true;
+            return false;
+        }
+        fail(s);
+    }
+
+    // A rollback on the connection aborts its open cursors; an Oracle cursor survives it, so
+    // run the query again and skip the rows already delivered.
+    bool resume()
+    {
+        sqlite3_stmt* s = m_p.stmts[0];
+        sqlite3_reset(s);
+        for (qint64 i = 0; i < m_rows; ++i)
+            if (sqlite3_step(s) != SQLITE_ROW)
+                return false;
+        return true;
+    }
+
+    void runAll()
+    {
+        if (m_done)
+            return;
+        m_changes = 0;
+        // An anonymous block is one statement to Oracle: a failure undoes all of it.
+        const bool atomic = m_p.stmts.size() > 1;
+        if (atomic)
+            m_core->exec("SAVEPOINT morva_block");
+        for (sqlite3_stmt* s : m_p.stmts) {
+            int rc;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE) {
+                if (!atomic)
+                    fail(s);
+                try {
+                    fail(s);
+                } catch (...) {
+                    sqlite3_exec(m_core->db, "ROLLBACK TO morva_block; RELEASE morva_block",
+                                 nullptr, nullptr, nullptr);
+                    throw;
+                }
+            }
+            if (sqlite3_stmt_readonly(s) == 0)
+                m_changes += sqlite3_changes64(m_core->db);
+            sqlite3_reset(s);
+        }
+        if (atomic)
+            m_core->exec("RELEASE morva_block");
+        m_done = true;
+    }
+
+    [[noreturn]] void fail(sqlite3_stmt* s)
+    {
+        // Read the message before reset, which may replace it.
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_core->db));
+        const int code = sqlite3_extended_errcode(m_core->db);
+        sqlite3_reset(s);
+        m_done = true;
+        throw Error(dialect::oracleMessage(msg, code, m_p.translation->kind));
+    }
+
+    std::shared_ptr<Core> m_core;
+    QString m_key;
+    Prepared m_p;
+    bool m_query = false;
+    bool m_started = false, m_done = false;
+    qint64 m_rows = 0;
+    qint64 m_changes = 0;
+};
+
+class Connection : public StoreConnection {
+public:
+    explicit Connection(std::shared_ptr<Core> core) : m_core(std::move(core)) {}
+    ~Connection() override { m_core->close(); }
+
+    std::unique_ptr<StoreStatement> prepare(const QString& sql) override
+    {
+        if (!m_core->isOpen())
+            throw Error(kNotConnected);
+        auto it = m_core->idle.find(sql);
+        if (it != m_core->idle.end()) {
+            Prepared p = std::move(*it);
+            m_core->idle.erase(it);
+            return std::make_unique<Statement>(m_core, sql, std::move(p));
+        }
+        Prepared p;
+        p.translation = dialect::translate(sql);
+        try {
+            for (const std::string& text : p.translation->statements)
+                prepareAll(text, p);
+        } catch (...) {
+            p.finalize();
+            throw;
+        }
+        return std::make_unique<Statement>(m_core, sql, std::move(p));
+    }
+
+    void begin() override { m_core->exec("BEGIN IMMEDIATE"); }
+    void commit() override { m_core->exec("COMMIT"); }
+    void rollback() override { m_core->exec("ROLLBACK"); }
+    bool inTransaction() const override
+    {
+        return m_core->isOpen() && sqlite3_get_autocommit(m_core->db) == 0;
+    }
+    ServerContext& context() override { return m_core->ctx; }
+
+private:
+    void prepareAll(const std::string& text, Prepared& p)
+    {
+        const char* sql = text.c_str();
+        const char* end = sql + text.size();
+        while (sql < end) {
+            sqlite3_stmt* s = nullptr;
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v3(m_core->db, sql, int(end - sql), SQLITE_PREPARE_PERSISTENT, &s,
+                                   &tail) != SQLITE_OK)
+                m_core->fail(p.translation->kind);
+            if (s) // null for blanks and comments
+                p.stmts.push_back(s);
+            if (!tail || tail <= sql)
+                break;
+            sql = tail;
+        }
+    }
+
+    std::shared_ptr<Core> m_core;
+};
+
+} // namespace
+
+std::unique_ptr<StoreConnection> open(const QString& path, const QString& userName)
+{
+    auto core = std::make_shared<Core>();
+    core->ctx.userName = userName;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &core->db,
+                                   SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = core->db ? QString::fromUtf8(sqlite3_errmsg(core->db))
+                                     : QString::fromUtf8(sqlite3_errstr(rc));
+        throw Error(dialect::oracleMessage(msg, rc, StatementKind::Other));
+    }
+    sqlite3_extended_result_codes(core->db, 1);
+    sqlite3_busy_timeout(core->db, 5000);
+    // Reading the schema also tells a file that is not a database at once.
+    core->exec("PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;");
+    dialect::registerFunctions(core->db, &core->ctx);
+    morva::server::install(core->db, &core->ctx);
+    return std::make_unique<Connection>(std::move(core));
+}
+
+} // namespace db::sqlite

@@ -1,0 +1,32 @@
+#include "platform/db/store.h"
+
+#include "platform/db/sqlite/sqlite_store.h"
+
+#include <QFileInfo>
+
+namespace db {
+
+QString paramValue(const QStringList& params, const QString& name)
+{
+    for (const QString& line : params) {
+        const int eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        if (line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
+}
+
+std::unique_ptr<StoreConnection> openStore(const QStringList& params)
+{
+    const QString server = paramValue(params, "SERVER NAME").trimmed();
+    // Oracle reports users in capitals.
+    const QString user = paramValue(params, "USER NAME").trimmed().toUpper();
+    const QFileInfo file(server);
+    if (server.isEmpty() || !file.isFile())
+        throw Error("ORA-12154: TNS:could not resolve the connect identifier specified");
+    return sqlite::open(file.absoluteFilePath(), user);
+}
+
+} // namespace db
