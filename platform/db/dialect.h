@@ -31,8 +31,10 @@ std::shared_ptr<const Translation> translate(const QString& oracleSql);
 // Installs the Oracle functions (NVL, DECODE, TO_CHAR, arithmetic, ...) on a connection.
 void registerFunctions(sqlite3* db, ServerContext* ctx);
 
-// Turns a SQLite error into Oracle's message form (ORA-nnnnn: ...).
-QString oracleMessage(const QString& sqliteMessage, int sqliteCode, StatementKind kind);
+// Turns a SQLite error into Oracle's message form (ORA-nnnnn: ...). `statement`, the SQLite
+// text that failed, lets a check-constraint message name its table (ORA-12899, ORA-02290).
+QString oracleMessage(const QString& sqliteMessage, int sqliteCode, StatementKind kind,
+                      const QString& statement = QString());
 
 // Name mapping of schema objects: morva_fro.equipamento <-> morva_fro__equipamento.
 QString storeName(const QString& schema, const QString& object);

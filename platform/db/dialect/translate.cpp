@@ -1,47 +1,48 @@
 #include "platform/db/dialect.h"
+#include "platform/db/dialect/lexer.h"
+#include "platform/db/dialect/translator.h"
 
-#include <QRegularExpression>
+#include <QHash>
 
 namespace db::dialect {
 
 namespace {
-StatementKind guessKind(const QString& sql)
+
+// Bounded: a module issues a few hundred distinct texts; anything beyond that (texts built
+// with literals) starts the cache afresh rather than growing without end.
+constexpr qsizetype kCacheLimit = 2048;
+
+QHash<QString, std::shared_ptr<const Translation>>& cache()
 {
-    const QString first = sql.trimmed().section(QRegularExpression("\\s+"), 0, 0).toUpper();
-    if (first == "SELECT" || first == "WITH") return StatementKind::Select;
-    if (first == "INSERT") return StatementKind::Insert;
-    if (first == "UPDATE") return StatementKind::Update;
-    if (first == "DELETE") return StatementKind::Delete;
-    if (first == "BEGIN") return StatementKind::Block;
-    return StatementKind::Other;
+    static QHash<QString, std::shared_ptr<const Translation>> c;
+    return c;
 }
+
+bool isSetRole(const std::vector<detail::Token>& t)
+{
+    return t.size() > 1 && t[0].upper == "SET" && t[1].upper == "ROLE";
+}
+
 } // namespace
 
 std::shared_ptr<const Translation> translate(const QString& oracleSql)
 {
-    auto t = std::make_shared<Translation>();
-    t->kind = guessKind(oracleSql);
-    t->statements.push_back(oracleSql.toStdString());
-    return t;
-}
-
-void registerFunctions(sqlite3*, ServerContext*) {}
-
-QString oracleMessage(const QString& sqliteMessage, int, StatementKind)
-{
-    return sqliteMessage;
-}
-
-QString storeName(const QString& schema, const QString& object)
-{
-    return (schema + "__" + object).toLower();
-}
-
-QString oracleName(const QString& store)
-{
-    const int i = store.indexOf("__");
-    if (i < 0) return store.toUpper();
-    return (store.left(i) + "." + store.mid(i + 2)).toUpper();
+    auto& c = cache();
+    if (const auto it = c.constFind(oracleSql); it != c.constEnd())
+        return *it;
+    const std::string sql = oracleSql.toStdString();
+    auto tokens = detail::tokenize(sql);
+    const bool secret = isSetRole(tokens);
+    auto result = std::make_shared<Translation>(detail::Translator(std::move(tokens)).run());
+    if (result->kind == StatementKind::Other)
+        result->statements = {sql};
+    // SET ROLE carries a password: never kept beyond the call.
+    if (!secret) {
+        if (c.size() >= kCacheLimit)
+            c.clear();
+        c.insert(oracleSql, result);
+    }
+    return result;
 }
 
 } // namespace db::dialect

@@ -1,0 +1,370 @@
+// Oracle arithmetic, concatenation and the null/number functions. The translator turns
+// + - * / || into ora_add, ora_sub, ora_mul, ora_div and ora_cat.
+#include "platform/db/dialect/function_support.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace db::dialect::detail {
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+
+// Days as a number to whole seconds; fractions are times of day.
+std::int64_t daysToSeconds(double days)
+{
+    return std::llround(days * double(kDay));
+}
+
+bool bothNull(sqlite3_context* c, sqlite3_value** a)
+{
+    if (isNull(a[0]) || isNull(a[1])) {
+        sqlite3_result_null(c);
+        return true;
+    }
+    return false;
+}
+
+void oraAdd(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (bothNull(c, a))
+        return;
+    Civil d;
+    const bool d0 = dateArg(a[0], d);
+    Civil d1;
+    const bool d1ok = dateArg(a[1], d1);
+    if (d0 && d1ok)
+        return resultError(c, "ORA-00975: date + date not allowed");
+    if (d0 || d1ok) {
+        Number n;
+        if (!numberArg(c, a[d0 ? 1 : 0], n))
+            return;
+        return resultDateSeconds(c, toSeconds(d0 ? d : d1) + daysToSeconds(n.d));
+    }
+    Number x, y;
+    if (!numberArg(c, a[0], x) || !numberArg(c, a[1], y))
+        return;
+    std::int64_t r;
+    if (x.isInt && y.isInt && !__builtin_add_overflow(x.i, y.i, &r))
+        return sqlite3_result_int64(c, r);
+    resultDouble(c, x.d + y.d);
+}
+
+void oraSub(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (bothNull(c, a))
+        return;
+    Civil d0, d1;
+    const bool isDate0 = dateArg(a[0], d0);
+    const bool isDate1 = dateArg(a[1], d1);
+    if (isDate0 && isDate1)
+        return resultDouble(c, double(toSeconds(d0) - toSeconds(d1)) / double(kDay));
+    if (isDate1)
+        return resultError(c, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+    if (isDate0) {
+        Number n;
+        if (!numberArg(c, a[1], n))
+            return;
+        return resultDateSeconds(c, toSeconds(d0) - daysToSeconds(n.d));
+    }
+    Number x, y;
+    if (!numberArg(c, a[0], x) || !numberArg(c, a[1], y))
+        return;
+    std::int64_t r;
+    if (x.isInt && y.isInt && !__builtin_sub_overflow(x.i, y.i, &r))
+        return sqlite3_result_int64(c, r);
+    resultDouble(c, x.d - y.d);
+}
+
+bool numbersOnly(sqlite3_context* c, sqlite3_value** a, Number& x, Number& y)
+{
+    Civil d;
+    if (dateArg(a[0], d) || dateArg(a[1], d)) {
+        resultError(c, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+        return false;
+    }
+    return numberArg(c, a[0], x) && numberArg(c, a[1], y);
+}
+
+void oraMul(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (bothNull(c, a))
+        return;
+    Number x, y;
+    if (!numbersOnly(c, a, x, y))
+        return;
+    std::int64_t r;
+    if (x.isInt && y.isInt && !__builtin_mul_overflow(x.i, y.i, &r))
+        return sqlite3_result_int64(c, r);
+    resultDouble(c, x.d * y.d);
+}
+
+void oraDiv(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (bothNull(c, a))
+        return;
+    Number x, y;
+    if (!numbersOnly(c, a, x, y))
+        return;
+    if (y.d == 0)
+        return resultError(c, "ORA-01476: divisor is equal to zero");
+    if (x.isInt && y.isInt && y.i != -1 && x.i % y.i == 0)
+        return sqlite3_result_int64(c, x.i / y.i);
+    resultDouble(c, x.d / y.d);
+}
+
+// Concatenation: null is empty, numbers as Oracle renders them, and an empty result is null.
+void oraCat(sqlite3_context* c, int n, sqlite3_value** a)
+{
+    std::string& out = scratchBuffer(0);
+    for (int k = 0; k < n; ++k) {
+        switch (sqlite3_value_type(a[k])) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+            appendInteger(sqlite3_value_int64(a[k]), out);
+            break;
+        case SQLITE_FLOAT:
+            appendNumber(sqlite3_value_double(a[k]), decimalChar(c), out);
+            break;
+        default:
+            out += rawText(a[k]);
+        }
+    }
+    resultText(c, out);
+}
+
+void nvl(sqlite3_context* c, int, sqlite3_value** a)
+{
+    sqlite3_result_value(c, isNull(a[0]) ? a[1] : a[0]);
+}
+
+void nvl2(sqlite3_context* c, int, sqlite3_value** a)
+{
+    sqlite3_result_value(c, isNull(a[0]) ? a[2] : a[1]);
+}
+
+bool isNumeric(sqlite3_value* v)
+{
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+// Oracle compares in the type of the search value: numbers numerically, texts byte by byte.
+int compareValues(sqlite3_context* c, sqlite3_value* x, sqlite3_value* y, bool& comparable)
+{
+    comparable = true;
+    if (isNumeric(x) || isNumeric(y)) {
+        Number a, b;
+        double tmp;
+        const bool xn = isNumeric(x) || parseNumber(rawText(x), decimalChar(c), tmp);
+        const bool yn = isNumeric(y) || parseNumber(rawText(y), decimalChar(c), tmp);
+        if (xn && yn && numberArg(c, x, a) && numberArg(c, y, b)) {
+            if (a.isInt && b.isInt)
+                return a.i < b.i ? -1 : a.i > b.i;
+            return a.d < b.d ? -1 : a.d > b.d;
+        }
+        comparable = false;
+        return 0;
+    }
+    const std::string_view s = rawText(x), t = rawText(y);
+    const int r = s.compare(t);
+    return r < 0 ? -1 : r > 0;
+}
+
+// DECODE(expr, search, result [, search, result]... [, default]); null matches null.
+void decode(sqlite3_context* c, int n, sqlite3_value** a)
+{
+    if (n < 3)
+        return resultError(c, "ORA-00938: not enough arguments for function");
+    const bool exprNull = isNull(a[0]);
+    int k = 1;
+    for (; k + 1 < n; k += 2) {
+        const bool searchNull = isNull(a[k]);
+        bool equal = exprNull && searchNull;
+        if (!exprNull && !searchNull) {
+            bool comparable;
+            equal = compareValues(c, a[0], a[k], comparable) == 0 && comparable;
+        }
+        if (equal)
+            return sqlite3_result_value(c, a[k + 1]);
+    }
+    if (k < n)
+        sqlite3_result_value(c, a[k]);
+    else
+        sqlite3_result_null(c);
+}
+
+// GREATEST / LEAST: null when any argument is null; the first argument's type decides.
+void extreme(sqlite3_context* c, int n, sqlite3_value** a, int sign)
+{
+    int best = 0;
+    for (int k = 0; k < n; ++k)
+        if (isNull(a[k]))
+            return sqlite3_result_null(c);
+    for (int k = 1; k < n; ++k) {
+        bool comparable;
+        if (compareValues(c, a[k], a[best], comparable) * sign > 0)
+            best = k;
+    }
+    sqlite3_result_value(c, a[best]);
+}
+void greatest(sqlite3_context* c, int n, sqlite3_value** a) { extreme(c, n, a, 1); }
+void least(sqlite3_context* c, int n, sqlite3_value** a) { extreme(c, n, a, -1); }
+
+bool oneNumber(sqlite3_context* c, sqlite3_value* v, Number& x)
+{
+    if (isNull(v)) {
+        sqlite3_result_null(c);
+        return false;
+    }
+    return numberArg(c, v, x);
+}
+
+bool places(sqlite3_context* c, int n, sqlite3_value** a, int& out)
+{
+    out = 0;
+    if (n < 2)
+        return true;
+    Number p;
+    if (!oneNumber(c, a[1], p))
+        return false;
+    out = int(std::trunc(p.d));
+    if (out > 30)
+        out = 30;
+    if (out < -30)
+        out = -30;
+    return true;
+}
+
+// Scales by 10^digits through a 15-digit rounding first, so 2.675 rounds as a decimal would.
+double roundTo(double v, int digits, bool truncate)
+{
+    const double p = std::pow(10.0, digits);
+    const double scaled = roundSignificant(v * p);
+    const double r = truncate ? std::trunc(scaled) : std::round(scaled);
+    return r / p;
+}
+
+void dateTruncOrRound(sqlite3_context* c, int n, sqlite3_value** a, const Civil& d0, bool round)
+{
+    Civil d = d0;
+    std::string_view fmt = n > 1 ? rawText(a[1]) : std::string_view("DD");
+    if (n > 1 && isNull(a[1]))
+        return sqlite3_result_null(c);
+    std::string f;
+    for (char ch : fmt)
+        f += char(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    if (f == "DD" || f == "DDD" || f == "J") {
+        if (round && d.hour >= 12)
+            return resultDateSeconds(c, toSeconds({d.year, d.month, d.day, 0, 0, 0}) + kDay);
+        d.hour = d.minute = d.second = 0;
+    } else if (f == "MM" || f == "MON" || f == "MONTH") {
+        d.day = 1;
+        d.hour = d.minute = d.second = 0;
+    } else if (f == "YYYY" || f == "YEAR" || f == "YY" || f == "RRRR" || f == "RR") {
+        d.month = d.day = 1;
+        d.hour = d.minute = d.second = 0;
+    } else if (f == "HH" || f == "HH24" || f == "HH12") {
+        d.minute = d.second = 0;
+    } else if (f == "MI") {
+        d.second = 0;
+    } else {
+        return resultError(c, "ORA-01821: date format not recognized");
+    }
+    resultDate(c, d);
+}
+
+void truncOrRound(sqlite3_context* c, int n, sqlite3_value** a, bool truncate)
+{
+    if (isNull(a[0]))
+        return sqlite3_result_null(c);
+    Civil d;
+    if (dateArg(a[0], d))
+        return dateTruncOrRound(c, n, a, d, !truncate);
+    Number x;
+    int digits;
+    if (!numberArg(c, a[0], x) || !places(c, n, a, digits))
+        return;
+    if (x.isInt && digits >= 0)
+        return sqlite3_result_int64(c, x.i);
+    resultDouble(c, roundTo(x.d, digits, truncate));
+}
+void trunc(sqlite3_context* c, int n, sqlite3_value** a) { truncOrRound(c, n, a, true); }
+void round(sqlite3_context* c, int n, sqlite3_value** a) { truncOrRound(c, n, a, false); }
+
+void abs(sqlite3_context* c, int, sqlite3_value** a)
+{
+    Number x;
+    if (!oneNumber(c, a[0], x))
+        return;
+    if (x.isInt && x.i != INT64_MIN)
+        return sqlite3_result_int64(c, x.i < 0 ? -x.i : x.i);
+    resultDouble(c, std::fabs(x.d));
+}
+
+void sign(sqlite3_context* c, int, sqlite3_value** a)
+{
+    Number x;
+    if (oneNumber(c, a[0], x))
+        sqlite3_result_int(c, x.d > 0 ? 1 : x.d < 0 ? -1 : 0);
+}
+
+void floorFn(sqlite3_context* c, int, sqlite3_value** a)
+{
+    Number x;
+    if (oneNumber(c, a[0], x))
+        x.isInt ? sqlite3_result_int64(c, x.i) : resultDouble(c, std::floor(x.d));
+}
+
+void ceilFn(sqlite3_context* c, int, sqlite3_value** a)
+{
+    Number x;
+    if (oneNumber(c, a[0], x))
+        x.isInt ? sqlite3_result_int64(c, x.i) : resultDouble(c, std::ceil(x.d));
+}
+
+// MOD(m, 0) is m in Oracle.
+void mod(sqlite3_context* c, int, sqlite3_value** a)
+{
+    Number x, y;
+    if (!oneNumber(c, a[0], x) || !oneNumber(c, a[1], y))
+        return;
+    if (y.d == 0)
+        return sqlite3_result_value(c, a[0]);
+    if (x.isInt && y.isInt && y.i != -1)
+        return sqlite3_result_int64(c, x.i % y.i);
+    resultDouble(c, x.d - y.d * std::trunc(roundSignificant(x.d / y.d)));
+}
+
+void toNumber(sqlite3_context* c, int, sqlite3_value** a)
+{
+    Number x;
+    if (!oneNumber(c, a[0], x))
+        return;
+    x.isInt ? sqlite3_result_int64(c, x.i) : resultDouble(c, x.d);
+}
+
+const FunctionDef kFunctions[] = {
+    {"ora_add", 2, oraAdd, true},   {"ora_sub", 2, oraSub, true},
+    {"ora_mul", 2, oraMul, true},   {"ora_div", 2, oraDiv, true},
+    {"ora_cat", -1, oraCat, true},  {"nvl", 2, nvl, true},
+    {"nvl2", 3, nvl2, true},        {"decode", -1, decode, true},
+    {"greatest", -1, greatest, true}, {"least", -1, least, true},
+    {"trunc", 1, trunc, true},      {"trunc", 2, trunc, true},
+    {"round", 1, round, true},      {"round", 2, round, true},
+    {"abs", 1, abs, true},          {"sign", 1, sign, true},
+    {"floor", 1, floorFn, true},    {"ceil", 1, ceilFn, true},
+    {"mod", 2, mod, true},          {"to_number", 1, toNumber, true},
+    {"to_number", 2, toNumber, true},
+};
+
+} // namespace
+
+std::span<const FunctionDef> arithmeticFunctions()
+{
+    return kFunctions;
+}
+
+} // namespace db::dialect::detail

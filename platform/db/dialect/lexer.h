@@ -1,0 +1,20 @@
+#pragma once
+// Tokens of an Oracle SQL text. Comments are dropped; literals keep their exact spelling.
+#include <string>
+#include <vector>
+
+namespace db::dialect::detail {
+
+enum class Tok { Word, Quoted, String, Number, Param, Op, LParen, RParen, Comma, Semicolon, Dot };
+
+struct Token {
+    Tok type;
+    std::string text;    // as written ("''" for the empty literal, "\"Descrição\"" quoted)
+    std::string upper;   // words in capitals, for keyword tests
+    int match = -1;      // for parentheses: index of the other one
+};
+
+// Throws db::Error for unterminated literals, comments and unbalanced parentheses.
+std::vector<Token> tokenize(const std::string& sql);
+
+} // namespace db::dialect::detail

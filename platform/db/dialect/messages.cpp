@@ -1,0 +1,137 @@
+// SQLite's error messages in Oracle's form, with store names turned back into SCHEMA.OBJECT.
+#include "platform/db/dialect.h"
+#include "platform/db/dialect/names.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace db::dialect {
+
+namespace {
+
+// "morva_fro__equipamento.codigo" → {"MORVA_FRO", "EQUIPAMENTO", "CODIGO"}.
+QStringList qualifiedParts(const QString& storeColumn)
+{
+    QStringList parts;
+    QString table = storeColumn.trimmed();
+    QString column;
+    const int dot = table.lastIndexOf('.');
+    if (dot >= 0) {
+        column = table.mid(dot + 1);
+        table = table.left(dot);
+    }
+    if (table.startsWith("main.") || table.startsWith("temp."))
+        table = table.mid(5);
+    parts = oracleName(table).split('.');
+    if (!column.isEmpty())
+        parts << column.toUpper();
+    return parts;
+}
+
+QString quotedPath(const QStringList& parts)
+{
+    return "\"" + parts.join("\".\"") + "\"";
+}
+
+QString tableOf(const QString& sql)
+{
+    static const QRegularExpression re(
+        R"(^\s*(?:INSERT\s+(?:OR\s+\w+\s+)?INTO|UPDATE(?:\s+OR\s+\w+)?|DELETE\s+FROM)\s+"?([\w.]+))",
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Every store name in a free text back to SCHEMA.OBJECT.
+QString withOracleNames(QString text)
+{
+    static const QRegularExpression re(R"(\b(morva(?:_fis|_ven|_rh|_fro)?__\w+))",
+                                       QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype at = 0;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(at, m.capturedStart() - at) + oracleName(m.captured(1).toLower());
+        at = m.capturedEnd();
+    }
+    return out + text.mid(at);
+}
+
+QString after(const QString& msg, const QString& prefix)
+{
+    return msg.mid(prefix.size()).trimmed();
+}
+
+} // namespace
+
+QString oracleMessage(const QString& msg, int code, StatementKind kind, const QString& statement)
+{
+    if (msg.startsWith("ORA-"))
+        return msg;
+    const int primary = code & 0xff;
+    if (primary == SQLITE_CONSTRAINT || msg.contains("constraint failed")) {
+        if (msg.startsWith("UNIQUE constraint failed:") || code == SQLITE_CONSTRAINT_PRIMARYKEY ||
+            code == SQLITE_CONSTRAINT_UNIQUE) {
+            QString what = msg.section(':', 1).trimmed();
+            QString name;
+            if (what.startsWith("index '")) {
+                name = oracleName(what.mid(7).chopped(1));
+            } else {
+                const QStringList columns = what.split(',', Qt::SkipEmptyParts);
+                QStringList names;
+                QString table;
+                for (const QString& c : columns) {
+                    const QStringList parts = qualifiedParts(c);
+                    names << parts.back();
+                    table = parts.mid(0, parts.size() - 1).join('.');
+                }
+                name = table + "." + names.join(',');
+            }
+            return "ORA-00001: unique constraint (" + name + ") violated";
+        }
+        if (msg.startsWith("NOT NULL constraint failed:"))
+            return "ORA-01400: cannot insert NULL into (" +
+                   quotedPath(qualifiedParts(after(msg, "NOT NULL constraint failed:"))) + ")";
+        if (msg.startsWith("CHECK constraint failed:")) {
+            const QString name = after(msg, "CHECK constraint failed:");
+            const QString table = tableOf(statement);
+            if (name.startsWith("len_", Qt::CaseInsensitive)) {
+                const QString column = name.mid(4);
+                const QStringList parts =
+                    table.isEmpty() ? QStringList{column.toUpper()}
+                                    : qualifiedParts(table + "." + column);
+                return "ORA-12899: value too large for column " + quotedPath(parts);
+            }
+            const QStringList tableParts = table.isEmpty() ? QStringList() : qualifiedParts(table);
+            const QString schema = tableParts.size() > 1 ? tableParts.front() + "." : QString();
+            return "ORA-02290: check constraint (" + schema + name.toUpper() + ") violated";
+        }
+        if (msg.startsWith("FOREIGN KEY constraint failed") ||
+            code == SQLITE_CONSTRAINT_FOREIGNKEY) {
+            return kind == StatementKind::Delete
+                       ? "ORA-02292: integrity constraint violated - child record found"
+                       : "ORA-02291: integrity constraint violated - parent key not found";
+        }
+    }
+    if (msg.startsWith("no such table:"))
+        return "ORA-00942: table or view does not exist";
+    if (msg.startsWith("no such column:"))
+        return "ORA-00904: " + quotedPath(qualifiedParts(after(msg, "no such column:"))) +
+               ": invalid identifier";
+    if (msg.startsWith("no such function:")) {
+        const QString name = after(msg, "no such function:");
+        return "ORA-00904: " + quotedPath(oracleName(name).split('.')) + ": invalid identifier";
+    }
+    if (msg.startsWith("wrong number of arguments to function"))
+        return "ORA-00909: invalid number of arguments";
+    if (msg.startsWith("ambiguous column name:"))
+        return "ORA-00918: column ambiguously defined";
+    if (msg.startsWith("datatype mismatch"))
+        return "ORA-01722: invalid number";
+    return "ORA-00900: " + withOracleNames(msg);
+}
+
+} // namespace db::dialect

@@ -1,0 +1,14 @@
+#pragma once
+// The suite's schemas and how their objects are named in the single store file.
+#include <string>
+#include <string_view>
+
+namespace db::dialect::detail {
+
+// morva, morva_fis, morva_ven, morva_rh, morva_fro, in any case.
+bool isKnownSchema(std::string_view name);
+
+// Lower-cased parts joined by "__": MORVA_FRO.EQUIPAMENTO → morva_fro__equipamento.
+std::string joinStoreName(std::string_view a, std::string_view b, std::string_view c = {});
+
+} // namespace db::dialect::detail

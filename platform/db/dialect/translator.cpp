@@ -1,0 +1,832 @@
+#include "platform/db/dialect/translator.h"
+#include "platform/db/dialect/names.h"
+#include "platform/db/types.h"
+
+#include <cctype>
+#include <functional>
+#include <set>
+#include <string_view>
+
+namespace db::dialect::detail {
+
+namespace {
+
+// Words that end an operand; everything else that looks like a word is a name.
+const std::set<std::string_view> kDelimiters = {
+    "AND",    "OR",        "NOT",   "IS",     "IN",      "LIKE",   "ESCAPE", "BETWEEN", "EXISTS",
+    "SELECT", "FROM",      "WHERE", "GROUP",  "BY",      "HAVING", "ORDER",  "ASC",     "DESC",
+    "NULLS",  "AS",        "DISTINCT", "ALL", "ANY",     "SOME",   "UNION",  "INTERSECT",
+    "MINUS",  "EXCEPT",    "WHEN",  "THEN",   "ELSE",    "END",    "ON",     "JOIN",    "LEFT",
+    "RIGHT",  "FULL",      "INNER", "OUTER",  "CROSS",   "NATURAL", "USING", "SET",     "VALUES",
+    "INTO",   "CONNECT",   "START", "WITH",   "FOR",     "UPDATE", "DELETE", "INSERT",  "PRIOR",
+    "UNIQUE", "COLLATE",   "OF",    "NOWAIT", "MERGE",   "IDENTIFIED",
+};
+
+bool isDelimiter(const std::string& upper)
+{
+    return kDelimiters.count(upper) > 0;
+}
+
+std::string unquote(const std::string& quoted)
+{
+    std::string out;
+    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+        out += quoted[i];
+        if (quoted[i] == quoted.front() && quoted[i + 1] == quoted.front())
+            ++i;
+    }
+    return out;
+}
+
+std::string quoteIdentifier(const std::string& name)
+{
+    std::string out = "\"";
+    for (const char ch : name) {
+        out += ch;
+        if (ch == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
+std::string lower(std::string s)
+{
+    for (char& ch : s)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = char(ch + 32);
+    return s;
+}
+
+[[noreturn]] void fail(const std::string& message)
+{
+    throw Error(QString::fromStdString(message));
+}
+
+struct Node {
+    char op = 0;   // 0 leaf, + - * / and '|' for ||
+    std::string text;
+    std::vector<Node> kids;
+};
+
+std::string render(const Node& n)
+{
+    if (n.op == 0)
+        return n.text;
+    const char* fn = n.op == '+' ? "ora_add(" : n.op == '-' ? "ora_sub(" : n.op == '*' ? "ora_mul("
+                   : n.op == '/' ? "ora_div(" : "ora_cat(";
+    std::string out = fn;
+    for (std::size_t k = 0; k < n.kids.size(); ++k) {
+        if (k)
+            out += ", ";
+        out += render(n.kids[k]);
+    }
+    return out + ")";
+}
+
+} // namespace
+
+void Out::add(const std::string& text)
+{
+    if (text.empty())
+        return;
+    if (!m_s.empty()) {
+        const char last = m_s.back();
+        const char first = text.front();
+        const bool wordEnd = (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') ||
+                             (last >= '0' && last <= '9') || last == '_';
+        const bool glue = last == '(' || last == '.' || last == ' ' || first == ')' ||
+                          first == ',' || first == '.' || (first == '(' && wordEnd);
+        if (!glue)
+            m_s += ' ';
+    }
+    m_s += text;
+}
+
+// ---- token tests ---------------------------------------------------------------------------
+
+bool Translator::word(int i, const char* w) const
+{
+    return i >= 0 && i < int(t.size()) && t[std::size_t(i)].type == Tok::Word &&
+           t[std::size_t(i)].upper == w;
+}
+
+bool Translator::op(int i, const char* o) const
+{
+    return i >= 0 && i < int(t.size()) && t[std::size_t(i)].type == Tok::Op &&
+           t[std::size_t(i)].text == o;
+}
+
+bool Translator::isMarker(int i) const
+{
+    return i < int(t.size()) && t[std::size_t(i)].type == Tok::LParen &&
+           t[std::size_t(i)].match == i + 2 && op(i + 1, "+");
+}
+
+bool Translator::operandStart(int i, int e) const
+{
+    if (i >= e)
+        return false;
+    const Token& k = t[std::size_t(i)];
+    switch (k.type) {
+    case Tok::Number:
+    case Tok::String:
+    case Tok::Param:
+    case Tok::Quoted:
+        return true;
+    case Tok::LParen:
+        return !isMarker(i);
+    case Tok::Word:
+        return !isDelimiter(k.upper);
+    case Tok::Op:
+        return (k.text == "-" || k.text == "+") && operandStart(i + 1, e);
+    default:
+        return false;
+    }
+}
+
+int Translator::caseEnd(int i, int e) const
+{
+    int depth = 0;
+    for (int j = i + 1; j < e;) {
+        if (word(j, "CASE"))
+            ++depth;
+        else if (word(j, "END") && depth-- == 0)
+            return j;
+        j = t[std::size_t(j)].type == Tok::LParen ? t[std::size_t(j)].match + 1 : j + 1;
+    }
+    fail("ORA-00905: missing keyword");
+}
+
+int Translator::skip(int i, int e) const
+{
+    if (t[std::size_t(i)].type == Tok::LParen)
+        return t[std::size_t(i)].match + 1;
+    if (word(i, "CASE"))
+        return caseEnd(i, e) + 1;
+    return i + 1;
+}
+
+int Translator::find(int b, int e, const char* w) const
+{
+    for (int j = b; j < e; j = skip(j, e))
+        if (word(j, w))
+            return j;
+    return e;
+}
+
+std::vector<std::pair<int, int>> Translator::split(int b, int e, Tok separator) const
+{
+    std::vector<std::pair<int, int>> parts;
+    int start = b;
+    for (int j = b; j < e; j = skip(j, e)) {
+        if (t[std::size_t(j)].type == separator) {
+            parts.emplace_back(start, j);
+            start = j + 1;
+        }
+    }
+    parts.emplace_back(start, e);
+    return parts;
+}
+
+// ---- statements ----------------------------------------------------------------------------
+
+Translation Translator::run()
+{
+    Translation tr;
+    for (const Token& k : t)
+        if (k.type == Tok::Quoted)
+            tr.quotedNames.insert(QString::fromStdString(unquote(k.text)));
+    int e = int(t.size());
+    while (e > 0 && (t[std::size_t(e - 1)].type == Tok::Semicolon || op(e - 1, "/")))
+        --e;
+    if (e == 0)
+        fail("ORA-00900: invalid SQL statement");
+    if (word(0, "BEGIN") || word(0, "DECLARE")) {
+        tr.kind = StatementKind::Block;
+        tr.statements = block(0, e);
+    } else if (word(0, "SET") && word(1, "ROLE")) {
+        tr.kind = StatementKind::Block;
+        tr.statements.push_back(setRole(0, e));
+    } else {
+        tr.statements.push_back(statement(0, e, tr.kind));
+    }
+    return tr;
+}
+
+std::string Translator::statement(int b, int e, StatementKind& kind)
+{
+    for (const auto& part : split(b, e, Tok::Semicolon))
+        if (part.second != e)
+            fail("ORA-00911: invalid character");
+    Out o;
+    if (word(b, "SELECT") || word(b, "WITH") || t[std::size_t(b)].type == Tok::LParen) {
+        kind = StatementKind::Select;
+        query(b, e, o);
+    } else if (word(b, "INSERT")) {
+        kind = StatementKind::Insert;
+        insert(b, e, o);
+    } else if (word(b, "UPDATE")) {
+        kind = StatementKind::Update;
+        update(b, e, o);
+    } else if (word(b, "DELETE")) {
+        kind = StatementKind::Delete;
+        remove(b, e, o);
+    } else {
+        kind = StatementKind::Other;
+        return {};   // passed through as written
+    }
+    return o.take();
+}
+
+std::vector<std::string> Translator::block(int b, int e)
+{
+    if (word(b, "DECLARE"))
+        fail("ORA-00900: cannot translate PL/SQL declarations");
+    if (!word(e - 1, "END"))
+        fail("ORA-06550: PLS-00103: the block does not end with END;");
+    std::vector<std::string> out;
+    for (const auto& [ib, ie] : split(b + 1, e - 1, Tok::Semicolon)) {
+        if (ib == ie || (word(ib, "NULL") && ie == ib + 1))
+            continue;
+        if (word(ib, "INSERT") || word(ib, "UPDATE") || word(ib, "DELETE")) {
+            StatementKind kind;
+            out.push_back(statement(ib, ie, kind));
+            continue;
+        }
+        const Tok type = t[std::size_t(ib)].type;
+        if ((type != Tok::Word && type != Tok::Quoted) ||
+            (type == Tok::Word && isDelimiter(t[std::size_t(ib)].upper)) || word(ib, "BEGIN") ||
+            word(ib, "IF") || word(ib, "COMMIT") || word(ib, "ROLLBACK") || word(ib, "LOOP"))
+            fail("ORA-00900: cannot translate PL/SQL statement \"" + t[std::size_t(ib)].text + "\"");
+        // A procedure call, with or without arguments.
+        std::string call;
+        const int next = chain(ib, ie, call);
+        if (next != ie)
+            fail("ORA-00900: cannot translate PL/SQL statement \"" + t[std::size_t(ib)].text + "\"");
+        if (call.empty() || call.back() != ')')
+            call += "()";
+        out.push_back("SELECT " + call);
+    }
+    return out;
+}
+
+std::string Translator::setRole(int b, int e)
+{
+    auto name = [&](int i, bool upper) {
+        const Token& k = t[std::size_t(i)];
+        if (k.type == Tok::Quoted || k.type == Tok::String)
+            return unquote(k.text);
+        if (k.type != Tok::Word)
+            fail("ORA-00933: SQL command not properly ended");
+        return upper ? k.upper : k.text;
+    };
+    auto literal = [](const std::string& s) {
+        std::string out = "'";
+        for (const char ch : s) {
+            out += ch;
+            if (ch == '\'')
+                out += '\'';
+        }
+        return out + "'";
+    };
+    if (e < b + 3)
+        fail("ORA-01919: role does not exist");
+    const std::string role = name(b + 2, true);
+    std::string password = "NULL";
+    if (e > b + 3) {
+        if (!word(b + 3, "IDENTIFIED") || !word(b + 4, "BY") || e != b + 6)
+            fail("ORA-00933: SQL command not properly ended");
+        password = literal(name(b + 5, false));
+    }
+    return "SELECT morva__set_role(" + literal(role) + ", " + password + ")";
+}
+
+int Translator::target(int i, int e, Out& o)
+{
+    std::vector<int> parts{i};
+    if (i >= e || (t[std::size_t(i)].type != Tok::Word && t[std::size_t(i)].type != Tok::Quoted))
+        fail("ORA-00903: invalid table name");
+    int j = i + 1;
+    while (j + 1 < e && t[std::size_t(j)].type == Tok::Dot) {
+        parts.push_back(j + 1);
+        j += 2;
+    }
+    auto part = [&](int k) {
+        const Token& tok = t[std::size_t(parts[std::size_t(k)])];
+        return tok.type == Tok::Quoted ? unquote(tok.text) : tok.text;
+    };
+    if (parts.size() == 2 && isKnownSchema(part(0)))
+        o.add(joinStoreName(part(0), part(1)));
+    else if (parts.size() == 1)
+        o.add(t[std::size_t(i)].text);
+    else
+        fail("ORA-00903: invalid table name");
+    if (j < e && (t[std::size_t(j)].type == Tok::Quoted ||
+                  (t[std::size_t(j)].type == Tok::Word && !isDelimiter(t[std::size_t(j)].upper)))) {
+        o.add("AS");
+        o.add(t[std::size_t(j)].text);
+        ++j;
+    }
+    return j;
+}
+
+void Translator::insert(int b, int e, Out& o)
+{
+    o.add("INSERT");
+    if (!word(b + 1, "INTO"))
+        fail("ORA-00925: missing INTO keyword");
+    o.add("INTO");
+    int i = target(b + 2, e, o);
+    if (i < e && t[std::size_t(i)].type == Tok::LParen && !word(i + 1, "SELECT") &&
+        !word(i + 1, "WITH")) {
+        o.add("(");
+        expr(i + 1, t[std::size_t(i)].match, o);
+        o.add(")");
+        i = t[std::size_t(i)].match + 1;
+    }
+    if (word(i, "VALUES")) {
+        o.add("VALUES");
+        if (i + 1 >= e || t[std::size_t(i + 1)].type != Tok::LParen)
+            fail("ORA-00926: missing VALUES keyword");
+        const int close = t[std::size_t(i + 1)].match;
+        o.add("(");
+        expr(i + 2, close, o);
+        o.add(")");
+        if (close + 1 != e)
+            fail("ORA-00933: SQL command not properly ended");
+        return;
+    }
+    if (i >= e)
+        fail("ORA-00926: missing VALUES keyword");
+    query(i, e, o);
+}
+
+void Translator::update(int b, int e, Out& o)
+{
+    o.add("UPDATE");
+    const int i = target(b + 1, e, o);
+    if (!word(i, "SET"))
+        fail("ORA-00971: missing SET keyword");
+    o.add("SET");
+    const int w = find(i + 1, e, "WHERE");
+    expr(i + 1, w, o);
+    if (w < e) {
+        o.add("WHERE");
+        expr(w + 1, e, o);
+    }
+}
+
+// Oracle's DELETE may leave out FROM.
+void Translator::remove(int b, int e, Out& o)
+{
+    o.add("DELETE FROM");
+    int i = b + 1;
+    if (word(i, "FROM"))
+        ++i;
+    i = target(i, e, o);
+    if (i < e) {
+        if (!word(i, "WHERE"))
+            fail("ORA-00933: SQL command not properly ended");
+        o.add("WHERE");
+        expr(i + 1, e, o);
+    }
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+void Translator::query(int b, int e, Out& o)
+{
+    int i = b;
+    if (word(i, "WITH")) {
+        o.add("WITH");
+        ++i;
+        for (;;) {
+            if (i >= e)
+                fail("ORA-00928: missing SELECT keyword");
+            o.add(t[std::size_t(i)].text);
+            ++i;
+            if (i < e && t[std::size_t(i)].type == Tok::LParen) {
+                o.add("(");
+                expr(i + 1, t[std::size_t(i)].match, o);
+                o.add(")");
+                i = t[std::size_t(i)].match + 1;
+            }
+            if (!word(i, "AS") || i + 1 >= e || t[std::size_t(i + 1)].type != Tok::LParen)
+                fail("ORA-00905: missing keyword");
+            o.add("AS (");
+            query(i + 2, t[std::size_t(i + 1)].match, o);
+            o.add(")");
+            i = t[std::size_t(i + 1)].match + 1;
+            if (i < e && t[std::size_t(i)].type == Tok::Comma) {
+                o.add(",");
+                ++i;
+                continue;
+            }
+            break;
+        }
+    }
+    int start = i;
+    for (int j = i; j < e;) {
+        if (word(j, "UNION") || word(j, "INTERSECT") || word(j, "MINUS") || word(j, "EXCEPT")) {
+            compoundMember(start, j, o);
+            if (word(j, "UNION")) {
+                o.add("UNION");
+                if (word(j + 1, "ALL")) {
+                    o.add("ALL");
+                    ++j;
+                }
+            } else {
+                o.add(word(j, "INTERSECT") ? "INTERSECT" : "EXCEPT");
+            }
+            start = ++j;
+            continue;
+        }
+        j = skip(j, e);
+    }
+    compoundMember(start, e, o);
+}
+
+void Translator::compoundMember(int b, int e, Out& o)
+{
+    if (b >= e)
+        fail("ORA-00928: missing SELECT keyword");
+    if (t[std::size_t(b)].type == Tok::LParen) {
+        // SQLite takes no parenthesised members; a sub-query in FROM means the same.
+        const int close = t[std::size_t(b)].match;
+        o.add("SELECT * FROM (");
+        query(b + 1, close, o);
+        o.add(")");
+        if (close + 1 < e) {
+            if (!word(close + 1, "ORDER") || !word(close + 2, "BY"))
+                fail("ORA-00933: SQL command not properly ended");
+            o.add("ORDER BY");
+            expr(close + 3, e, o);
+        }
+        return;
+    }
+    selectBlock(b, e, o);
+}
+
+void Translator::selectBlock(int b, int e, Out& o)
+{
+    if (!word(b, "SELECT"))
+        fail("ORA-00928: missing SELECT keyword");
+    o.add("SELECT");
+    int i = b + 1;
+    if (word(i, "DISTINCT") || word(i, "UNIQUE")) {
+        o.add("DISTINCT");
+        ++i;
+    } else if (word(i, "ALL")) {
+        ++i;
+    }
+    int from = e, where = e, group = e, having = e, order = e, tail = e;
+    for (int j = i; j < e; j = skip(j, e)) {
+        if (word(j, "FROM") && from == e)
+            from = j;
+        else if (word(j, "WHERE") && where == e)
+            where = j;
+        else if (word(j, "GROUP") && word(j + 1, "BY") && group == e)
+            group = j;
+        else if (word(j, "HAVING") && having == e)
+            having = j;
+        else if (word(j, "ORDER") && word(j + 1, "BY") && order == e)
+            order = j;
+        else if (word(j, "INTO") && from == e)
+            fail("ORA-00900: SELECT INTO cannot be translated");
+        else if ((word(j, "CONNECT") && word(j + 1, "BY")) || (word(j, "START") && word(j + 1, "WITH")))
+            fail("ORA-00900: hierarchical queries cannot be translated");
+        else if (word(j, "FOR") && word(j + 1, "UPDATE") && tail == e)
+            tail = j;   // row locks mean nothing in a single-writer store
+    }
+    auto next = [&](int pos) {
+        int n = tail;
+        for (const int p : {from, where, group, having, order})
+            if (p > pos && p < n)
+                n = p;
+        return n;
+    };
+    const int listEnd = next(i - 1);
+    const auto items = split(i, listEnd, Tok::Comma);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k)
+            o.add(",");
+        selectItem(items[k].first, items[k].second, o);
+    }
+    fromWhere(from < e ? from + 1 : e, from < e ? next(from) : e, where < e ? where + 1 : e,
+              where < e ? next(where) : e, o);
+    if (group < e) {
+        o.add("GROUP BY");
+        expr(group + 2, next(group), o);
+    }
+    if (having < e) {
+        o.add("HAVING");
+        expr(having + 1, next(having), o);
+    }
+    if (order < e) {
+        o.add("ORDER BY");
+        expr(order + 2, next(order), o);
+    }
+}
+
+void Translator::selectItem(int b, int e, Out& o)
+{
+    if (b >= e)
+        fail("ORA-00936: missing expression");
+    int exprEnd = e;
+    std::string alias;
+    const Token& last = t[std::size_t(e - 1)];
+    if (e - b >= 2 &&
+        (last.type == Tok::Quoted ||
+         (last.type == Tok::Word && !isDelimiter(last.upper) && last.upper != "NULL"))) {
+        const Token& prev = t[std::size_t(e - 2)];
+        if (word(e - 2, "AS")) {
+            exprEnd = e - 2;
+        } else if (prev.type == Tok::RParen || prev.type == Tok::Quoted ||
+                   prev.type == Tok::String || prev.type == Tok::Number ||
+                   prev.type == Tok::Param ||
+                   (prev.type == Tok::Word && (!isDelimiter(prev.upper) || prev.upper == "END"))) {
+            exprEnd = e - 1;
+        }
+        if (exprEnd < e)
+            alias = last.type == Tok::Quoted ? last.text : quoteIdentifier(last.upper);
+    }
+    const std::string text = exprText(b, exprEnd);
+    o.add(text);
+    if (!alias.empty()) {
+        o.add("AS");
+        o.add(alias);
+        return;
+    }
+    // Unnamed expressions get Oracle's column name instead of SQLite's spelling of the
+    // rewritten text.
+    bool plain = true;
+    std::string written;
+    for (int k = b; k < exprEnd && plain; ++k) {
+        const Tok type = t[std::size_t(k)].type;
+        plain = type == Tok::Word || type == Tok::Quoted || type == Tok::Dot || op(k, "*");
+        written += t[std::size_t(k)].text;
+    }
+    if (!plain || written != text) {
+        o.add("AS");
+        o.add(quoteIdentifier(oracleColumnName(b, exprEnd)));
+    }
+}
+
+std::string Translator::oracleColumnName(int b, int e) const
+{
+    std::string name;
+    for (int k = b; k < e; ++k) {
+        const Token& tok = t[std::size_t(k)];
+        name += tok.type == Tok::Word ? tok.upper : tok.type == Tok::Quoted ? unquote(tok.text)
+                                                                            : tok.text;
+    }
+    return name;
+}
+
+// ---- expressions ---------------------------------------------------------------------------
+
+std::string Translator::exprText(int b, int e)
+{
+    Out o;
+    expr(b, e, o);
+    return o.take();
+}
+
+void Translator::expr(int b, int e, Out& o)
+{
+    for (int i = b; i < e;) {
+        if (isMarker(i)) {
+            if (!m_removedMarkers.count(i))
+                fail("ORA-00900: the outer-join marker (+) cannot be translated here");
+            i = t[std::size_t(i)].match + 1;
+            continue;
+        }
+        if (operandStart(i, e)) {
+            i = arithmetic(i, e, o);
+            continue;
+        }
+        const Token& k = t[std::size_t(i)];
+        switch (k.type) {
+        case Tok::Op:
+            if (k.text == "||" || k.text == "/")
+                fail("ORA-00936: missing expression");
+            o.add(k.text == "^=" ? "<>" : k.text);
+            break;
+        case Tok::Semicolon:
+            fail("ORA-00911: invalid character");
+        default:
+            o.add(k.text);
+        }
+        ++i;
+    }
+}
+
+int Translator::arithmetic(int i, int e, Out& o)
+{
+    auto need = [&](int at) {
+        if (!operandStart(at, e))
+            fail("ORA-00936: missing expression");
+    };
+    std::function<Node(int&)> add, mul, unary;
+    unary = [&](int& at) -> Node {
+        if (op(at, "-") || op(at, "+")) {
+            const bool negative = op(at, "-");
+            ++at;
+            need(at);
+            Node inner = unary(at);
+            if (!negative)
+                return inner;
+            const std::string s = render(inner);
+            const bool number = inner.op == 0 && !s.empty() && (std::isdigit(s[0]) || s[0] == '.');
+            return Node{0, number ? "-" + s : "(- " + s + ")", {}};
+        }
+        Node leaf;
+        at = operand(at, e, leaf.text);
+        return leaf;
+    };
+    mul = [&](int& at) -> Node {
+        Node n = unary(at);
+        while (op(at, "*") || op(at, "/")) {
+            const char c = t[std::size_t(at)].text[0];
+            ++at;
+            need(at);
+            n = Node{c, {}, {n, unary(at)}};
+        }
+        return n;
+    };
+    add = [&](int& at) -> Node {
+        Node n = mul(at);
+        while (op(at, "+") || op(at, "-") || op(at, "||")) {
+            const char c = t[std::size_t(at)].text == "||" ? '|' : t[std::size_t(at)].text[0];
+            ++at;
+            need(at);
+            Node r = mul(at);
+            if (c == '|' && n.op == '|')
+                n.kids.push_back(std::move(r));
+            else
+                n = Node{c, {}, {std::move(n), std::move(r)}};
+        }
+        return n;
+    };
+    int at = i;
+    o.add(render(add(at)));
+    return at;
+}
+
+int Translator::operand(int i, int e, std::string& text)
+{
+    const Token& k = t[std::size_t(i)];
+    int next = i + 1;
+    switch (k.type) {
+    case Tok::Number:
+    case Tok::Param:
+        text = k.text;
+        break;
+    case Tok::String:
+        text = k.text == "''" ? "NULL" : k.text;   // Oracle has no empty text
+        break;
+    case Tok::LParen:
+        next = k.match + 1;
+        if (word(i + 1, "SELECT") || word(i + 1, "WITH")) {
+            Out o;
+            o.add("(");
+            query(i + 1, k.match, o);
+            o.add(")");
+            text = o.take();
+        } else {
+            text = "(" + exprText(i + 1, k.match) + ")";
+        }
+        break;
+    default:
+        if (word(i, "CASE")) {
+            const int end = caseEnd(i, e);
+            text = "CASE " + exprText(i + 1, end) + " END";
+            next = end + 1;
+        } else if ((word(i, "DATE") || word(i, "TIMESTAMP")) && i + 1 < e &&
+                   t[std::size_t(i + 1)].type == Tok::String) {
+            std::string value = unquote(t[std::size_t(i + 1)].text).substr(0, 19);
+            if (value.size() == 10)
+                value += " 00:00:00";
+            text = "'" + value + "'";
+            next = i + 2;
+        } else if (word(i, "INTERVAL")) {
+            fail("ORA-00900: INTERVAL literals cannot be translated");
+        } else {
+            next = chain(i, e, text);
+        }
+    }
+    if (next < e && isMarker(next)) {
+        if (!m_removedMarkers.count(next))
+            fail("ORA-00900: the outer-join marker (+) cannot be translated here");
+        next = t[std::size_t(next)].match + 1;
+    }
+    return next;
+}
+
+// A dotted name, perhaps called: columns, schema objects, routines and sequences.
+int Translator::chain(int i, int e, std::string& text)
+{
+    std::vector<int> parts{i};
+    bool star = false;
+    int j = i + 1;
+    while (j + 1 < e && t[std::size_t(j)].type == Tok::Dot) {
+        const Token& n = t[std::size_t(j + 1)];
+        if (n.type == Tok::Op && n.text == "*") {
+            star = true;
+            j += 2;
+            break;
+        }
+        if (n.type != Tok::Word && n.type != Tok::Quoted)
+            break;
+        parts.push_back(j + 1);
+        j += 2;
+    }
+    auto part = [&](std::size_t k) {
+        const Token& tok = t[std::size_t(parts[k])];
+        return tok.type == Tok::Quoted ? unquote(tok.text) : tok.text;
+    };
+    auto upperPart = [&](std::size_t k) {
+        const Token& tok = t[std::size_t(parts[k])];
+        return tok.type == Tok::Quoted ? unquote(tok.text) : tok.upper;
+    };
+    const std::size_t n = parts.size();
+    const bool callFollows = j < e && t[std::size_t(j)].type == Tok::LParen && !isMarker(j);
+    const bool schemaFirst = isKnownSchema(part(0));
+    if (!star && n >= 2 && (upperPart(n - 1) == "NEXTVAL" || upperPart(n - 1) == "CURRVAL")) {
+        std::string sequence;
+        if (n == 2)
+            sequence = lower(part(0));
+        else if (n == 3 && schemaFirst)
+            sequence = joinStoreName(part(0), part(1));
+        else
+            fail("ORA-02289: sequence does not exist");
+        const char* fn = upperPart(n - 1) == "NEXTVAL" ? "ora_nextval('" : "ora_currval('";
+        text = fn + sequence + "')";
+        return j;
+    }
+    std::string name;
+    if (!star && schemaFirst && (n == 2 || n == 3)) {
+        // A routine: MORVA.PKG_MORVA.GET_EMPRESA, MORVA.PERMISSAO_EMPRESA(x).
+        name = n == 3 ? joinStoreName(part(0), part(1), part(2)) : joinStoreName(part(0), part(1));
+        if (!callFollows) {
+            text = name + "()";
+            return j;
+        }
+    } else if (!star && n == 1 && t[std::size_t(i)].type == Tok::Word && !callFollows) {
+        const std::string& u = t[std::size_t(i)].upper;
+        if (u == "SYSDATE")
+            text = "ora_sysdate()";
+        else if (u == "USER")
+            text = "ora_user()";
+        else if (u == "ROWNUM" || u == "LEVEL")
+            fail("ORA-00900: " + u + " cannot be translated");
+        else
+            text = t[std::size_t(i)].text;
+        return j;
+    } else {
+        for (std::size_t k = 0; k < n; ++k)
+            name += (k ? "." : "") + t[std::size_t(parts[k])].text;
+        if (star)
+            name += ".*";
+    }
+    if (!callFollows) {
+        text = name;
+        return j;
+    }
+    call(name, j, text);
+    return t[std::size_t(j)].match + 1;
+}
+
+void Translator::call(const std::string& name, int open, std::string& text)
+{
+    const int close = t[std::size_t(open)].match;
+    std::string upper = name;
+    for (char& ch : upper)
+        if (ch >= 'a' && ch <= 'z')
+            ch = char(ch - 32);
+    if (upper == "TRIM") {
+        // TRIM([LEADING|TRAILING|BOTH] [c] FROM s)
+        const int from = find(open + 1, close, "FROM");
+        if (from < close) {
+            int b = open + 1;
+            std::string fn = "trim";
+            if (word(b, "LEADING") || word(b, "TRAILING") || word(b, "BOTH")) {
+                fn = word(b, "LEADING") ? "ltrim" : word(b, "TRAILING") ? "rtrim" : "trim";
+                ++b;
+            }
+            text = fn + "(" + exprText(from + 1, close);
+            if (b < from)
+                text += ", " + exprText(b, from);
+            text += ")";
+            return;
+        }
+    }
+    std::string fn = name;
+    if (upper == "CONCAT")
+        fn = "ora_cat";
+    else if (upper == "CHR")
+        fn = "char";
+    text = fn + "(" + exprText(open + 1, close) + ")";
+}
+
+} // namespace db::dialect::detail

@@ -1,0 +1,76 @@
+#pragma once
+// Rewrites one tokenized Oracle statement into SQLite SQL. Ranges are [b, e) token indexes.
+#include "platform/db/dialect.h"
+#include "platform/db/dialect/lexer.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace db::dialect::detail {
+
+// Output with the spacing SQLite needs and no more.
+class Out {
+public:
+    void add(const std::string& text);
+    void raw(const std::string& text) { m_s += text; }
+    const std::string& str() const { return m_s; }
+    std::string take() { return std::move(m_s); }
+
+private:
+    std::string m_s;
+};
+
+class Translator {
+public:
+    explicit Translator(std::vector<Token> tokens) : t(std::move(tokens)) {}
+
+    Translation run();
+
+private:
+    // statements
+    std::string statement(int b, int e, StatementKind& kind);
+    std::vector<std::string> block(int b, int e);
+    std::string setRole(int b, int e);
+    void insert(int b, int e, Out& o);
+    void update(int b, int e, Out& o);
+    void remove(int b, int e, Out& o);
+    int target(int b, int e, Out& o);   // table name (mapped) and optional alias
+
+    // queries
+    void query(int b, int e, Out& o);
+    void compoundMember(int b, int e, Out& o);
+    void selectBlock(int b, int e, Out& o);
+    void selectItem(int b, int e, Out& o);
+
+    // FROM and WHERE, with Oracle's (+) outer joins (outer_join.cpp)
+    void fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o);
+    void fromItem(int b, int e, Out& o, std::vector<std::string>* keys);
+    int tableRef(int b, int e, Out& o, std::vector<std::string>* keys);
+    bool hasMarker(int b, int e) const;
+    std::vector<std::pair<int, int>> conjuncts(int b, int e) const;
+
+    // expressions
+    void expr(int b, int e, Out& o);
+    std::string exprText(int b, int e);
+    int operand(int i, int e, std::string& text);
+    int arithmetic(int i, int e, Out& o);
+    int chain(int i, int e, std::string& text);
+    void call(const std::string& name, int open, std::string& text);
+    std::string oracleColumnName(int b, int e) const;
+
+    // token tests
+    bool word(int i, const char* w) const;
+    bool op(int i, const char* o) const;
+    bool isMarker(int i) const;   // "(+)"
+    bool operandStart(int i, int e) const;
+    int skip(int i, int e) const;   // past one token, parenthesised group or CASE ... END
+    int caseEnd(int i, int e) const;
+    int find(int b, int e, const char* w) const;   // top-level keyword, or e
+    std::vector<std::pair<int, int>> split(int b, int e, Tok separator) const;
+
+    std::vector<Token> t;
+    std::set<int> m_removedMarkers;   // (+) already turned into a join
+};
+
+} // namespace db::dialect::detail
