@@ -68,7 +68,8 @@ QVariant Base::valor(const QString& sql, const QVariantMap& params)
     return q.eof() ? QVariant() : q.field(0).value();
 }
 
-void Base::empresa(int codigo, const QString& nome, const Faixas& f, const QVariant& diasInspecao)
+void Base::empresa(int codigo, const QString& nome, const Faixas& f, const QVariant& diasInspecao,
+                   bool permitida)
 {
     exec("insert into morva_fis.empresa (codigo_empresa, razao_social) values (:c, :n)",
          {{"c", codigo}, {"n", nome}});
@@ -76,7 +77,8 @@ void Base::empresa(int codigo, const QString& nome, const Faixas& f, const QVari
          "valida_cnd_transportadora) values (:c, :d, 'N')",
          {{"c", codigo}, {"d", diasInspecao}});
     faixas(codigo, f);
-    permite(QStringLiteral("MORVA"), codigo);
+    if (permitida)
+        permite(QStringLiteral("MORVA"), codigo);
 }
 
 void Base::faixas(int empresa, const Faixas& f)

@@ -48,8 +48,9 @@ public:
     void exec(const QString& sql, const QVariantMap& params = {});
     QVariant valor(const QString& sql, const QVariantMap& params = {});
 
+    // A company with its parameters row; the user MORVA may work with it when permitida.
     void empresa(int codigo, const QString& nome, const Faixas& faixas = kFaixasPadrao,
-                 const QVariant& diasInspecao = 10);
+                 const QVariant& diasInspecao = 10, bool permitida = true);
     void faixas(int empresa, const Faixas& faixas);
     void permite(const QString& usuario, int empresa);
     void equipamento(int codigo, const QString& placa);
