@@ -40,8 +40,10 @@ void Params::assignNames(const QStringList& names)
     std::vector<Param> items;
     items.reserve(size_t(names.size()));
     for (const QString& n : names) {
-        const Param* old = find(n);
-        items.push_back(old ? *old : Param(n));
+        Param p(n);
+        if (const Param* old = find(n))
+            p.setValue(old->value());
+        items.push_back(std::move(p));
     }
     m_items = std::move(items);
 }
