@@ -1,9 +1,277 @@
+// morva-bench register: opening the gauging register and reading its first screenful (50 rows)
+// through the browse query, against the best hand-written SQLite query that returns the same
+// rows. Each measurement runs in a child process of its own so that peak memories stay apart.
+//
+//   morva-bench register [--dir DIR] [--sizes 10000,100000,1000000] [--runs N] [--company N]
 #include "bench/suites.h"
 
-#include <cstdio>
+#include "database/demo/demo.h"
+#include "gauging/afericao_consulta.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/db/update_sql.h"
 
-int benchRegister(int, char**)
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kLinhas = 50;
+
+// Columns compared between the two sides: the key, the classification and the joined names.
+const char* const kColunas[] = {
+    "ID_EQUIPAMENTO_CTL_TEMPERATURA", "STATUS", "ICONE_RESULTADO", "STATUS_ICONE_ACAO",
+    "STATUS_RESFRIADO", "STATUS_CONGELADO_MI", "STATUS_CONGELADO_ME", "PLACA",
+    "RAZAO_TRANSPORTADORA", "CODIGO_FUNCIONARIO", "DATA_PROXIMA_ACAO",
+};
+
+// The register in SQLite's own words: one branch, the company index read newest first, LIMIT.
+QString sqlManual(bool ultima)
 {
-    std::fprintf(stderr, "not available yet\n");
-    return 2;
+    const auto faixa = [](const char* ini, const char* fim) {
+        return QStringLiteral("(ctl.temperatura_veiculo BETWEEN p.%1 AND p.%2 OR "
+                              "ctl.temperatura_veiculo BETWEEN p.%2 AND p.%1)")
+            .arg(ini, fim);
+    };
+    const QString r = faixa("temperatura_resfriado_ini", "temperatura_resfriado_fim");
+    const QString mi = faixa("temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim");
+    const QString me = faixa("temperatura_congelado_me_ini", "temperatura_congelado_me_fim");
+    const QString p = "(julianday(date(?2)) - julianday(date(ctl.data_conferencia))) * 1.0 "
+                      "/ p.quantidade_dias_inspecao * 100";
+    QString sql =
+        "SELECT ctl.id_equipamento_ctl_temperatura,"
+        " CASE WHEN " + r + " THEN 'Aprovado Resfriado - MI'"
+        "  WHEN (ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_mi_ini AND p.temperatura_congelado_mi_fim"
+        "   AND ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_me_ini AND p.temperatura_congelado_me_fim)"
+        "   OR (ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_mi_fim AND p.temperatura_congelado_mi_ini"
+        "   AND ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_me_fim AND p.temperatura_congelado_me_ini)"
+        "   THEN 'Aprovado Congelado - MI/ME'"
+        "  WHEN " + mi + " THEN 'Aprovado Congelado - MI'"
+        "  WHEN " + me + " THEN 'Aprovado Congelado - ME' ELSE 'Reprovado' END,"
+        " CASE WHEN " + r + " OR " + mi + " OR " + me + " THEN 2 ELSE 0 END,"
+        " CASE WHEN p.quantidade_dias_inspecao = 0 THEN 3 WHEN " + p + " < 80 THEN 1"
+        "  WHEN " + p + " BETWEEN 80 AND 99 THEN 2 ELSE 3 END,"
+        " CASE WHEN " + r + " OR " + mi + " THEN 'Aprovado' ELSE 'Reprovado' END,"
+        " CASE WHEN " + mi + " THEN 'Aprovado' ELSE 'Reprovado' END,"
+        " CASE WHEN " + me + " THEN 'Aprovado' ELSE 'Reprovado' END,"
+        " eq1.numero_placa, t.razao_social, f.codigo_funcionario,"
+        " datetime(date(ctl.data_conferencia), '+' || p.quantidade_dias_inspecao || ' days')"
+        " FROM morva_fro__equipamento_ctl_temperatura ctl"
+        " JOIN morva_fis__empresa e ON e.codigo_empresa = ctl.codigo_empresa"
+        " JOIN morva_ven__parametros p ON p.codigo_empresa = e.codigo_empresa"
+        " JOIN morva_fro__equipamento eq1 ON eq1.codigo_equipamento = ctl.codigo_equipamento"
+        " JOIN morva_ven__transportadora t ON t.sequencial_transportadora = ctl.sequencial_transportadora"
+        " LEFT JOIN morva_rh__funcionario f ON f.codigo_funcionario = ctl.codigo_motorista"
+        " WHERE ctl.codigo_empresa = ?1";
+    if (ultima)
+        sql += " AND ctl.id_equipamento_ctl_temperatura ="
+               " (SELECT max(c2.id_equipamento_ctl_temperatura)"
+               "    FROM morva_fro__equipamento_ctl_temperatura c2"
+               "   WHERE c2.codigo_equipamento = ctl.codigo_equipamento)";
+    return sql + QStringLiteral(" ORDER BY ctl.id_equipamento_ctl_temperatura DESC LIMIT %1").arg(kLinhas);
+}
+
+QString texto(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+    if (v.metaType().id() == QMetaType::Double && v.toDouble() == qint64(v.toDouble()))
+        return QString::number(qint64(v.toDouble()));
+    return v.toString();
+}
+
+long picoKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Child: the browse query on the engine. Prints "ms kb" and then the compared columns.
+int medeMotor(const QString& banco, int empresa, int ultima, const QDateTime& agora)
+{
+    db::Database database;
+    database.setDatabaseName("Data_Base");
+    database.setDriverName("ORACLE");
+    database.setParams({"SERVER NAME=" + banco, "USER NAME=MORVA"});
+    database.open();
+    db::Session::defaultSession().pinClock(database.handle(), agora);
+
+    db::Query mainTable;
+    db::UpdateSQL upd;
+    mainTable.setDatabaseName("Data_Base");
+    QStringList linhas;
+    // The first opening pays for translating and preparing the text; Locate again does not.
+    double ms[2] = {0, 0};
+    for (double& vez : ms) {
+        QElapsedTimer relogio;
+        relogio.start();
+        afericao::configuraMainTable(mainTable, upd);
+        afericao::preparaLista(mainTable, empresa, ultima, QString());
+        mainTable.open();
+        linhas.clear();
+        for (int i = 0; i < kLinhas && !mainTable.eof(); ++i, mainTable.next()) {
+            QStringList l;
+            for (const char* c : kColunas)
+                l << texto(mainTable.fieldByName(c).value());
+            linhas << l.join('|');
+        }
+        vez = relogio.nsecsElapsed() / 1e6;
+        mainTable.close();
+    }
+    std::printf("%.3f %ld %.3f\n%s\n", ms[0], picoKb(), ms[1], qPrintable(linhas.join('\n')));
+    return 0;
+}
+
+// Child: the hand-written query on bare SQLite.
+int medeSqlite(const QString& banco, int empresa, int ultima, const QDateTime& agora)
+{
+    sqlite3* conexao = nullptr;
+    if (sqlite3_open_v2(banco.toUtf8().constData(), &conexao, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + banco.toStdString());
+    QElapsedTimer relogio;
+    relogio.start();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = sqlManual(ultima).toUtf8();
+    if (sqlite3_prepare_v2(conexao, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(conexao));
+    const QByteArray hoje = agora.toString("yyyy-MM-dd HH:mm:ss").toUtf8();
+    sqlite3_bind_int(st, 1, empresa);
+    sqlite3_bind_text(st, 2, hoje.constData(), -1, SQLITE_TRANSIENT);
+    QStringList linhas;
+    for (int i = 0; i < kLinhas && sqlite3_step(st) == SQLITE_ROW; ++i) {
+        QStringList l;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_NULL)
+                l << QString();
+            else if (sqlite3_column_type(st, c) == SQLITE_FLOAT)
+                l << texto(sqlite3_column_double(st, c));
+            else
+                l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        }
+        linhas << l.join('|');
+    }
+    const double ms = relogio.nsecsElapsed() / 1e6;
+    sqlite3_finalize(st);
+    sqlite3_close(conexao);
+    std::printf("%.3f %ld 0\n%s\n", ms, picoKb(), qPrintable(linhas.join('\n')));
+    return 0;
+}
+
+struct Medida {
+    double ms = 0;
+    long kb = 0;
+    double msDeNovo = 0; // the engine's second opening in the same process
+    QStringList linhas;
+};
+
+Medida mede(const QString& lado, const QString& banco, int empresa, int ultima,
+            const QDateTime& agora)
+{
+    QProcess p;
+    p.start(QFileInfo("/proc/self/exe").canonicalFilePath(),
+            {"register", "--measure", lado, "--database", banco, "--company",
+             QString::number(empresa), "--latest", QString::number(ultima), "--now",
+             agora.toString("yyyy-MM-dd HH:mm:ss")});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        throw std::runtime_error("measurement failed: " + p.readAllStandardError().toStdString());
+    QStringList saida = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList cabeca = saida.takeFirst().split(' ');
+    return {cabeca.value(0).toDouble(), cabeca.value(1).toLong(), cabeca.value(2).toDouble(), saida};
+}
+
+Medida mediana(const QString& lado, const QString& banco, int empresa, int ultima,
+               const QDateTime& agora, int vezes)
+{
+    std::vector<Medida> m;
+    for (int i = 0; i < vezes; ++i)
+        m.push_back(mede(lado, banco, empresa, ultima, agora));
+    std::sort(m.begin(), m.end(), [](const Medida& a, const Medida& b) { return a.ms < b.ms; });
+    Medida r = m[m.size() / 2];
+    for (const Medida& x : m)
+        r.kb = std::max(r.kb, x.kb);
+    return r;
+}
+
+QString valor(const QStringList& args, const QString& nome, const QString& padrao)
+{
+    const int i = args.indexOf("--" + nome);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : padrao;
+}
+
+} // namespace
+
+int benchRegister(int argc, char** argv)
+{
+    int argcApp = 1;
+    QCoreApplication app(argcApp, argv);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    try {
+        const int empresa = valor(args, "company", "1").toInt();
+        const QString lado = valor(args, "measure", QString());
+        if (!lado.isEmpty()) {
+            const QString banco = valor(args, "database", QString());
+            const int ultima = valor(args, "latest", "1").toInt();
+            const QDateTime agora = QDateTime::fromString(valor(args, "now", QString()), "yyyy-MM-dd HH:mm:ss");
+            return lado == "engine" ? medeMotor(banco, empresa, ultima, agora)
+                                    : medeSqlite(banco, empresa, ultima, agora);
+        }
+
+        const QDir pasta(valor(args, "dir", QDir::temp().filePath("morva-bench")));
+        QDir().mkpath(pasta.path());
+        const int vezes = valor(args, "runs", "3").toInt();
+        const QDateTime agora = QDateTime::currentDateTime();
+        std::printf("register: open the browse query and read the first %d rows (company %d),\n"
+                    "median of %d runs, each run a process of its own; peak = ru_maxrss\n\n",
+                    kLinhas, empresa, vezes);
+        std::printf("%10s %-8s %11s %11s %7s %11s %7s %11s %11s %s\n", "gaugings", "rows", "engine ms",
+                    "sqlite ms", "ratio", "reopen ms", "ratio", "engine MB", "sqlite MB", "same rows");
+        for (const QString& s : valor(args, "sizes", "10000,100000,1000000").split(',')) {
+            const qint64 n = s.toLongLong();
+            const QString banco = pasta.filePath(QStringLiteral("register-%1.db").arg(n));
+            if (!QFileInfo::exists(banco)) {
+                std::fprintf(stderr, "creating %s ...\n", qPrintable(banco));
+                morva::demo::Options o;
+                o.gaugings = n;
+                morva::demo::createDemo(banco, o);
+            }
+            for (int ultima : {1, 0}) {
+                const Medida motor = mediana("engine", banco, empresa, ultima, agora, vezes);
+                const Medida manual = mediana("sqlite", banco, empresa, ultima, agora, vezes);
+                const bool iguais = motor.linhas == manual.linhas && !motor.linhas.isEmpty();
+                std::printf("%10lld %-8s %11.2f %11.2f %6.1fx %11.2f %6.1fx %11.1f %11.1f %s (%lld)\n",
+                            n, ultima ? "--latest" : "--all", motor.ms, manual.ms,
+                            motor.ms / manual.ms, motor.msDeNovo, motor.msDeNovo / manual.ms,
+                            motor.kb / 1024.0, manual.kb / 1024.0, iguais ? "yes" : "NO",
+                            qint64(motor.linhas.size()));
+                if (!iguais) {
+                    for (int i = 0; i < std::max(motor.linhas.size(), manual.linhas.size()); ++i)
+                        if (motor.linhas.value(i) != manual.linhas.value(i)) {
+                            std::printf("  first difference at row %d:\n  engine %s\n  sqlite %s\n", i + 1,
+                                        qPrintable(motor.linhas.value(i)), qPrintable(manual.linhas.value(i)));
+                            break;
+                        }
+                }
+                std::fflush(stdout);
+            }
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "morva-bench register: %s\n", e.what());
+        return 1;
+    }
 }
