@@ -2,6 +2,7 @@
 
 #include "module/db_helpers.h"
 #include "module/local_clock.h"
+#include "platform/i18n/form_translator.h"
 #include "platform/ui/messages.h"
 
 TF_AfericaoTemperaturaVeicular* F_AfericaoTemperaturaVeicular = nullptr;
@@ -10,6 +11,11 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* parent) 
 {
     setObjectName("F_AfericaoTemperaturaVeicular");
     setWindowTitle(QStringLiteral("Aferição Temperatura Veicular"));
+    auto* siLang = new i18n::FormTranslator(this);
+    siLang->setObjectName("siLang_F_AfericaoTemperaturaVeicular");
+    siLang->add("F_AfericaoTemperaturaVeicular.caption", QStringLiteral("Aferição Temperatura Veicular"),
+                QStringLiteral("Verificación de Temperatura Vehicular"),
+                QStringLiteral("Vehicle Temperature Gauging"));
 }
 
 bool TF_AfericaoTemperaturaVeicular::relogiosCompativeis(const QDateTime& servidor,

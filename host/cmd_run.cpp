@@ -1,10 +1,175 @@
-// Placeholder until the command lands.
+// morva-host run: behaves as the suite's host does with the module. It opens its own connection
+// (role, national settings, company), hands its connection parameters over through the
+// hand-off table, loads the module library that lies next to the executable and calls its
+// exports in the order the module expects: DBSync, Ex_F_AfericaoTemperaturaVeicular, LibExit.
+#include "host/cli.h"
 #include "host/commands.h"
 
-#include <cstdio>
+#include "database/demo/demo.h"
+#include "platform/config/settings.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
 
-int cmdRun(const QStringList&)
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+#include <cstdint>
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+
+const QString kHostDatabase = QStringLiteral("Host_Base");
+
+using DBSyncFn = void (*)(std::uint32_t, std::uint32_t, std::uint32_t);
+using ShowFn = void (*)(std::uint32_t, std::uint8_t);
+using LibExitFn = void (*)();
+
+// The module library, unloaded (after LibExit, when it was not called yet) however run ends.
+class ModuleLibrary {
+public:
+    explicit ModuleLibrary(const QString& path)
+    {
+        handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle_)
+            throw std::runtime_error("morva-host: cannot load the module library: " +
+                                     std::string(dlerror()));
+        dbSync = symbol<DBSyncFn>("DBSync");
+        show = symbol<ShowFn>("Ex_F_AfericaoTemperaturaVeicular");
+        libExit = symbol<LibExitFn>("LibExit");
+    }
+    ~ModuleLibrary()
+    {
+        if (libExit && !exited_)
+            libExit();
+        dlclose(handle_);
+    }
+    ModuleLibrary(const ModuleLibrary&) = delete;
+    ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+    void exit()
+    {
+        exited_ = true;
+        libExit();
+    }
+
+    DBSyncFn dbSync = nullptr;
+    ShowFn show = nullptr;
+    LibExitFn libExit = nullptr;
+
+private:
+    template <class F>
+    F symbol(const char* name)
+    {
+        void* p = dlsym(handle_, name);
+        if (!p) {
+            dlclose(handle_);
+            throw std::runtime_error(std::string("morva-host: the module library has no export ") +
+                                     name);
+        }
+        return reinterpret_cast<F>(p);
+    }
+
+    void* handle_ = nullptr;
+    bool exited_ = false;
+};
+
+QString databaseFile(const cli::Options& options)
 {
-    std::fprintf(stderr, "morva-host: this command is not available yet\n");
-    return 2;
+    if (options.has("database"))
+        return options.value("database");
+    const QString path = config::demoDatabasePath();
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        std::fprintf(stderr, "morva-host: creating the demo database %s\n",
+                     QFile::encodeName(path).constData());
+        morva::demo::createDemo(path, morva::demo::Options());
+    }
+    return path;
+}
+
+void exec(const QString& sql, double empresa = 0)
+{
+    db::Query q;
+    q.setDatabaseName(kHostDatabase);
+    q.setSqlText(sql);
+    if (q.params().find("empresa"))
+        q.paramByName("empresa").setAsFloat(empresa);
+    q.execSQL();
+}
+
+// The suite's host prepares its connection as the module does on a connection of its own.
+void prepareSession(double empresa)
+{
+    exec("SET ROLE " + config::roleName() + " IDENTIFIED BY " + config::rolePassword());
+    exec("BEGIN MORVA.SET_NLS_PARAMETERS; END;");
+    exec("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:empresa); END;", empresa);
+}
+
+// One row per connection parameter, in list order.
+void writeHandOff(const QStringList& lines)
+{
+    db::Query q;
+    q.setDatabaseName(kHostDatabase);
+    q.setSqlText("insert into morva.morva_session (name, c_value, n_value) "
+                 "values (:name, :c_value, :n_value)");
+    int position = 0;
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf('=');
+        q.paramByName("name").setAsString("*BDE*" + line.left(eq));
+        q.paramByName("c_value").setAsString(eq < 0 ? QString() : line.mid(eq + 1));
+        q.paramByName("n_value").setAsInteger(++position);
+        q.execSQL();
+    }
+}
+
+bool anyWindowVisible()
+{
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+int cmdRun(const QStringList& args)
+{
+    return cli::guarded([&] {
+        const cli::Options options(args, {"database", "user", "company", "language"}, {"non-modal"});
+        const qint64 company = options.integer("company", 1);
+        const qint64 language = options.integer("language", 1);
+        if (language < 1 || language > 3)
+            throw cli::UsageError("--language must be 1, 2 or 3");
+        if (!options.positional().isEmpty())
+            throw cli::UsageError("run takes no positional arguments");
+
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "morva-host";
+        static char* argv[] = {name, nullptr};
+        QApplication app(argc, argv);
+
+        cli::Connection connection;
+        connection.databaseFile = databaseFile(options);
+        connection.userName = options.has("user") ? options.value("user") : config::userName();
+        const auto database = cli::openDatabase(connection, kHostDatabase);
+        prepareSession(double(company));
+        QStringList lines = database->params();
+        lines << "LANGUAGE=" + QString::number(language)
+              << "DEFAULT COMPANY=" + QString::number(company);
+        writeHandOff(lines);
+
+        ModuleLibrary module(QCoreApplication::applicationDirPath() + "/libmorva_afericao.so");
+        module.dbSync(0, database->handle(), 0);
+        const bool modal = !options.has("non-modal");
+        module.show(0, modal ? 1 : 0);
+        if (!modal && anyWindowVisible())
+            app.exec();
+        module.exit();
+        return 0;
+    });
 }

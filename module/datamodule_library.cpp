@@ -3,10 +3,11 @@
 #include "platform/config/settings.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/i18n/grid_localizer.h"
+#include "platform/i18n/language_dispatcher.h"
 #include "platform/ui/formats.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -15,9 +16,13 @@ constexpr QLatin1String kMarker("*BDE*");
 }
 
 TDataModule_Library::TDataModule_Library(QObject* parent)
-    : QObject(parent), Database1(std::make_unique<db::Database>())
+    : QObject(parent),
+      Database1(std::make_unique<db::Database>()),
+      siLangDispatcher_Main(new i18n::LanguageDispatcher(this)),
+      cxLocalizer(i18n::GridLocalizer::global())
 {
     setObjectName("DataModule_Library");
+    siLangDispatcher_Main->setObjectName("siLangDispatcher_Main");
     Database1->setDatabaseName("Data_Base");
     Database1->setDriverName("ORACLE");
     Database1->setLoginPrompt(false);
@@ -57,10 +62,8 @@ QStringList TDataModule_Library::designTimeParams()
 
 void TDataModule_Library::DataModuleCreate()
 {
-    const QString path = QCoreApplication::applicationDirPath() + "/traducaodevexpress.ini";
-    if (!QFileInfo::exists(path))
-        return;
-    // The grid kit's localizer arrives with the UI core.
+    // The translations lie next to the host executable; without them the grid keeps its texts.
+    cxLocalizer.loadFromFolder(QCoreApplication::applicationDirPath());
 }
 
 void TDataModule_Library::Database1AfterConnect(db::Database& Sender)
@@ -121,5 +124,5 @@ void TDataModule_Library::SincronizaSessao(db::Handle handle)
     int language = Database1->paramValue("LANGUAGE").toInt(&ok);
     if (!ok)
         language = 1;
-    (void)language; // the dispatcher arrives with the UI core
+    siLangDispatcher_Main->setActiveLanguage(language);
 }

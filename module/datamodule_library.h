@@ -11,6 +11,10 @@
 namespace db {
 class Database;
 }
+namespace i18n {
+class GridLocalizer;
+class LanguageDispatcher;
+} // namespace i18n
 
 class TDataModule_Library : public QObject {
     Q_OBJECT
@@ -19,6 +23,9 @@ public:
     ~TDataModule_Library() override;
 
     std::unique_ptr<db::Database> Database1;
+    // Every form's translator follows it; a child of the data module.
+    i18n::LanguageDispatcher* siLangDispatcher_Main;
+    i18n::GridLocalizer& cxLocalizer;
 
     // Reads the hand-off rows of the host, in n_value order, as "NAME=VALUE" lines each ended
     // by CR LF, then deletes them.

@@ -1,0 +1,136 @@
+#include "support_module.h"
+
+#include "database/demo/demo.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <dlfcn.h>
+#include <stdexcept>
+
+namespace testhost {
+
+namespace {
+const QString kHostDatabase = QStringLiteral("Test_Host");
+
+template <class F>
+F symbol(void* handle, const char* name)
+{
+    void* p = dlsym(handle, name);
+    if (!p)
+        throw std::runtime_error(std::string("no export ") + name);
+    return reinterpret_cast<F>(p);
+}
+} // namespace
+
+QString demoDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath("demo.db");
+        morva::demo::Options options;
+        options.gaugings = 20;
+        morva::demo::createDemo(file, options);
+        return file;
+    }();
+    return path;
+}
+
+HostConnection::HostConnection(const QString& file) : database_(std::make_unique<db::Database>())
+{
+    database_->setDatabaseName(kHostDatabase);
+    database_->setDriverName("ORACLE");
+    database_->setParams({"SERVER NAME=" + file, "USER NAME=MORVA"});
+    database_->open();
+}
+
+HostConnection::~HostConnection() = default;
+
+db::Handle HostConnection::handle() const { return database_->handle(); }
+
+db::ServerContext& HostConnection::context() { return database_->connection().context(); }
+
+void HostConnection::writeRows(const QList<HandOffRow>& rows)
+{
+    db::Query q;
+    q.setDatabaseName(kHostDatabase);
+    q.setSqlText("insert into morva.morva_session (name, c_value, n_value) values (:name, :c_value, :n_value)");
+    for (const HandOffRow& row : rows) {
+        q.paramByName("name").setAsString(row.name);
+        q.paramByName("c_value").setValue(row.value);
+        q.paramByName("n_value").setAsInteger(row.position);
+        q.execSQL();
+    }
+}
+
+int HostConnection::rowCount()
+{
+    db::Query q;
+    q.setDatabaseName(kHostDatabase);
+    q.setSqlText("select count(*) n from morva.morva_session");
+    q.open();
+    return int(q.fieldByName("N").asInteger());
+}
+
+ModuleLibrary::ModuleLibrary()
+{
+    handle_ = dlopen(QFile::encodeName(path()).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_)
+        throw std::runtime_error(std::string("cannot load the module: ") + dlerror());
+}
+
+ModuleLibrary::~ModuleLibrary() { unload(); }
+
+QString ModuleLibrary::path()
+{
+    return QDir(qEnvironmentVariable("MORVA_BIN_DIR")).filePath("libmorva_afericao.so");
+}
+
+bool ModuleLibrary::resident()
+{
+    void* h = dlopen(QFile::encodeName(path()).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (h)
+        dlclose(h);
+    return h != nullptr;
+}
+
+void ModuleLibrary::DBSync(db::Handle handle)
+{
+    symbol<void (*)(std::uint32_t, std::uint32_t, std::uint32_t)>(handle_, "DBSync")(0, handle, 0);
+}
+
+void ModuleLibrary::Ex_F_AfericaoTemperaturaVeicular(bool modal)
+{
+    symbol<void (*)(std::uint32_t, std::uint8_t)>(handle_, "Ex_F_AfericaoTemperaturaVeicular")(
+        0, modal ? 1 : 0);
+}
+
+void ModuleLibrary::LibExit()
+{
+    exited_ = true;
+    symbol<void (*)()>(handle_, "LibExit")();
+}
+
+void ModuleLibrary::unload()
+{
+    if (!handle_)
+        return;
+    if (!exited_)
+        LibExit();
+    dlclose(handle_);
+    handle_ = nullptr;
+}
+
+db::Database& moduleDatabase()
+{
+    db::Database* d = db::Session::defaultSession().findDatabase("Data_Base");
+    if (!d)
+        throw std::runtime_error("the module's Data_Base is not registered");
+    return *d;
+}
+
+} // namespace testhost
