@@ -92,10 +92,8 @@ void Out::add(const std::string& text)
     if (!m_s.empty()) {
         const char last = m_s.back();
         const char first = text.front();
-        const bool wordEnd = (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') ||
-                             (last >= '0' && last <= '9') || last == '_';
         const bool glue = last == '(' || last == '.' || last == ' ' || first == ')' ||
-                          first == ',' || first == '.' || (first == '(' && wordEnd);
+                          first == ',' || first == '.';
         if (!glue)
             m_s += ' ';
     }
@@ -559,14 +557,10 @@ void Translator::selectItem(int b, int e, Out& o)
     }
     // Unnamed expressions get Oracle's column name instead of SQLite's spelling of the
     // rewritten text.
-    bool plain = true;
     std::string written;
-    for (int k = b; k < exprEnd && plain; ++k) {
-        const Tok type = t[std::size_t(k)].type;
-        plain = type == Tok::Word || type == Tok::Quoted || type == Tok::Dot || op(k, "*");
+    for (int k = b; k < exprEnd; ++k)
         written += t[std::size_t(k)].text;
-    }
-    if (!plain || written != text) {
+    if (written != text) {
         o.add("AS");
         o.add(quoteIdentifier(oracleColumnName(b, exprEnd)));
     }

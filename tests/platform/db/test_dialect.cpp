@@ -1,31 +1,302 @@
-#include "platform/db/dialect.h"
+// Translation of the module's Oracle SQL: schema objects, routines, blocks, outer joins,
+// error messages and the cache.
+#include "support_dialect.h"
+
+#include "platform/db/types.h"
 
 #include <QtTest>
 
 using namespace db::dialect;
+using testdialect::OracleDb;
+
+namespace {
+
+// Vehicles 1 (usual driver 100, an employee), 2 (usual driver 999, not an employee) and 3 (no
+// usual driver); owners with and without a carrier of the same tax number.
+const char* const kFleet =
+    "CREATE TABLE morva_fro__equipamento(codigo_equipamento INTEGER PRIMARY KEY,"
+    " numero_placa TEXT, ativo_inativo TEXT, codigo_proprietario INTEGER, data_baixa TEXT);"
+    "CREATE TABLE morva_ven__parametro_equipamento(codigo_equipamento INTEGER, codigo_motorista INTEGER);"
+    "CREATE TABLE morva_rh__funcionario(codigo_funcionario INTEGER PRIMARY KEY, nome TEXT);"
+    "CREATE TABLE morva_fro__proprietario(codigo_proprietario INTEGER PRIMARY KEY, cnpj_cpf TEXT);"
+    "CREATE TABLE morva_ven__transportadora(sequencial_transportadora INTEGER PRIMARY KEY,"
+    " razao_social TEXT, cgc TEXT);"
+    "INSERT INTO morva_fro__equipamento VALUES(1,'ABC-1234','A',10,NULL),(2,'XYZ9999','A',20,NULL),"
+    " (3,'QQQ-0000','A',10,NULL),(4,'OLD-0001','I',20,'2020-01-01 00:00:00');"
+    "INSERT INTO morva_ven__parametro_equipamento VALUES(1,100),(2,999);"
+    "INSERT INTO morva_rh__funcionario VALUES(100,'JOAO');"
+    "INSERT INTO morva_fro__proprietario VALUES(10,'11.111'),(20,'22.222');"
+    "INSERT INTO morva_ven__transportadora VALUES(5,'Frio Sul','11.111');";
+
+const char* const kVehicleLookup =
+    "SELECT DISTINCT        REPLACE(E.NUMERO_PLACA, '-', ' ') \"Placa\",       "
+    "SUBSTR(E.NUMERO_PLACA,1,30) \"Descrição\" FROM MORVA_FRO.equipamento e, "
+    "morva_ven.parametro_equipamento p, morva_rh.funcionario f WHERE e.codigo_equipamento = "
+    "p.codigo_equipamento (+)   AND p.codigo_motorista = f.codigo_funcionario (+)   AND "
+    "e.ATIVO_INATIVO = 'A' ORDER BY 1";
+
+QString joined(const std::vector<std::string>& statements)
+{
+    QStringList l;
+    for (const std::string& s : statements)
+        l << QString::fromStdString(s);
+    return l.join('\n');
+}
+
+} // namespace
 
 class TestDialect : public QObject {
     Q_OBJECT
 private slots:
-    void names_data()
-    {
-        QTest::addColumn<QString>("schema");
-        QTest::addColumn<QString>("object");
-        QTest::addColumn<QString>("store");
-        QTest::addColumn<QString>("oracle");
-        QTest::newRow("upper") << "MORVA_FRO" << "equipamento" << "morva_fro__equipamento"
-                               << "MORVA_FRO.EQUIPAMENTO";
-    }
-    void names()
-    {
-        QFETCH(QString, schema);
-        QFETCH(QString, object);
-        QFETCH(QString, store);
-        QFETCH(QString, oracle);
-        QCOMPARE(storeName(schema, object), store);
-        QCOMPARE(oracleName(store), oracle);
-    }
+    void names_data();
+    void names();
+    void translation_data();
+    void translation();
+    void outerJoins_data();
+    void outerJoins();
+    void untranslatable_data();
+    void untranslatable();
+    void errors_data();
+    void errors();
+    void quotedNames();
+    void cache();
 };
+
+void TestDialect::names_data()
+{
+    QTest::addColumn<QString>("schema");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("oracle");
+    QTest::newRow("upper") << "MORVA_FRO" << "equipamento" << "morva_fro__equipamento"
+                           << "MORVA_FRO.EQUIPAMENTO";
+    QTest::newRow("lower") << "morva" << "morva_session" << "morva__morva_session"
+                           << "MORVA.MORVA_SESSION";
+}
+
+void TestDialect::names()
+{
+    QFETCH(QString, schema);
+    QFETCH(QString, object);
+    QFETCH(QString, store);
+    QFETCH(QString, oracle);
+    QCOMPARE(storeName(schema, object), store);
+    QCOMPARE(oracleName(store), oracle);
+}
+
+// The names the database helper registers, and the statement forms SQLite needs.
+void TestDialect::translation_data()
+{
+    QTest::addColumn<QString>("oracle");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("sqlite");
+    const int select = int(StatementKind::Select), block = int(StatementKind::Block);
+    QTest::newRow("package function without arguments")
+        << "select MORVA.PKG_MORVA.Get_Empresa EMPRESA from dual" << select
+        << "SELECT morva__pkg_morva__get_empresa() AS \"EMPRESA\" FROM dual";
+    QTest::newRow("rights inside nvl")
+        << "SELECT NVL(morva.pkg_morva.get_NO_INSERT,0) NO_INSERT from DUAL" << select
+        << "SELECT NVL(morva__pkg_morva__get_no_insert(), 0) AS \"NO_INSERT\" FROM DUAL";
+    QTest::newRow("schema function with argument")
+        << "select 1 from morva_fis.empresa e where MORVA.PERMISSAO_EMPRESA(e.CODIGO_EMPRESA)=1"
+        << select << "SELECT 1 FROM morva_fis__empresa e WHERE morva__permissao_empresa(e.CODIGO_EMPRESA) = 1";
+    QTest::newRow("package function with parameter")
+        << "select morva.pkg_erro.mensagem_erro(?1) mensagem from dual" << select
+        << "SELECT morva__pkg_erro__mensagem_erro(?1) AS \"MENSAGEM\" FROM dual";
+    QTest::newRow("condition on a second line")
+        << "SELECT LOGOTIPO FROM MORVA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = MORVA.PKG_MORVA.GET_EMPRESA"
+        << select << "SELECT LOGOTIPO FROM morva_fis__empresa WHERE CODIGO_EMPRESA = morva__pkg_morva__get_empresa()";
+    QTest::newRow("comments and clause markers")
+        << "select a /* x */ from t\n/* Clausula WHERE */\n-- nothing\n/* Clausula ORDER BY */" << select
+        << "SELECT a FROM t";
+    QTest::newRow("delete without from")
+        << "delete morva.morva_session where name like '*BDE*%'" << int(StatementKind::Delete)
+        << "DELETE FROM morva__morva_session WHERE name like '*BDE*%'";
+    QTest::newRow("insert") << "insert into morva_fro.t (a, b) values (?1, '')" << int(StatementKind::Insert)
+                            << "INSERT INTO morva_fro__t (a, b) VALUES (?1, NULL)";
+    QTest::newRow("update") << "update morva_fro.t set a = a + 1 where b = ?2" << int(StatementKind::Update)
+                            << "UPDATE morva_fro__t SET a = ora_add(a, 1) WHERE b = ?2";
+    QTest::newRow("minus") << "select a from t minus select a from u" << select
+                           << "SELECT a FROM t EXCEPT SELECT a FROM u";
+    QTest::newRow("procedure call block")
+        << "BEGIN MORVA.SET_NLS_PARAMETERS; END;" << block << "SELECT morva__set_nls_parameters()";
+    QTest::newRow("procedure with argument")
+        << "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(?1); END;" << block
+        << "SELECT morva__pkg_morva__set_empresa(?1)";
+    QTest::newRow("calls and dml")
+        << "BEGIN  MORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"
+        << block
+        << "SELECT morva_fis__pkg_inconsistencia_contabil__zera_inconsistencia()\nDELETE FROM morva_fis__inconsistencia_contabilizacao";
+    QTest::newRow("lower case block") << "begin\n  null;\n  update t set a = 1;\nend;" << block
+                                      << "UPDATE t SET a = 1";
+    QTest::newRow("set role") << "SET ROLE morva_user IDENTIFIED BY \"Se'gredo\"" << block
+                              << "SELECT morva__set_role('MORVA_USER', 'Se''gredo')";
+    QTest::newRow("other passes through") << "COMMIT" << int(StatementKind::Other) << "COMMIT";
+}
+
+void TestDialect::translation()
+{
+    QFETCH(QString, oracle);
+    QFETCH(int, kind);
+    QFETCH(QString, sqlite);
+    const auto tr = translate(oracle);
+    QCOMPARE(int(tr->kind), kind);
+    QCOMPARE(joined(tr->statements), sqlite);
+}
+
+void TestDialect::outerJoins_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("vehicle lookup keeps vehicles without a usual driver")
+        << kVehicleLookup << QStringList{"ABC 1234|ABC-1234", "QQQ 0000|QQQ-0000", "XYZ9999|XYZ9999"};
+    const QString chain =
+        " where e.codigo_equipamento = p.codigo_equipamento (+) and p.codigo_motorista = "
+        "f.codigo_funcionario (+) and e.data_baixa is null order by 1";
+    QTest::newRow("two-level chain")
+        << "select e.codigo_equipamento, p.codigo_motorista, f.nome from morva_fro.equipamento e, "
+           "morva_ven.parametro_equipamento p, morva_rh.funcionario f" + chain
+        << QStringList{"1|100|JOAO", "2|999|<null>", "3|<null>|<null>"};
+    QTest::newRow("chain listed backwards")
+        << "select e.codigo_equipamento, f.nome from morva_rh.funcionario f, "
+           "morva_ven.parametro_equipamento p, morva_fro.equipamento e" + chain
+        << QStringList{"1|JOAO", "2|<null>", "3|<null>"};
+    QTest::newRow("filter on the optional table stays a filter")
+        << "select e.codigo_equipamento from morva_fro.equipamento e, morva_ven.parametro_equipamento p "
+           "where e.codigo_equipamento = p.codigo_equipamento(+) and p.codigo_motorista is null "
+           "and e.ativo_inativo = 'A'"
+        << QStringList{"3"};
+    QTest::newRow("owner and carrier")
+        << "select e.codigo_equipamento, t.razao_social from morva_fro.equipamento e, "
+           "morva_fro.proprietario p, morva_ven.transportadora t where e.codigo_proprietario  = "
+           "p.codigo_proprietario and p.cnpj_cpf             = t.cgc(+) and e.data_baixa is null "
+           "order by 1"
+        << QStringList{"1|Frio Sul", "2|<null>", "3|Frio Sul"};
+    QTest::newRow("each branch of a union")
+        << "select x.* from (select e.codigo_equipamento c, f.nome from morva_fro.equipamento e, "
+           "morva_ven.parametro_equipamento p, morva_rh.funcionario f where e.codigo_equipamento = "
+           "p.codigo_equipamento and p.codigo_motorista = f.codigo_funcionario(+) and ?1 = 0 union all "
+           "select e.codigo_equipamento, f.nome from morva_fro.equipamento e, "
+           "morva_ven.parametro_equipamento p, morva_rh.funcionario f where e.codigo_equipamento = "
+           "p.codigo_equipamento and p.codigo_motorista = f.codigo_funcionario(+) and ?1 = 0) x order by 1"
+        << QStringList{"1|JOAO", "1|JOAO", "2|<null>", "2|<null>"};
+    QTest::newRow("constant condition joins too")
+        << "select e.codigo_equipamento, p.codigo_motorista from morva_fro.equipamento e, "
+           "morva_ven.parametro_equipamento p where e.codigo_equipamento = p.codigo_equipamento(+) "
+           "and p.codigo_motorista(+) = 100 and e.codigo_equipamento < 3 order by 1"
+        << QStringList{"1|100", "2|<null>"};
+}
+
+void TestDialect::outerJoins()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, rows);
+    OracleDb db(kFleet);
+    QCOMPARE(db.rows(QString(sql).replace("?1", "0")), rows);
+}
+
+void TestDialect::untranslatable_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("error");
+    const QString from = "select 1 from morva_fro.equipamento e, morva_ven.parametro_equipamento p where ";
+    QTest::newRow("inside or") << from + "e.codigo_equipamento = p.codigo_equipamento(+) or 1 = 1"
+                               << "ORA-01719";
+    QTest::newRow("inside nested or")
+        << from + "(e.codigo_equipamento = p.codigo_equipamento(+) or 1 = 1)" << "ORA-01719";
+    QTest::newRow("both sides") << from + "e.codigo_equipamento(+) = p.codigo_equipamento(+)"
+                                << "ORA-01468";
+    QTest::newRow("to a sub-query")
+        << from + "p.codigo_equipamento(+) = (select max(codigo_equipamento) from morva_fro.equipamento)"
+        << "ORA-01799";
+    QTest::newRow("in a list") << from + "p.codigo_equipamento(+) in (1, 2)" << "ORA-01719";
+    QTest::newRow("each to the other")
+        << from + "e.codigo_equipamento = p.codigo_equipamento(+) and p.codigo_motorista = e.codigo_proprietario(+)"
+        << "ORA-01416";
+    QTest::newRow("unqualified column") << from + "e.codigo_equipamento = codigo_motorista(+)"
+                                        << "ORA-00900";
+    QTest::newRow("with ANSI joins")
+        << "select 1 from morva_fro.equipamento e join morva_ven.parametro_equipamento p on 1 = 1, "
+           "morva_rh.funcionario f where p.codigo_motorista = f.codigo_funcionario(+)"
+        << "ORA-25156";
+    QTest::newRow("in the select list") << "select e.codigo_equipamento(+) from morva_fro.equipamento e"
+                                        << "ORA-00900";
+    QTest::newRow("hierarchical query") << "select 1 from dual connect by level < 3" << "ORA-00900";
+}
+
+void TestDialect::untranslatable()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, error);
+    try {
+        translate(sql);
+        QFAIL("translated");
+    } catch (const db::Error& e) {
+        QVERIFY2(e.message().startsWith(error), qPrintable(e.message()));
+    }
+}
+
+void TestDialect::errors_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unique") << "insert into morva_fro.carro (codigo, placa) values (1, 'B')"
+                            << "ORA-00001: unique constraint (MORVA_FRO.CARRO.CODIGO) violated";
+    QTest::newRow("not null") << "insert into morva_fro.carro (codigo, placa) values (2, '')"
+                              << "ORA-01400: cannot insert NULL into (\"MORVA_FRO\".\"CARRO\".\"PLACA\")";
+    QTest::newRow("too long") << "insert into morva_fro.carro (codigo, placa) values (2, 'ABCDEFGHIJK')"
+                              << "ORA-12899: value too large for column \"MORVA_FRO\".\"CARRO\".\"PLACA\"";
+    QTest::newRow("check") << "update morva_fro.carro set cor = 'Z'"
+                           << "ORA-02290: check constraint (MORVA_FRO.CK_COR) violated";
+    QTest::newRow("parent missing") << "insert into morva_fro.viagem (id, codigo) values (2, 9)"
+                                    << "ORA-02291: integrity constraint violated - parent key not found";
+    QTest::newRow("child found") << "delete morva_fro.carro where codigo = 1"
+                                 << "ORA-02292: integrity constraint violated - child record found";
+    QTest::newRow("no table") << "select * from morva_fro.nada" << "ORA-00942: table or view does not exist";
+    QTest::newRow("no column") << "select nada from dual" << "ORA-00904: \"NADA\": invalid identifier";
+    QTest::newRow("qualified column") << "select d.nada from dual d"
+                                      << "ORA-00904: \"D\".\"NADA\": invalid identifier";
+    QTest::newRow("quoted name is not a string") << "select \"Nada\" from dual"
+                                                 << "ORA-00904: \"NADA\": invalid identifier";
+    QTest::newRow("no routine") << "select morva.pkg_x.f(1) from dual"
+                                << "ORA-00904: \"MORVA\".\"PKG_X\".\"F\": invalid identifier";
+}
+
+void TestDialect::errors()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, message);
+    OracleDb db("CREATE TABLE morva_fro__carro(codigo INTEGER PRIMARY KEY,"
+                " placa VARCHAR2(10) NOT NULL CONSTRAINT len_placa CHECK (length(placa) <= 10),"
+                " cor TEXT CONSTRAINT ck_cor CHECK (cor IN ('A', 'B')));"
+                "CREATE TABLE morva_fro__viagem(id INTEGER PRIMARY KEY,"
+                " codigo INTEGER REFERENCES morva_fro__carro(codigo));"
+                "INSERT INTO morva_fro__carro VALUES(1, 'ABC', 'A');"
+                "INSERT INTO morva_fro__viagem VALUES(1, 1);");
+    try {
+        db.rows(sql);
+        QFAIL("no error");
+    } catch (const db::Error& e) {
+        QCOMPARE(e.message(), message);
+    }
+}
+
+void TestDialect::quotedNames()
+{
+    const auto tr = translate("SELECT 1 \"Código\", e.x \"Descrição\" FROM t e");
+    QCOMPARE(tr->quotedNames, (QSet<QString>{"Código", "Descrição"}));
+    OracleDb db;
+    QCOMPARE(db.rows("select 1 \"Código\" from \"DUAL\" d where d.\"DUMMY\" = 'X'"), QStringList{"1"});
+}
+
+void TestDialect::cache()
+{
+    const QString sql = "select nvl(a, 0) from cached_t";
+    QCOMPARE(translate(sql).get(), translate(sql).get());
+    // A role statement carries a password and is never kept.
+    const QString role = "SET ROLE r IDENTIFIED BY p";
+    QVERIFY(translate(role).get() != translate(role).get());
+}
 
 QTEST_GUILESS_MAIN(TestDialect)
 #include "test_dialect.moc"

@@ -1,0 +1,37 @@
+#pragma once
+// An in-memory SQLite connection with the Oracle functions installed and a server context the
+// test controls (clock pinned at 2024-03-15 10:30:00, decimal character), to run Oracle SQL
+// through the dialect adapter.
+#include "platform/db/dialect.h"
+#include "platform/db/server_context.h"
+
+#include <QStringList>
+
+struct sqlite3;
+
+namespace testdialect {
+
+class OracleDb {
+public:
+    explicit OracleDb(const char* schema = nullptr);
+    ~OracleDb();
+    OracleDb(const OracleDb&) = delete;
+    OracleDb& operator=(const OracleDb&) = delete;
+
+    db::ServerContext& context() { return m_ctx; }
+    sqlite3* handle() const { return m_db; }
+
+    // Translates and runs every statement; returns the rows of the last one, columns joined by
+    // '|', null as "<null>". Throws db::Error with the Oracle message on failure.
+    QStringList rows(const QString& oracleSql);
+    // The single value of a one-row, one-column result.
+    QString value(const QString& oracleSql);
+    // Plain SQLite, for set-up.
+    void exec(const char* sql);
+
+private:
+    sqlite3* m_db = nullptr;
+    db::ServerContext m_ctx;
+};
+
+} // namespace testdialect

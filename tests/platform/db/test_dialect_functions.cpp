@@ -1,0 +1,226 @@
+// Oracle semantics of the functions and operators the adapter installs, checked by running
+// Oracle SQL on SQLite.
+#include "support_dialect.h"
+
+#include "platform/db/types.h"
+
+#include <QtTest>
+
+using testdialect::OracleDb;
+
+class TestDialectFunctions : public QObject {
+    Q_OBJECT
+private slots:
+    void functions_data();
+    void functions();
+    void operatorsAndDates_data();
+    void operatorsAndDates();
+    void rendering_data();
+    void rendering();
+    void failures_data();
+    void failures();
+    void sequences();
+};
+
+void TestDialectFunctions::functions_data()
+{
+    QTest::addColumn<QString>("expr");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nvl null") << "nvl(null, 'x')" << "x";
+    QTest::newRow("nvl empty text is null") << "nvl('', 'vazio')" << "vazio";
+    QTest::newRow("decode null matches null") << "decode(null, null, 'nulo', 'outro')" << "nulo";
+    QTest::newRow("decode default") << "decode(3, 1, 'um', 2, 'dois', 'outro')" << "outro";
+    QTest::newRow("decode without default") << "decode(3, 1, 'um')" << "<null>";
+    QTest::newRow("decode number and text") << "decode(2, '2', 'sim', 'nao')" << "sim";
+    QTest::newRow("rpad blanks") << "'[' || rpad(' ', 2) || ']'" << "[  ]";
+    QTest::newRow("rpad cuts") << "rpad('abcdef', 3)" << "abc";
+    QTest::newRow("lpad zeros") << "lpad(7, 3, '0')" << "007";
+    QTest::newRow("substr characters") << "substr('Aferição', 6)" << "ção";
+    QTest::newRow("substr position 0") << "substr('abc', 0, 2)" << "ab";
+    QTest::newRow("substr from the end") << "substr('abcdef', -3, 2)" << "de";
+    QTest::newRow("substr past the end") << "substr('abc', 5)" << "<null>";
+    QTest::newRow("replace") << "replace('AB-12-3', '-', ' ')" << "AB 12 3";
+    QTest::newRow("replace null search") << "replace('abc', null, 'x')" << "abc";
+    QTest::newRow("replace removes") << "replace('abc', 'b')" << "ac";
+    QTest::newRow("replace to empty is null") << "replace('aa', 'a')" << "<null>";
+    QTest::newRow("upper accents") << "upper('aferição')" << "AFERIÇÃO";
+    QTest::newRow("lower accents") << "lower('ÇÃO')" << "ção";
+    QTest::newRow("trim") << "'[' || trim('  a  ') || ']'" << "[a]";
+    QTest::newRow("ltrim set") << "ltrim('xxa', 'x')" << "a";
+    QTest::newRow("trim both from") << "trim(both 'x' from 'xxaxx')" << "a";
+    QTest::newRow("trim leading from") << "trim(leading '0' from '007')" << "7";
+    QTest::newRow("length characters") << "length('ção')" << "3";
+    QTest::newRow("length empty") << "length('')" << "<null>";
+    QTest::newRow("trunc number") << "trunc(-2.7)" << "-2";
+    QTest::newRow("trunc places") << "trunc(1.239, 2)" << "1.23";
+    QTest::newRow("round half away") << "round(-2.5)" << "-3";
+    QTest::newRow("round decimal") << "round(2.675, 2)" << "2.68";
+    QTest::newRow("round tens") << "round(1250, -2)" << "1300";
+    QTest::newRow("abs") << "abs(-3)" << "3";
+    QTest::newRow("instr") << "instr('Reprovado', 'Reprovado')" << "1";
+    QTest::newRow("instr occurrence") << "instr('abcabc', 'c', 1, 2)" << "6";
+    QTest::newRow("instr backwards") << "instr('abcabc', 'b', -1)" << "5";
+    QTest::newRow("instr absent") << "instr('abc', 'z')" << "0";
+    QTest::newRow("greatest") << "greatest(1, 3, 2)" << "3";
+    QTest::newRow("mod by zero") << "mod(7, 0)" << "7";
+    QTest::newRow("to_number") << "to_number('12.5')" << "12.5";
+    QTest::newRow("like case-sensitive") << "case when 'Abc' like 'a%' then 1 else 0 end" << "0";
+    QTest::newRow("like one character") << "case when 'ção' like '_ão' then 1 else 0 end" << "1";
+    QTest::newRow("like literal asterisks") << "case when '*BDE*x' like '*BDE*%' then 1 else 0 end" << "1";
+    QTest::newRow("like escape") << "case when '50%' like '50\\%' escape '\\' then 1 else 0 end" << "1";
+    QTest::newRow("not like") << "case when 'abc' not like 'a%' then 1 else 0 end" << "0";
+    QTest::newRow("binary comparison") << "case when 'a' > 'B' then 1 else 0 end" << "1";
+    QTest::newRow("equality case-sensitive") << "case when 'a' = 'A' then 1 else 0 end" << "0";
+    QTest::newRow("empty literal is null") << "case when '' is null then 1 else 0 end" << "1";
+    QTest::newRow("in list") << "case when 2 in (1, 2) then 1 else 0 end" << "1";
+    QTest::newRow("between") << "case when -13 between -25 and -12 then 1 else 0 end" << "1";
+}
+
+void TestDialectFunctions::functions()
+{
+    QFETCH(QString, expr);
+    QFETCH(QString, expected);
+    OracleDb db;
+    QCOMPARE(db.value("select " + expr + " from dual"), expected);
+}
+
+void TestDialectFunctions::operatorsAndDates_data()
+{
+    QTest::addColumn<QString>("expr");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("decimal division") << "7 / 2" << "3.5";
+    QTest::newRow("exact division") << "6 / 2" << "3";
+    QTest::newRow("precedence") << "2 + 3 * 4" << "14";
+    QTest::newRow("parentheses") << "(2 + 3) * 4" << "20";
+    QTest::newRow("left to right") << "10 - 2 - 3" << "5";
+    QTest::newRow("unary minus") << "2 * -3" << "-6";
+    QTest::newRow("double minus") << "1 - -1" << "2";
+    QTest::newRow("no binary noise") << "-2.1 - 0.3" << "-2.4";
+    QTest::newRow("plus then concatenation") << "1 + 2 || 'x'" << "3x";
+    QTest::newRow("null arithmetic") << "nvl(1 + null, -1)" << "-1";
+    QTest::newRow("sysdate") << "sysdate" << "2024-03-15 10:30:00";
+    QTest::newRow("user") << "user" << "TESTER";
+    QTest::newRow("date plus days") << "sysdate + 1" << "2024-03-16 10:30:00";
+    QTest::newRow("date plus fraction") << "to_date('31-01-2024', 'DD-MM-YYYY') + 1.5"
+                                        << "2024-02-01 12:00:00";
+    QTest::newRow("date plus third of a day") << "trunc(sysdate) + 1/3" << "2024-03-15 08:00:00";
+    QTest::newRow("date minus days") << "sysdate - 0.25" << "2024-03-15 04:30:00";
+    QTest::newRow("date minus date") << "sysdate - to_date('10-03-2024', 'DD-MM-YYYY')" << "5.4375";
+    QTest::newRow("whole days") << "trunc(sysdate) - trunc(to_date('07-03-2024 23:59:59', 'DD-MM-YYYY HH24:MI:SS'))"
+                                << "8";
+    QTest::newRow("share of an interval") << "(trunc(sysdate) - to_date('08-03-2024', 'DD-MM-YYYY')) / 7 * 100"
+                                          << "100";
+    QTest::newRow("trunc date") << "trunc(sysdate)" << "2024-03-15 00:00:00";
+    QTest::newRow("to_date other separator") << "to_date('05/03/2024', 'DD-MM-YYYY')"
+                                             << "2024-03-05 00:00:00";
+    QTest::newRow("to_date time") << "to_date('2024-03-15 08:05:09', 'YYYY-MM-DD HH24:MI:SS')"
+                                  << "2024-03-15 08:05:09";
+    QTest::newRow("leap day") << "to_date('29-02-2024', 'DD-MM-YYYY')" << "2024-02-29 00:00:00";
+    QTest::newRow("to_char time") << "to_char(sysdate, 'HH24:mi:ss')" << "10:30:00";
+    QTest::newRow("to_char date") << "to_char(sysdate, 'DD/MM/YYYY')" << "15/03/2024";
+    QTest::newRow("date literal") << "date '2024-01-02'" << "2024-01-02 00:00:00";
+    QTest::newRow("date comparison") << "case when to_date('01-02-2024', 'DD-MM-YYYY') < sysdate then 1 else 0 end"
+                                     << "1";
+    QTest::newRow("date between") << "case when sysdate between to_date('15-03-2024', 'DD-MM-YYYY') and to_date('16-03-2024', 'DD-MM-YYYY') then 1 else 0 end"
+                                  << "1";
+}
+
+void TestDialectFunctions::operatorsAndDates()
+{
+    QFETCH(QString, expr);
+    QFETCH(QString, expected);
+    OracleDb db;
+    QCOMPARE(db.value("select " + expr + " from dual"), expected);
+}
+
+void TestDialectFunctions::rendering_data()
+{
+    QTest::addColumn<QString>("expr");
+    QTest::addColumn<QString>("decimalChar");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no leading zero") << "0.5 || ''" << "." << ".5";
+    QTest::newRow("negative fraction") << "-0.5 || ''" << "." << "-.5";
+    QTest::newRow("session decimal char") << "1.5 || ''" << "," << "1,5";
+    QTest::newRow("integer") << "10 || ''" << "," << "10";
+    QTest::newRow("fewest digits") << "2.50 || ''" << "." << "2.5";
+    QTest::newRow("sum without noise") << "0.1 + 0.2 || ''" << "." << ".3";
+    QTest::newRow("fifteen digits") << "1 / 3 || ''" << "." << ".333333333333333";
+    QTest::newRow("large") << "100000000000000000000 || ''" << "." << "100000000000000000000";
+    QTest::newRow("null is empty") << "'a' || null || 'b'" << "." << "ab";
+    QTest::newRow("all null") << "null || ''" << "." << "<null>";
+    QTest::newRow("to_char sign position") << "'[' || to_char(1, '09') || ']'" << "." << "[ 01]";
+    QTest::newRow("to_char negative") << "to_char(-1, '09')" << "." << "-01";
+    QTest::newRow("to_char blanks") << "'[' || to_char(5, '999') || ']'" << "." << "[   5]";
+    QTest::newRow("to_char zero") << "'[' || to_char(0, '999') || ']'" << "." << "[   0]";
+    QTest::newRow("to_char overflow") << "to_char(123, '09')" << "." << "###";
+    QTest::newRow("to_char FM groups") << "to_char(1234.5, 'FM9G999D00')" << "." << "1,234.50";
+    QTest::newRow("to_char D is session") << "to_char(1234.5, 'FM9G999D00')" << "," << "1.234,50";
+    QTest::newRow("to_char FM nines") << "to_char(0.5, 'FM990.99')" << "." << "0.5";
+    QTest::newRow("to_char no format") << "to_char(1.5)" << "," << "1,5";
+    QTest::newRow("company caption") << "'(' || to_char(7, '09') || ') ' || 'Empresa'" << "."
+                                     << "( 07) Empresa";
+    QTest::newRow("variation text") << "'Variação: ' || (-20 - -18) || ' Cº'" << "." << "Variação: -2 Cº";
+    QTest::newRow("band text") << "'Temperatura esperada de ' || 0 || ' à ' || 7.5 || ' Cº'" << ","
+                               << "Temperatura esperada de 0 à 7,5 Cº";
+}
+
+void TestDialectFunctions::rendering()
+{
+    QFETCH(QString, expr);
+    QFETCH(QString, decimalChar);
+    QFETCH(QString, expected);
+    OracleDb db;
+    db.context().decimalChar = decimalChar.at(0);
+    db.context().groupChar = decimalChar == "," ? '.' : ',';
+    QCOMPARE(db.value("select " + expr + " from dual"), expected);
+}
+
+void TestDialectFunctions::failures_data()
+{
+    QTest::addColumn<QString>("expr");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("division by zero") << "1 / 0" << "ORA-01476: divisor is equal to zero";
+    QTest::newRow("days over zero interval") << "(trunc(sysdate) - trunc(sysdate)) / 0"
+                                             << "ORA-01476: divisor is equal to zero";
+    QTest::newRow("april 31") << "to_date('31-04-2024', 'DD-MM-YYYY')"
+                              << "ORA-01839: date not valid for month specified";
+    QTest::newRow("february 29 of 2023") << "to_date('29-02-2023', 'DD-MM-YYYY')"
+                                         << "ORA-01839: date not valid for month specified";
+    QTest::newRow("day 32") << "to_date('32-01-2024', 'DD-MM-YYYY')"
+                            << "ORA-01847: day of month must be between 1 and last day of month";
+    QTest::newRow("month 13") << "to_date('15-13-2024', 'DD-MM-YYYY')" << "ORA-01843: not a valid month";
+    QTest::newRow("not a number") << "to_number('abc')" << "ORA-01722: invalid number";
+    QTest::newRow("text in arithmetic") << "'abc' + 1" << "ORA-01722: invalid number";
+    QTest::newRow("date plus date") << "sysdate + sysdate" << "ORA-00975: date + date not allowed";
+}
+
+void TestDialectFunctions::failures()
+{
+    QFETCH(QString, expr);
+    QFETCH(QString, error);
+    OracleDb db;
+    try {
+        db.rows("select " + expr + " from dual");
+        QFAIL("no error");
+    } catch (const db::Error& e) {
+        QCOMPARE(e.message(), error);
+    }
+}
+
+void TestDialectFunctions::sequences()
+{
+    OracleDb db("INSERT INTO ora_sequence VALUES('morva_fro__sq_equipamento_ctl_temperatura', 41, 1);");
+    const QString next = "SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.NEXTVAL SEQUENCIAL FROM DUAL";
+    QCOMPARE(db.value(next), "41");
+    QCOMPARE(db.value(next), "42");
+    QCOMPARE(db.value("select morva_fro.sq_equipamento_ctl_temperatura.currval from dual"), "42");
+    try {
+        db.rows("SELECT MORVA_FRO.SQ_NADA.NEXTVAL SEQUENCIAL FROM DUAL");
+        QFAIL("no error");
+    } catch (const db::Error& e) {
+        QCOMPARE(e.message(), "ORA-02289: sequence does not exist");
+    }
+}
+
+QTEST_GUILESS_MAIN(TestDialectFunctions)
+#include "test_dialect_functions.moc"
