@@ -1,9 +1,252 @@
+// morva-bench engine: what the engine adds to SQLite.
+//  1. translating and preparing the module's statements: cold (nothing cached), on a new
+//     connection with the translation cached, and warm (the connection's statement cache);
+//  2. opening a 1,000,000-row query and reading its first 50 rows through the engine, against a
+//     bare sqlite3 prepare-and-step of the same translated SQL on the same file.
+//
+//   morva-bench engine [--database FILE] [--gaugings N] [--runs N]
+// A named file that does not exist is created with the demo data and kept.
 #include "bench/suites.h"
 
-#include <cstdio>
+#include "database/demo/demo.h"
+#include "database/routines/server.h"
+#include "gauging/afericao_sql.h"
+#include "platform/db/database.h"
+#include "platform/db/dialect.h"
+#include "platform/db/param.h"
+#include "platform/db/query.h"
+#include "platform/db/session.h"
 
-int benchEngine(int, char**)
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr int kRows = 50;
+
+const QStringList& statements()
 {
-    std::fprintf(stderr, "not available yet\n");
-    return 2;
+    static const QStringList list = {
+        "select * from morva.morva_session where name like '*BDE*%' order by n_value",
+        "delete morva.morva_session where name like '*BDE*%'",
+        "BEGIN MORVA.SET_NLS_PARAMETERS; END;",
+        "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:empresa); END;",
+        "select RAZAO_SOCIAL NOME from MORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
+        "SELECT LOGOTIPO FROM MORVA_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = MORVA.PKG_MORVA.GET_EMPRESA",
+        "select user \"USER\" from dual",
+        "select MORVA.PKG_MORVA.Get_Empresa EMPRESA from dual",
+        "SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.NEXTVAL SEQUENCIAL FROM DUAL",
+        "SELECT SYSDATE \"Data\" FROM DUAL",
+        "SELECT NVL(morva.pkg_morva.get_NO_INSERT,0) NO_INSERT, NVL(morva.pkg_morva.get_NO_UPDATE,0) "
+        "NO_UPDATE, NVL(morva.pkg_morva.get_NO_DELETE,0) NO_DELETE from DUAL",
+        "select  rpad(' ',2) conector, \n           rpad(' ',30) campo,\n           rpad(' ',15) "
+        "operador,\n           rpad(' ',40) valor1,\n           rpad(' ',40) valor2\n    from dual\n"
+        "where 1 = 0",
+        afericao::parametrosSql().join('\n'),
+        afericao::empresaSql().join('\n'),
+        afericao::insertSql().join('\n'),
+        afericao::modifySql().join('\n'),
+        afericao::deleteSql().join('\n'),
+        afericao::afericaoSql().join('\n'),
+    };
+    return list;
+}
+
+double micros(qint64 ns) { return double(ns) / 1000.0; }
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+qint64 timed(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed();
+}
+
+QString shortText(const QString& sql)
+{
+    QString s = sql.simplified();
+    return s.size() > 60 ? s.left(57) + "..." : s;
+}
+
+void translateAndPrepare(const QStringList& params, int runs)
+{
+    db::Session& session = db::Session::defaultSession();
+    std::printf("\n1. Translate and prepare, microseconds per statement\n");
+    std::printf("%10s %12s %10s  %s\n", "cold", "new conn.", "warm", "statement");
+    const db::Handle cold = session.openConnection(params);
+    const db::Handle fresh = session.openConnection(params);
+    double sum[3] = {0, 0, 0};
+    for (const QString& sql : statements()) {
+        const auto prepare = [&](db::Handle h) {
+            const db::ParsedSql p = db::parseParams(sql);
+            session.connection(h).prepare(p.sql);
+        };
+        const double c = micros(timed([&] { prepare(cold); }));
+        const double n = micros(timed([&] { prepare(fresh); }));
+        std::vector<double> warm;
+        for (int i = 0; i < runs; ++i)
+            warm.push_back(micros(timed([&] { prepare(cold); })));
+        const double w = median(warm);
+        sum[0] += c;
+        sum[1] += n;
+        sum[2] += w;
+        std::printf("%10.1f %12.1f %10.2f  %s\n", c, n, w, qPrintable(shortText(sql)));
+    }
+    std::printf("%10.1f %12.1f %10.2f  total of %lld statements\n", sum[0], sum[1], sum[2],
+                qint64(statements().size()));
+    session.closeConnection(cold);
+    session.closeConnection(fresh);
+}
+
+// Reads every column the way a caller would get at it.
+void readRow(sqlite3_stmt* s, int columns, qint64& sink)
+{
+    for (int i = 0; i < columns; ++i) {
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_INTEGER: sink += sqlite3_column_int64(s, i); break;
+        case SQLITE_FLOAT: sink += qint64(sqlite3_column_double(s, i)); break;
+        case SQLITE_TEXT:
+            sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                      sqlite3_column_bytes(s, i))
+                        .size();
+            break;
+        case SQLITE_BLOB: sink += sqlite3_column_bytes(s, i); break;
+        default: break;
+        }
+    }
+}
+
+qint64 bareOpen(sqlite3* db, const std::string& sql, qint64& sink)
+{
+    return timed([&] {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        const int columns = sqlite3_column_count(s);
+        for (int r = 0; r < kRows && sqlite3_step(s) == SQLITE_ROW; ++r)
+            readRow(s, columns, sink);
+        sqlite3_finalize(s);
+    });
+}
+
+// Moving over a row fetches every column; readValues also reads each field's value, which
+// turns dates into QDateTime.
+qint64 engineOpen(const QString& sql, bool readValues, qint64& sink)
+{
+    return timed([&] {
+        db::Query q;
+        q.setDatabaseName("Bench");
+        q.setSqlText(sql);
+        q.open();
+        for (int r = 0; r < kRows && !q.eof(); ++r, q.next())
+            if (readValues)
+                for (int i = 0; i < q.fieldCount(); ++i)
+                    sink += q.field(i).value().isNull() ? 0 : 1;
+        q.close();
+    });
+}
+
+void openLargeQuery(const QString& path, const QStringList& params, int runs)
+{
+    const QString table = "morva_fro.equipamento_ctl_temperatura";
+    const QStringList queries = {
+        "select * from " + table,
+        "select * from " + table + " order by id_equipamento_ctl_temperatura desc",
+    };
+    db::Database database;
+    database.setDatabaseName("Bench");
+    database.setParams(params);
+
+    sqlite3* bare = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr)
+        != SQLITE_OK)
+        throw std::runtime_error("cannot open the database file");
+    db::ServerContext ctx;
+    db::dialect::registerFunctions(bare, &ctx);
+    morva::server::install(bare, &ctx);
+
+    qint64 sink = 0;
+    std::printf("\n2. Open a query and read its first %d rows, microseconds (median of %d)\n",
+                kRows, runs);
+    for (const QString& sql : queries) {
+        const std::string translated = db::dialect::translate(db::parseParams(sql).sql)->statements.at(0);
+        {
+            auto st = database.connection().prepare("select count(*) from " + table);
+            st->step();
+            std::printf("\n   %s  (%lld rows)\n", qPrintable(sql), st->value(0).toLongLong());
+        }
+        std::printf("   translated: %s\n", translated.c_str());
+        const double cold = micros(engineOpen(sql, false, sink));
+        std::vector<double> engine, reading, plain;
+        for (int i = 0; i < runs; ++i) {
+            plain.push_back(micros(bareOpen(bare, translated, sink)));
+            engine.push_back(micros(engineOpen(sql, false, sink)));
+            reading.push_back(micros(engineOpen(sql, true, sink)));
+        }
+        const double e = median(engine), b = median(plain), v = median(reading);
+        std::printf("   engine, first open on the connection      %10.1f\n", cold);
+        std::printf("   engine, open and move over the rows       %10.1f\n", e);
+        std::printf("   engine, ... and read every field's value  %10.1f\n", v);
+        std::printf("   bare sqlite3, prepare, step, read columns %10.1f\n", b);
+        std::printf("   ratio engine / bare                       %10.2f\n", e / b);
+        std::printf("   ratio engine reading values / bare        %10.2f\n", v / b);
+    }
+    sqlite3_close(bare);
+    if (sink == 42)
+        std::printf(" ");
+}
+
+} // namespace
+
+int benchEngine(int argc, char** argv)
+{
+    QString path;
+    qint64 gaugings = 1'000'000;
+    int runs = 20;
+    for (int i = 1; i < argc; ++i) {
+        const bool more = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--database") && more)
+            path = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--gaugings") && more)
+            gaugings = QByteArray(argv[++i]).toLongLong();
+        else if (!std::strcmp(argv[i], "--runs") && more)
+            runs = std::max(1, QByteArray(argv[++i]).toInt());
+        else {
+            std::fprintf(stderr,
+                         "usage: morva-bench engine [--database FILE] [--gaugings N] [--runs N]\n");
+            return 2;
+        }
+    }
+    try {
+        QTemporaryDir dir;
+        if (path.isEmpty())
+            path = dir.filePath("bench.db");
+        if (!QFileInfo(path).exists()) { // made once, kept when named
+            morva::demo::Options options;
+            options.gaugings = gaugings;
+            const qint64 ns = timed([&] { morva::demo::createDemo(path, options); });
+            std::printf("demo database with %lld gaugings created in %.1f s\n", gaugings,
+                        double(ns) / 1e9);
+        }
+        const QStringList params = {"SERVER NAME=" + path, "USER NAME=MORVA"};
+        translateAndPrepare(params, runs * 10);
+        openLargeQuery(path, params, runs);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "morva-bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }

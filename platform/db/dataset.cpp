@@ -3,7 +3,6 @@
 #include "platform/db/data_source.h"
 #include "platform/db/update_sql.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace db {
@@ -29,17 +28,56 @@ DataSet::~DataSet()
 
 namespace {
 
+// Exactly "YYYY-MM-DD HH:MM:SS", the form the store keeps dates in.
+bool looksLikeDateTime(const QString& t)
+{
+    static const char pattern[] = "9999-99-99 99:99:99";
+    if (t.size() != 19)
+        return false;
+    for (int i = 0; i < 19; ++i)
+        if (pattern[i] == '9' ? t[i] < u'0' || t[i] > u'9' : t[i] != QLatin1Char(pattern[i]))
+            return false;
+    return true;
+}
+
 FieldType typeOfValue(const QVariant& v)
 {
-    static const QRegularExpression dateTime("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$");
     switch (v.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Double: return FieldType::Float;
     case QMetaType::QByteArray: return FieldType::Blob;
     case QMetaType::QString:
-        return dateTime.match(v.toString()).hasMatch() ? FieldType::DateTime : FieldType::String;
+        return looksLikeDateTime(v.toString()) ? FieldType::DateTime : FieldType::String;
     default: return FieldType::String;
     }
+}
+
+// Dates arrive as text and become QDateTime when first read: converting costs far more than
+// fetching, and most fetched cells are never read.
+void settleFetched(QVariant& v, FieldType type)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType: return;
+    case QMetaType::Double: if (type == FieldType::Float) return; break;
+    case QMetaType::LongLong: if (type == FieldType::Integer) return; break;
+    case QMetaType::QByteArray: if (type == FieldType::Blob) return; break;
+    case QMetaType::QString:
+        if (type == FieldType::DateTime)
+            return;
+        if ((type == FieldType::String || type == FieldType::Memo) && !v.toString().isEmpty())
+            return;
+        break;
+    default: break;
+    }
+    v = coerceValue(v, type);
+}
+
+const QVariant& settled(const std::vector<QVariant>& values, size_t i, FieldType type)
+{
+    auto& v = const_cast<QVariant&>(values.at(i)); // rows belong to the data set
+    if (type == FieldType::DateTime && v.typeId() == QMetaType::QString)
+        v = coerceValue(v, type);
+    return v;
 }
 
 } // namespace
@@ -81,7 +119,7 @@ void DataSet::open()
         auto row = std::make_unique<Row>();
         row->values.resize(first.size());
         for (size_t i = 0; i < first.size(); ++i)
-            row->values[i] = coerceValue(first[i], m_fields[i]->dataType());
+            settleFetched(row->values[i] = first[i], m_fields[i]->dataType());
         m_rows.push_back(std::move(row));
     } else {
         m_fetchedAll = true;
@@ -172,7 +210,7 @@ QVariant DataSet::currentValue(int field) const
     const Row* r = m_editBuffer ? m_editBuffer.get()
                    : (m_cur >= 0 && m_cur < int(m_rows.size())) ? m_rows[size_t(m_cur)].get()
                                                                 : nullptr;
-    return r ? r->values.at(size_t(field)) : QVariant();
+    return r ? settled(r->values, size_t(field), m_fields[size_t(field)]->dataType()) : QVariant();
 }
 
 QVariant DataSet::currentOldValue(int field) const
@@ -182,7 +220,8 @@ QVariant DataSet::currentOldValue(int field) const
     const Row& r = *m_rows[size_t(m_cur)];
     if (r.status == UpdateStatus::Inserted)
         return QVariant();
-    return (r.old.empty() ? r.values : r.old).at(size_t(field));
+    return settled(r.old.empty() ? r.values : r.old, size_t(field),
+                   m_fields[size_t(field)]->dataType());
 }
 
 void DataSet::setCurrentValue(int field, const QVariant& v)
@@ -207,15 +246,14 @@ bool DataSet::fetchOne()
 {
     if (m_fetchedAll)
         return false;
-    std::vector<QVariant> raw(m_fields.size());
-    if (!fetchRow(raw)) {
+    auto row = std::make_unique<Row>();
+    row->values.resize(m_fields.size());
+    if (!fetchRow(row->values)) {
         m_fetchedAll = true;
         return false;
     }
-    auto row = std::make_unique<Row>();
-    row->values.resize(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i)
-        row->values[i] = coerceValue(raw[i], m_fields[i]->dataType());
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        settleFetched(row->values[i], m_fields[i]->dataType());
     m_rows.push_back(std::move(row));
     return true;
 }
@@ -334,7 +372,7 @@ bool DataSet::matches(const Row& r, const std::vector<Field*>& fields, const QVa
 {
     for (size_t k = 0; k < fields.size(); ++k) {
         const Field& f = *fields[k];
-        const QVariant& have = r.values[size_t(f.index())];
+        const QVariant& have = settled(r.values, size_t(f.index()), f.dataType());
         const QVariant want = coerceValue(values[qsizetype(k)], f.dataType());
         if (want.isNull() || have.isNull()) {
             if (want.isNull() != have.isNull())

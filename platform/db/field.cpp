@@ -27,15 +27,33 @@ bool isNumber(const QVariant& v)
     }
 }
 
+int digits(QStringView s, qsizetype at, qsizetype n)
+{
+    int v = 0;
+    for (qsizetype i = at; i < at + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// The store keeps dates as "YYYY-MM-DD HH:MM:SS"; read by hand, as Qt's format parser costs
+// tens of microseconds a value.
 QDateTime parseDateTime(const QString& text)
 {
-    const QString t = text.trimmed();
-    QDateTime dt = QDateTime::fromString(t, "yyyy-MM-dd HH:mm:ss");
-    if (!dt.isValid())
-        dt = QDateTime::fromString(t, "yyyy-MM-dd");
-    if (!dt.isValid())
-        dt = QDateTime::fromString(t, Qt::ISODate);
-    return dt;
+    const QStringView t = QStringView(text).trimmed();
+    if ((t.size() == 19 || t.size() == 10) && t[4] == '-' && t[7] == '-') {
+        const QDate d(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2));
+        if (t.size() == 10)
+            return d.isValid() ? d.startOfDay() : QDateTime();
+        if (t[10] == ' ' && t[13] == ':' && t[16] == ':') {
+            const QTime tm(digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2));
+            return d.isValid() && tm.isValid() ? QDateTime(d, tm) : QDateTime();
+        }
+    }
+    return QDateTime::fromString(t.toString(), Qt::ISODate);
 }
 
 QString numberText(const QVariant& v)

@@ -98,50 +98,58 @@ qsizetype skipInert(const QString& s, qsizetype i)
 ParsedSql parseParams(const QString& sql)
 {
     ParsedSql out;
-    out.sql.reserve(sql.size());
+    out.sql.reserve(sql.size() + 8);
+    const QStringView text(sql);
     const qsizetype n = sql.size();
+    qsizetype copied = 0; // text before this index is already in out.sql
     qsizetype i = 0;
     while (i < n) {
-        const qsizetype inert = skipInert(sql, i);
-        if (inert > i) {
-            out.sql += QStringView(sql).mid(i, inert - i);
-            i = inert;
-            continue;
-        }
         const QChar c = sql[i];
-        if (c != ':') {
-            out.sql += c;
+        if (c != '\'' && c != '"' && c != '-' && c != '/' && c != ':') {
             ++i;
             continue;
         }
+        const qsizetype inert = skipInert(sql, i);
+        if (inert > i) { // copied with the plain text around it
+            i = inert;
+            continue;
+        }
+        if (c != ':') {
+            ++i;
+            continue;
+        }
+        out.sql += text.mid(copied, i - copied);
         if (i + 1 < n && sql[i + 1] == ':') { // a doubled colon is one literal colon
             out.sql += ':';
             i += 2;
+            copied = i;
             continue;
         }
         qsizetype j = i + 1;
         while (j < n && isNameChar(sql[j]))
             ++j;
         if (j == i + 1) { // ":=" and the like
-            out.sql += c;
+            copied = i;
             ++i;
             continue;
         }
-        const QString name = sql.mid(i + 1, j - i - 1);
+        const QStringView name = text.mid(i + 1, j - i - 1);
         qsizetype index = -1;
         for (qsizetype k = 0; k < out.names.size(); ++k)
-            if (out.names[k].compare(name, Qt::CaseInsensitive) == 0) {
+            if (name.compare(out.names[k], Qt::CaseInsensitive) == 0) {
                 index = k;
                 break;
             }
         if (index < 0) {
-            out.names << name;
+            out.names << name.toString();
             index = out.names.size() - 1;
         }
         out.sql += '?';
         out.sql += QString::number(index + 1);
         i = j;
+        copied = i;
     }
+    out.sql += text.mid(copied);
     return out;
 }
 

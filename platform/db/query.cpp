@@ -4,7 +4,6 @@
 #include "platform/db/session.h"
 #include "platform/db/store.h"
 
-#include <QRegularExpression>
 
 namespace db {
 
@@ -14,12 +13,11 @@ namespace {
 // as integers.
 FieldType typeFromDecl(const QString& decl, int& size)
 {
-    static const QRegularExpression re("^\\s*([A-Za-z][A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*(\\d+)[^)]*\\))?\\s*$");
     size = 0;
-    const auto m = re.match(decl);
-    if (!m.hasMatch())
-        return decl.trimmed().isEmpty() ? FieldType::Unknown : FieldType::String;
-    const QString base = m.captured(1).toUpper();
+    const qsizetype paren = decl.indexOf('(');
+    const QString base = (paren < 0 ? decl : decl.left(paren)).simplified().toUpper();
+    if (base.isEmpty())
+        return FieldType::Unknown;
     if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "REAL"
         || base == "FLOAT" || base == "DOUBLE" || base == "DOUBLE PRECISION")
         return FieldType::Float;
@@ -27,7 +25,13 @@ FieldType typeFromDecl(const QString& decl, int& size)
         return FieldType::Integer;
     if (base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2" || base == "CHAR"
         || base == "NCHAR" || base == "CHARACTER" || base == "TEXT") {
-        size = m.captured(2).toInt();
+        if (paren >= 0) {
+            qsizetype i = paren + 1;
+            while (i < decl.size() && decl[i].isSpace())
+                ++i;
+            for (; i < decl.size() && decl[i].isDigit(); ++i)
+                size = size * 10 + decl[i].digitValue();
+        }
         return FieldType::String;
     }
     if (base == "DATE" || base == "TIMESTAMP" || base == "DATETIME")
@@ -85,8 +89,14 @@ void Query::setSql(const QStringList& lines)
 
 void Query::setSqlText(const QString& text)
 {
-    static const QRegularExpression lineBreak("\\r?\\n");
-    setSql(text.isEmpty() ? QStringList() : text.split(lineBreak));
+    QStringList lines;
+    if (!text.isEmpty())
+        for (QString line : text.split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            lines << line;
+        }
+    setSql(lines);
 }
 
 void Query::addSql(const QString& line)

@@ -24,6 +24,7 @@ const char* const kNotConnected = "ORA-03114: not connected to ORACLE";
 struct Prepared {
     std::shared_ptr<const Translation> translation;
     std::vector<sqlite3_stmt*> stmts;
+    std::vector<ColumnInfo> columns; // of a query, described once
     quint64 lastUse = 0;
 
     void finalize()
@@ -109,20 +110,21 @@ public:
         const auto kind = m_p.translation->kind;
         m_query = kind != StatementKind::Block && m_p.stmts.size() == 1
                   && sqlite3_column_count(m_p.stmts[0]) > 0;
+        if (m_query && m_p.columns.empty()) {
+            sqlite3_stmt* s = m_p.stmts[0];
+            for (int i = 0; i < sqlite3_column_count(s); ++i) {
+                const char* decl = sqlite3_column_decltype(s, i);
+                m_p.columns.push_back({columnName(*m_p.translation, sqlite3_column_name(s, i)),
+                                       decl ? QString::fromUtf8(decl) : QString()});
+            }
+        }
     }
 
     ~Statement() override { m_core->giveBack(m_key, std::move(m_p)); }
 
     bool isQuery() const override { return m_query; }
-    int columnCount() const override { return m_query ? sqlite3_column_count(m_p.stmts[0]) : 0; }
-
-    ColumnInfo column(int i) const override
-    {
-        sqlite3_stmt* s = m_p.stmts[0];
-        const char* decl = sqlite3_column_decltype(s, i);
-        return {columnName(*m_p.translation, sqlite3_column_name(s, i)),
-                decl ? QString::fromUtf8(decl) : QString()};
-    }
+    int columnCount() const override { return int(m_p.columns.size()); }
+    ColumnInfo column(int i) const override { return m_p.columns.at(size_t(i)); }
 
     void bind(int n, const QVariant& v) override
     {
