@@ -2,7 +2,8 @@
 // MORVA_FIS.INCONSISTENCIA_SESSAO: an accounting operation that fails records its
 // inconsistencies there before it raises its CTB_ONLINE error; GRAVA_INCONSISTENCIA copies them
 // into MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO for the error dialog, ZERA_INCONSISTENCIA
-// forgets them.
+// forgets them. Both tables are private to the connection: the error dialog empties the report
+// table whatever it holds, which must never reach another user's report.
 #include "database/routines/routine.h"
 #include "database/routines/routines.h"
 
@@ -12,7 +13,15 @@ namespace morva::server::detail {
 
 namespace {
 
-const char* const kStateTable = R"sql(
+const char* const kTables = R"sql(
+CREATE TEMP TABLE IF NOT EXISTS morva_fis__inconsistencia_contabilizacao (
+    codigo_empresa NUMBER,
+    data           DATE,
+    chave          NUMBER,
+    especie        VARCHAR2(30) CONSTRAINT len_especie CHECK (length(especie) <= 30),
+    documento      VARCHAR2(40) CONSTRAINT len_documento CHECK (length(documento) <= 40),
+    descricao_erro VARCHAR2(4000) CONSTRAINT len_descricao_erro CHECK (length(descricao_erro) <= 4000)
+);
 CREATE TEMP TABLE IF NOT EXISTS morva_fis__inconsistencia_sessao (
     codigo_empresa NUMBER,
     data           DATE,
@@ -26,7 +35,7 @@ CREATE TEMP TABLE IF NOT EXISTS morva_fis__inconsistencia_sessao (
 void gravaInconsistencia(sqlite3_context* call, int, sqlite3_value**)
 {
     Statement s(call, R"sql(
-        INSERT INTO main.morva_fis__inconsistencia_contabilizacao
+        INSERT INTO temp.morva_fis__inconsistencia_contabilizacao
                (codigo_empresa, data, chave, especie, documento, descricao_erro)
         SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
           FROM temp.morva_fis__inconsistencia_sessao
@@ -47,8 +56,8 @@ void zeraInconsistencia(sqlite3_context* call, int, sqlite3_value**)
 void installInconsistencia(sqlite3* db, db::ServerContext* ctx)
 {
     char* error = nullptr;
-    if (sqlite3_exec(db, kStateTable, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "cannot create the inconsistency table";
+    if (sqlite3_exec(db, kTables, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "cannot create the inconsistency tables";
         sqlite3_free(error);
         throw std::runtime_error(message);
     }

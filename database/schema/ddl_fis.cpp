@@ -11,16 +11,6 @@ CREATE TABLE morva_fis__empresa (
     logotipo       BLOB
 );
 
--- Filled by MORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA from the session's
--- recorded inconsistencies; emptied by the error dialog once shown.
-CREATE TABLE morva_fis__inconsistencia_contabilizacao (
-    codigo_empresa NUMBER,
-    data           DATE,
-    chave          NUMBER,
-    especie        VARCHAR2(30) CONSTRAINT len_especie CHECK (length(especie) <= 30),
-    documento      VARCHAR2(40) CONSTRAINT len_documento CHECK (length(documento) <= 40),
-    descricao_erro VARCHAR2(4000) CONSTRAINT len_descricao_erro CHECK (length(descricao_erro) <= 4000)
-);
 )sql";
 
 } // namespace morva::schema

@@ -205,19 +205,21 @@ private slots:
         failing.exec("INSERT INTO morva_fis__inconsistencia_sessao (codigo_empresa, data, chave, especie, documento, descricao_erro) "
                      "VALUES (1, '2024-06-14 00:00:00', 10, 'NF', '123', 'Conta contábil inexistente'),"
                      "       (1, '2024-06-13 00:00:00', 11, 'CT-e', '456', 'Centro de custo bloqueado')");
-        // Another session's recording records nothing of this one's.
+        failing.scalar("SELECT morva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
+        QCOMPARE(failing.scalar("SELECT count(*) FROM morva_fis__inconsistencia_contabilizacao"), QVariant(qint64(2)));
+        QCOMPARE(failing.scalar("SELECT descricao_erro FROM morva_fis__inconsistencia_contabilizacao WHERE chave = 11"),
+                 QVariant("Centro de custo bloqueado"));
+
+        // Another session neither sees this one's report nor clears it with its own.
         other.scalar("SELECT morva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
         QCOMPARE(other.scalar("SELECT count(*) FROM morva_fis__inconsistencia_contabilizacao"), QVariant(qint64(0)));
-
-        failing.scalar("SELECT morva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
-        QCOMPARE(other.scalar("SELECT count(*) FROM morva_fis__inconsistencia_contabilizacao"), QVariant(qint64(2)));
-        QCOMPARE(other.scalar("SELECT descricao_erro FROM morva_fis__inconsistencia_contabilizacao WHERE chave = 11"),
-                 QVariant("Centro de custo bloqueado"));
+        other.exec("DELETE FROM morva_fis__inconsistencia_contabilizacao");
+        QCOMPARE(failing.scalar("SELECT count(*) FROM morva_fis__inconsistencia_contabilizacao"), QVariant(qint64(2)));
 
         failing.scalar("SELECT morva_fis__pkg_inconsistencia_contabil__zera_inconsistencia()");
         failing.exec("DELETE FROM morva_fis__inconsistencia_contabilizacao");
         failing.scalar("SELECT morva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
-        QCOMPARE(other.scalar("SELECT count(*) FROM morva_fis__inconsistencia_contabilizacao"), QVariant(qint64(0)));
+        QCOMPARE(failing.scalar("SELECT count(*) FROM morva_fis__inconsistencia_contabilizacao"), QVariant(qint64(0)));
     }
 };
 
