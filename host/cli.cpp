@@ -6,6 +6,7 @@
 #include "platform/db/session.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 
@@ -15,7 +16,9 @@ Options::Options(const QStringList& args, const QStringList& valueNames, const Q
 {
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (!a.startsWith("--") || a.size() == 2) {
+        // Only "--word" is an option: a statement may well start with an SQL comment ("-- ...").
+        static const QRegularExpression optionName("^--[a-z][a-z-]*$");
+        if (!optionName.match(a).hasMatch()) {
             m_positional << a;
             continue;
         }

@@ -24,7 +24,8 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Command-line options: "--name VALUE" (may repeat), "--flag", and positional arguments.
+// Command-line options: "--name VALUE" (may repeat), "--flag", and positional arguments; only
+// "--" followed by a lower-case word counts as an option.
 class Options {
 public:
     // valueNames take a value, flagNames do not (names without the leading "--").

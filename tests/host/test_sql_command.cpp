@@ -92,6 +92,7 @@ private slots:
                "where id_equipamento_ctl_temperatura = 4"
             << "DATA_CONFERENCIA,DATA_HORA_FINALIZACAO\n2024-06-14 00:00:00,2024-06-14 07:22:28\n";
         QTest::newRow("no rows") << "select dummy from dual where 1 = 0" << "DUMMY\n";
+        QTest::newRow("statement opening with a comment line") << "-- the one row\nselect dummy from dual" << "DUMMY\nX\n";
         QTest::newRow("update counts rows")
             << "update morva_fro.equipamento set marca = marca where codigo_equipamento <= 3" << "3 rows\n";
     }
