@@ -117,7 +117,8 @@ void TestCachedUpdates::failedApplyIsRolledBack()
     try {
         m_q->applyUpdates();
         QFAIL("no error");
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        QCOMPARE(e.oraCode(), 1400); // cannot insert NULL
         m_db->rollback();
     }
     QVERIFY(!m_db->inTransaction());

@@ -191,9 +191,17 @@ void TestQuery::openingANonQueryRunsNothing()
 
 void TestQuery::errorsAreDbErrors()
 {
-    QVERIFY_THROWS_EXCEPTION(db::Error, query("select * from missing_table")->open());
+    const auto oraCode = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const db::Error& e) {
+            return e.oraCode();
+        }
+        return -1;
+    };
+    QCOMPARE(oraCode([&] { query("select * from missing_table")->open(); }), 942);
     db::Query* dup = query("insert into item (id, name) values (1, 'dup')");
-    QVERIFY_THROWS_EXCEPTION(db::Error, dup->execSQL());
+    QCOMPARE(oraCode([&] { dup->execSQL(); }), 1);
     dup->setSqlText("insert into item (id, name) values (9, 'ok')"); // the query stays usable
     dup->execSQL();
     QCOMPARE(m_file->scalar("select count(*) from item"), QString("4"));
