@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <dlfcn.h>
 
 class TestRunCommand : public QObject {
     Q_OBJECT
@@ -36,6 +37,15 @@ class TestRunCommand : public QObject {
         return QDir(qEnvironmentVariable("MORVA_BIN_DIR")).filePath(name);
     }
 
+    // A real shared library that has none of the module's exports: QtTest's own.
+    static QString foreignLibrary()
+    {
+        Dl_info info{};
+        void (*anyFunction)(int) = &QTest::qSleep;
+        return dladdr(reinterpret_cast<void*>(anyFunction), &info) ? QString::fromLocal8Bit(info.dli_fname)
+                                                                   : QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -46,10 +56,10 @@ private slots:
 
     void unusableLibrary_data()
     {
-        QTest::addColumn<QString>("libraryStandIn"); // copied as the module library; empty: none
+        QTest::addColumn<QString>("libraryStandIn"); // path copied as the module library; empty: none
         QTest::addColumn<QString>("message");
         QTest::newRow("no library") << "" << "cannot load the module library";
-        QTest::newRow("library without the exports") << "libmorva_db.so" << "has no export DBSync";
+        QTest::newRow("library without the exports") << foreignLibrary() << "has no export DBSync";
     }
     void unusableLibrary()
     {
@@ -60,7 +70,7 @@ private slots:
         QVERIFY(QFile::copy(binary("morva-host"), folder.filePath("morva-host")));
         QVERIFY(QFile::copy(binary("libmorva_db.so"), folder.filePath("libmorva_db.so")));
         if (!libraryStandIn.isEmpty())
-            QVERIFY(QFile::copy(binary(libraryStandIn), folder.filePath("libmorva_afericao.so")));
+            QVERIFY(QFile::copy(libraryStandIn, folder.filePath("libmorva_afericao.so")));
 
         const Result r = run(folder.filePath("morva-host"), {"run", "--database", m_db});
         QCOMPARE(r.status, 1);

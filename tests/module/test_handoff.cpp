@@ -119,6 +119,23 @@ private slots:
         QCOMPARE(screen->windowTitle(), caption);
     }
 
+    void errorsReachTheHost()
+    {
+        HostConnection host;
+        host.writeRows({{"*BDE*A", "1", 1}});
+        ModuleLibrary module;
+        try {
+            module.DBSync(host.handle() + 1000);
+            QFAIL("no error");
+        } catch (const std::exception& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains("Session mismatch"), e.what());
+        }
+        // Nothing was read: the rows wait for a DBSync with the right handle.
+        QCOMPARE(host.rowCount(), 1);
+        module.DBSync(host.handle());
+        QCOMPARE(testhost::moduleDatabase().params(), QStringList{"A=1"});
+    }
+
     void attachingRunsNoSessionStatements()
     {
         HostConnection host;
