@@ -85,6 +85,7 @@ void DBSync(std::uint32_t, std::uint32_t handle, std::uint32_t)
 {
     if (!ready("DBSync"))
         return;
+    // A Qt application object needs no hidden window before it can show messages.
     application->setExceptionHandler([erro = QPointer<TF_Erro>(F_Erro)](const std::exception& e) {
         if (erro)
             erro->Translate(e);

@@ -4,7 +4,10 @@
 
 #include "platform/db/database.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QWidget>
 #include <QProcess>
 #include <QTest>
 
@@ -62,6 +65,32 @@ private slots:
         qInstallMessageHandler(previousHandler);
         QLoggingCategory::setFilterRules(QString());
         QVERIFY(!testhost::ModuleLibrary::resident());
+    }
+
+    void nonModalScreensAreIndependentAndGoWithTheLibrary()
+    {
+        const auto screens = [] {
+            QList<QPointer<QWidget>> found;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "F_AfericaoTemperaturaVeicular")
+                    found << w;
+            return found;
+        };
+        QList<QPointer<QWidget>> opened;
+        {
+            testhost::ModuleLibrary module;
+            module.Ex_F_AfericaoTemperaturaVeicular(false);
+            QCOMPARE(screens().size(), 1);
+            QVERIFY(screens()[0]->isVisible());
+            screens()[0]->close();
+            module.Ex_F_AfericaoTemperaturaVeicular(false);
+            opened = screens();
+            QCOMPARE(opened.size(), 2);
+            QCOMPARE(opened[0]->isVisible() + opened[1]->isVisible(), 1);
+            module.LibExit();
+            QVERIFY(opened[0] && opened[1]); // LibExit leaves the screens to the unloading
+        }
+        QVERIFY(!opened[0] && !opened[1]);
     }
 
     void reloadingStartsAfresh()
