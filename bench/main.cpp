@@ -1,11 +1,14 @@
 // morva-bench: measurements of the engine and the register (not tests). Each suite is its own file.
 #include "bench/suites.h"
 
+#include "platform/db/local_time.h"
+
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
+    db::cacheLocalTimeZone();
     if (argc < 2) {
         std::fprintf(stderr, "usage: morva-bench engine|register [OPTIONS]\n");
         return 2;

@@ -10,7 +10,7 @@
 int cmdInitDemo(const QStringList& args)
 {
     return cli::guarded([&] {
-        const cli::Options options(args, {"database", "gaugings", "seed"}, {"force"});
+        const cli::Options options(args, {"database", "gaugings", "seed", "reference-date"}, {"force"});
         if (!options.positional().isEmpty())
             throw cli::UsageError("unexpected argument " + options.positional().first().toStdString());
         const QString path = options.required("database");
@@ -20,6 +20,11 @@ int cmdInitDemo(const QStringList& args)
         if (demo.gaugings < 0 || seed < 0 || seed > 0xFFFFFFFFll)
             throw cli::UsageError("--gaugings and --seed need a number of 0 or more (seed below 2^32)");
         demo.seed = quint32(seed);
+        if (options.has("reference-date")) {
+            demo.referenceDate = QDate::fromString(options.value("reference-date"), Qt::ISODate);
+            if (!demo.referenceDate.isValid())
+                throw cli::UsageError("--reference-date needs a date YYYY-MM-DD");
+        }
 
         const QFileInfo file(path);
         if (file.exists()) {

@@ -84,7 +84,10 @@ QString databaseFile(const cli::Options& options)
         QDir().mkpath(QFileInfo(path).absolutePath());
         std::fprintf(stderr, "morva-host: creating the demo database %s\n",
                      QFile::encodeName(path).constData());
-        morva::demo::createDemo(path, morva::demo::Options());
+        // Dated around today, so a new user sees every urgency colour of the register.
+        morva::demo::Options demo;
+        demo.referenceDate = QDate::currentDate();
+        morva::demo::createDemo(path, demo);
     }
     return path;
 }

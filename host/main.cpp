@@ -1,6 +1,8 @@
 // morva-host: the host application stand-in and the command-line tools around the register.
 #include "host/commands.h"
 
+#include "platform/db/local_time.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -12,7 +14,7 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"init-demo", cmdInitDemo, "init-demo --database FILE [--gaugings N] [--seed S] [--force]"},
+    {"init-demo", cmdInitDemo, "init-demo --database FILE [--gaugings N] [--seed S] [--reference-date YYYY-MM-DD] [--force]"},
     {"sql", cmdSql, "sql --database FILE [--user NAME] [--now \"YYYY-MM-DD HH:MM:SS\"] [--param NAME=VALUE ...] STATEMENT..."},
     {"run", cmdRun, "run [--database FILE] [--user NAME] [--company N] [--language 1|2|3] [--non-modal]"},
     {"list", cmdList, "list --database FILE --company N [--latest | --all] [--plate TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]"},
@@ -29,6 +31,7 @@ int usage(FILE* out)
 
 int main(int argc, char** argv)
 {
+    db::cacheLocalTimeZone();
     if (argc < 2)
         return usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))
