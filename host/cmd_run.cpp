@@ -149,8 +149,11 @@ int cmdRun(const QStringList& args)
             throw cli::UsageError("run takes no positional arguments");
 
         if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
+            std::fprintf(stderr, "morva-host: no display found; the register runs offscreen "
+                                 "(run it under a desktop or xvfb-run to see it; Ctrl+C stops it)\n");
+        }
         static int argc = 1;
         static char name[] = "morva-host";
         static char* argv[] = {name, nullptr};
