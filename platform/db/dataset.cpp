@@ -59,7 +59,14 @@ void settleFetched(QVariant& v, FieldType type)
     switch (v.typeId()) {
     case QMetaType::UnknownType: return;
     case QMetaType::Double: if (type == FieldType::Float) return; break;
-    case QMetaType::LongLong: if (type == FieldType::Integer) return; break;
+    case QMetaType::LongLong:
+        if (type == FieldType::Integer)
+            return;
+        if (type == FieldType::Float) { // whole NUMBERs come back as integers
+            v = QVariant(double(*static_cast<const qint64*>(v.constData())));
+            return;
+        }
+        break;
     case QMetaType::QByteArray: if (type == FieldType::Blob) return; break;
     case QMetaType::QString:
         if (type == FieldType::DateTime)

@@ -148,17 +148,19 @@ public:
 
     QVariant value(int i) const override
     {
-        sqlite3_stmt* s = m_p.stmts[0];
-        switch (sqlite3_column_type(s, i)) {
-        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(s, i)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, i));
+        // One locked call per cell instead of three: a connection is only ever used from one
+        // thread, so reading the unprotected value right away is safe.
+        sqlite3_value* v = sqlite3_column_value(m_p.stmts[0], i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
         case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(s, i)));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
         }
         case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(s, i));
-            return QVariant(QByteArray(data, sqlite3_column_bytes(s, i)));
+            const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
+            return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
         }
         default: return QVariant();
         }
