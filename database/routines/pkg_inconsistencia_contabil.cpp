@@ -13,16 +13,10 @@ namespace morva::server::detail {
 
 namespace {
 
-const char* const kTables = R"sql(
-CREATE TEMP TABLE IF NOT EXISTS morva_fis__inconsistencia_contabilizacao (
-    codigo_empresa NUMBER,
-    data           DATE,
-    chave          NUMBER,
-    especie        VARCHAR2(30) CONSTRAINT len_especie CHECK (length(especie) <= 30),
-    documento      VARCHAR2(40) CONSTRAINT len_documento CHECK (length(documento) <= 40),
-    descricao_erro VARCHAR2(4000) CONSTRAINT len_descricao_erro CHECK (length(descricao_erro) <= 4000)
-);
-CREATE TEMP TABLE IF NOT EXISTS morva_fis__inconsistencia_sessao (
+// The session's own list and the report table the error dialog reads share one layout.
+std::string tables()
+{
+    const std::string columns = R"sql( (
     codigo_empresa NUMBER,
     data           DATE,
     chave          NUMBER,
@@ -31,6 +25,9 @@ CREATE TEMP TABLE IF NOT EXISTS morva_fis__inconsistencia_sessao (
     descricao_erro VARCHAR2(4000) CONSTRAINT len_descricao_erro CHECK (length(descricao_erro) <= 4000)
 );
 )sql";
+    return "CREATE TEMP TABLE IF NOT EXISTS morva_fis__inconsistencia_contabilizacao" + columns
+         + "CREATE TEMP TABLE IF NOT EXISTS morva_fis__inconsistencia_sessao" + columns;
+}
 
 void gravaInconsistencia(sqlite3_context* call, int, sqlite3_value**)
 {
@@ -56,7 +53,7 @@ void zeraInconsistencia(sqlite3_context* call, int, sqlite3_value**)
 void installInconsistencia(sqlite3* db, db::ServerContext* ctx)
 {
     char* error = nullptr;
-    if (sqlite3_exec(db, kTables, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db, tables().c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "cannot create the inconsistency tables";
         sqlite3_free(error);
         throw std::runtime_error(message);
