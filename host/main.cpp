@@ -1,6 +1,7 @@
 // morva-host: the host application stand-in and the command-line tools around the register.
 #include "host/commands.h"
 
+#include "database/routines/server.h"
 #include "platform/db/local_time.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ int usage(FILE* out)
 int main(int argc, char** argv)
 {
     db::cacheLocalTimeZone();
+    morva::server::registerWithEngine();
     if (argc < 2)
         return usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))
