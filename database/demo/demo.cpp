@@ -1,4 +1,6 @@
 #include "database/demo/demo.h"
+#include "platform/db/sqlite/column_rules.h"
+#include "platform/db/sqlite/prepared_statement.h"
 
 #include "database/demo/generator.h"
 #include "database/schema/schema.h"
@@ -50,6 +52,7 @@ void build(const QString& path, const std::function<void(sqlite3*)>& fill)
             schema::exec(c.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON;"
                                   "BEGIN;");
             schema::createTables(c.get());
+            db::sqlite::installColumnRules(c.get());
             fill(c.get());
             schema::createIndexes(c.get());
             schema::exec(c.get(), "COMMIT; ANALYZE;");
@@ -80,14 +83,10 @@ void createDemo(const QString& path, const Options& options)
         effective.gaugings = total;
         const Registers registers = writeRegisters(db, random, total, effective);
         writeGaugings(db, random, registers, effective);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "UPDATE ora_sequence SET next_value = ?1 WHERE name = 'morva_fro__sq_equipamento_ctl_temperatura'",
-                           -1, &s, nullptr);
-        sqlite3_bind_int64(s, 1, total + 1);
-        const int rc = sqlite3_step(s);
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(db));
+        db::sqlite::PreparedStatement(db, "UPDATE ora_sequence SET next_value = ?1 WHERE name = "
+                                          "'morva_fro__sq_equipamento_ctl_temperatura'")
+            .bind(1, qint64(total + 1))
+            .step();
     });
 }
 

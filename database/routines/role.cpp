@@ -49,7 +49,7 @@ void setRole(sqlite3_context* call, int, sqlite3_value** argv)
     s.bind(1, role);
     if (!s.step())
         throw std::runtime_error(QString("ORA-01919: role '%1' does not exist").arg(role).toStdString());
-    if (password.isEmpty() || !sameText(passwordHash(s.columnText(0), password), s.columnText(1)))
+    if (password.isEmpty() || !sameText(passwordHash(s.text(0), password), s.text(1)))
         throw std::runtime_error(
             QString("ORA-01979: missing or invalid password for role '%1'").arg(role).toStdString());
     // SET ROLE replaces the roles enabled before.
