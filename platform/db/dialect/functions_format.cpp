@@ -1,5 +1,6 @@
 // TO_CHAR and TO_DATE with Oracle's format models (the subset the suite writes), and the
 // numeric format 0/9 digits, sign position, FM, D/G and ./, separators.
+#include "platform/db/ascii.h"
 #include "platform/db/dialect/function_support.h"
 
 #include <QDateTime>
@@ -12,18 +13,13 @@ namespace db::dialect::detail {
 
 namespace {
 
-char upperAscii(char ch)
-{
-    return ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch;
-}
-
 bool startsWith(std::string_view s, std::size_t at, const char* word)
 {
     const std::size_t n = std::strlen(word);
     if (at + n > s.size())
         return false;
     for (std::size_t k = 0; k < n; ++k)
-        if (upperAscii(s[at + k]) != word[k])
+        if (asciiUpper(s[at + k]) != word[k])
             return false;
     return true;
 }
@@ -50,7 +46,7 @@ void toCharNumber(sqlite3_context* c, double v, std::string_view format)
 {
     std::string f;
     for (const char ch : format)
-        f += upperAscii(ch);
+        f += asciiUpper(ch);
     bool fm = false;
     if (f.rfind("FM", 0) == 0) {
         fm = true;

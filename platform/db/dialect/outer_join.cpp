@@ -20,19 +20,6 @@ bool isJoinWord(const Token& k)
     return k.type == Tok::Word && words.count(k.upper);
 }
 
-std::string nameKey(const Token& k)
-{
-    if (k.type != Tok::Quoted)
-        return k.upper;
-    std::string out;
-    for (std::size_t i = 1; i + 1 < k.text.size(); ++i) {
-        out += k.text[i];
-        if (k.text[i] == '"')
-            ++i;
-    }
-    return out;
-}
-
 struct Item {
     std::string text;
     std::vector<std::string> keys;   // names its columns are qualified with
@@ -102,22 +89,7 @@ int Translator::tableRef(int b, int e, Out& o, std::vector<std::string>* keys)
         o.add(")");
         i = t[std::size_t(i)].match + 1;
     } else {
-        std::vector<int> parts{i};
-        int j = i + 1;
-        while (j + 1 < e && t[std::size_t(j)].type == Tok::Dot) {
-            parts.push_back(j + 1);
-            j += 2;
-        }
-        const Token& first = t[std::size_t(parts[0])];
-        const Token& last = t[std::size_t(parts.back())];
-        lastName = nameKey(last);
-        if (parts.size() == 2 && isKnownSchema(nameKey(first)))
-            o.add(joinStoreName(nameKey(first), nameKey(last)));
-        else if (parts.size() == 1)
-            o.add(first.text);
-        else
-            fail(903, "invalid table name");
-        i = j;
+        i = objectName(i, e, o, &lastName);
     }
     if (word(i, "AS"))
         ++i;

@@ -1,4 +1,6 @@
 #include "platform/db/dialect/translator.h"
+
+#include "platform/db/ascii.h"
 #include "platform/db/dialect/names.h"
 #include "platform/db/types.h"
 
@@ -25,36 +27,6 @@ const std::set<std::string_view> kDelimiters = {
 bool isDelimiter(const std::string& upper)
 {
     return kDelimiters.count(upper) > 0;
-}
-
-std::string unquote(const std::string& quoted)
-{
-    std::string out;
-    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
-        out += quoted[i];
-        if (quoted[i] == quoted.front() && quoted[i + 1] == quoted.front())
-            ++i;
-    }
-    return out;
-}
-
-std::string quoteIdentifier(const std::string& name)
-{
-    std::string out = "\"";
-    for (const char ch : name) {
-        out += ch;
-        if (ch == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
-
-std::string lower(std::string s)
-{
-    for (char& ch : s)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = char(ch + 32);
-    return s;
 }
 
 struct Node {
@@ -273,15 +245,6 @@ std::string Translator::setRole(int b, int e)
             fail(933, "SQL command not properly ended");
         return upper ? k.upper : k.text;
     };
-    auto literal = [](const std::string& s) {
-        std::string out = "'";
-        for (const char ch : s) {
-            out += ch;
-            if (ch == '\'')
-                out += '\'';
-        }
-        return out + "'";
-    };
     if (e < b + 3)
         fail(1919, "role does not exist");
     const std::string role = name(b + 2, true);
@@ -289,12 +252,12 @@ std::string Translator::setRole(int b, int e)
     if (e > b + 3) {
         if (!word(b + 3, "IDENTIFIED") || !word(b + 4, "BY") || e != b + 6)
             fail(933, "SQL command not properly ended");
-        password = literal(name(b + 5, false));
+        password = quote(name(b + 5, false), '\'');
     }
-    return "SELECT morva__set_role(" + literal(role) + ", " + password + ")";
+    return "SELECT morva__set_role(" + quote(role, '\'') + ", " + password + ")";
 }
 
-int Translator::target(int i, int e, Out& o)
+int Translator::objectName(int i, int e, Out& o, std::string* key)
 {
     std::vector<int> parts{i};
     if (i >= e || (t[std::size_t(i)].type != Tok::Word && t[std::size_t(i)].type != Tok::Quoted))
@@ -304,16 +267,22 @@ int Translator::target(int i, int e, Out& o)
         parts.push_back(j + 1);
         j += 2;
     }
-    auto part = [&](int k) {
-        const Token& tok = t[std::size_t(parts[std::size_t(k)])];
-        return tok.type == Tok::Quoted ? unquote(tok.text) : tok.text;
-    };
-    if (parts.size() == 2 && isKnownSchema(part(0)))
-        o.add(joinStoreName(part(0), part(1)));
+    const Token& first = t[std::size_t(parts.front())];
+    const Token& last = t[std::size_t(parts.back())];
+    if (parts.size() == 2 && isKnownSchema(nameKey(first)))
+        o.add(joinStoreName(nameKey(first), nameKey(last)));
     else if (parts.size() == 1)
-        o.add(t[std::size_t(i)].text);
+        o.add(first.text);
     else
         fail(903, "invalid table name");
+    if (key)
+        *key = nameKey(last);
+    return j;
+}
+
+int Translator::target(int i, int e, Out& o)
+{
+    int j = objectName(i, e, o, nullptr);
     if (j < e && (t[std::size_t(j)].type == Tok::Quoted ||
                   (t[std::size_t(j)].type == Tok::Word && !isDelimiter(t[std::size_t(j)].upper)))) {
         o.add("AS");
@@ -565,7 +534,7 @@ void Translator::selectItem(int b, int e, Out& o)
             exprEnd = e - 1;
         }
         if (exprEnd < e)
-            alias = last.type == Tok::Quoted ? last.text : quoteIdentifier(last.upper);
+            alias = last.type == Tok::Quoted ? last.text : quote(last.upper, '"');
     }
     const std::string text = exprText(b, exprEnd);
     o.add(text);
@@ -581,7 +550,7 @@ void Translator::selectItem(int b, int e, Out& o)
         written += t[std::size_t(k)].text;
     if (written != text) {
         o.add("AS");
-        o.add(quoteIdentifier(oracleColumnName(b, exprEnd)));
+        o.add(quote(oracleColumnName(b, exprEnd), '"'));
     }
 }
 
@@ -758,17 +727,14 @@ int Translator::chain(int i, int e, std::string& text)
         const Token& tok = t[std::size_t(parts[k])];
         return tok.type == Tok::Quoted ? unquote(tok.text) : tok.text;
     };
-    auto upperPart = [&](std::size_t k) {
-        const Token& tok = t[std::size_t(parts[k])];
-        return tok.type == Tok::Quoted ? unquote(tok.text) : tok.upper;
-    };
+    auto upperPart = [&](std::size_t k) { return nameKey(t[std::size_t(parts[k])]); };
     const std::size_t n = parts.size();
     const bool callFollows = j < e && t[std::size_t(j)].type == Tok::LParen && !isMarker(j);
     const bool schemaFirst = isKnownSchema(part(0));
     if (!star && n >= 2 && (upperPart(n - 1) == "NEXTVAL" || upperPart(n - 1) == "CURRVAL")) {
         std::string sequence;
         if (n == 2)
-            sequence = lower(part(0));
+            sequence = asciiLower(part(0));
         else if (n == 3 && schemaFirst)
             sequence = joinStoreName(part(0), part(1));
         else
@@ -813,10 +779,7 @@ int Translator::chain(int i, int e, std::string& text)
 void Translator::call(const std::string& name, int open, std::string& text)
 {
     const int close = t[std::size_t(open)].match;
-    std::string upper = name;
-    for (char& ch : upper)
-        if (ch >= 'a' && ch <= 'z')
-            ch = char(ch - 32);
+    const std::string upper = asciiUpper(name);
     if (upper == "TRIM") {
         // TRIM([LEADING|TRAILING|BOTH] [c] FROM s)
         const int from = find(open + 1, close, "FROM");

@@ -36,6 +36,8 @@ private:
     void update(int b, int e, Out& o);
     void remove(int b, int e, Out& o);
     int target(int b, int e, Out& o);   // table name (mapped) and optional alias
+    // [schema.]object, written with its store name; key gets the object's name as Oracle compares it.
+    int objectName(int b, int e, Out& o, std::string* key);
 
     // queries
     void query(int b, int e, Out& o);
