@@ -706,66 +706,86 @@ int Translator::operand(int i, int e, std::string& text)
 }
 
 // A dotted name, perhaps called: columns, schema objects, routines and sequences.
-int Translator::chain(int i, int e, std::string& text)
+DottedName Translator::dottedName(int i, int e) const
 {
-    std::vector<int> parts{i};
-    bool star = false;
+    DottedName d;
+    d.parts.push_back(i);
     int j = i + 1;
     while (j + 1 < e && t[std::size_t(j)].type == Tok::Dot) {
         const Token& n = t[std::size_t(j + 1)];
         if (n.type == Tok::Op && n.text == "*") {
-            star = true;
+            d.star = true;
             j += 2;
             break;
         }
         if (n.type != Tok::Word && n.type != Tok::Quoted)
             break;
-        parts.push_back(j + 1);
+        d.parts.push_back(j + 1);
         j += 2;
     }
-    auto part = [&](std::size_t k) {
-        const Token& tok = t[std::size_t(parts[k])];
-        return tok.type == Tok::Quoted ? unquote(tok.text) : tok.text;
-    };
-    auto upperPart = [&](std::size_t k) { return nameKey(t[std::size_t(parts[k])]); };
-    const std::size_t n = parts.size();
+    d.end = j;
+    return d;
+}
+
+// SEQ.NEXTVAL, SCHEMA.SEQ.CURRVAL and the like; false for anything else.
+bool Translator::sequenceReference(const DottedName& d, std::string& text) const
+{
+    const std::size_t n = d.parts.size();
+    if (d.star || n < 2)
+        return false;
+    const std::string last = nameKey(t[std::size_t(d.parts.back())]);
+    if (last != "NEXTVAL" && last != "CURRVAL")
+        return false;
+    const std::string first = nameKey(t[std::size_t(d.parts[0])]);
+    std::string sequence;
+    if (n == 2)
+        sequence = asciiLower(first);
+    else if (n == 3 && isKnownSchema(first))
+        sequence = joinStoreName(first, nameKey(t[std::size_t(d.parts[1])]));
+    else
+        fail(2289, "sequence does not exist");
+    text = (last == "NEXTVAL" ? "ora_nextval('" : "ora_currval('") + sequence + "')";
+    return true;
+}
+
+// A word alone: the session functions Oracle calls without parentheses, or a column.
+std::string Translator::bareWord(int i) const
+{
+    const std::string& u = t[std::size_t(i)].upper;
+    if (u == "SYSDATE")
+        return "ora_sysdate()";
+    if (u == "USER")
+        return "ora_user()";
+    if (u == "ROWNUM" || u == "LEVEL")
+        fail(900, u + " cannot be translated");
+    return t[std::size_t(i)].text;
+}
+
+int Translator::chain(int i, int e, std::string& text)
+{
+    const DottedName d = dottedName(i, e);
+    const int j = d.end;
+    if (sequenceReference(d, text))
+        return j;
+    const std::size_t n = d.parts.size();
     const bool callFollows = j < e && t[std::size_t(j)].type == Tok::LParen && !isMarker(j);
-    const bool schemaFirst = isKnownSchema(part(0));
-    if (!star && n >= 2 && (upperPart(n - 1) == "NEXTVAL" || upperPart(n - 1) == "CURRVAL")) {
-        std::string sequence;
-        if (n == 2)
-            sequence = asciiLower(part(0));
-        else if (n == 3 && schemaFirst)
-            sequence = joinStoreName(part(0), part(1));
-        else
-            fail(2289, "sequence does not exist");
-        const char* fn = upperPart(n - 1) == "NEXTVAL" ? "ora_nextval('" : "ora_currval('";
-        text = fn + sequence + "')";
+    if (!d.star && n == 1 && t[std::size_t(i)].type == Tok::Word && !callFollows) {
+        text = bareWord(i);
         return j;
     }
+    auto key = [&](std::size_t k) { return nameKey(t[std::size_t(d.parts[k])]); };
     std::string name;
-    if (!star && schemaFirst && (n == 2 || n == 3)) {
+    if (!d.star && (n == 2 || n == 3) && isKnownSchema(key(0))) {
         // A routine: MORVA.PKG_MORVA.GET_EMPRESA, MORVA.PERMISSAO_EMPRESA(x).
-        name = n == 3 ? joinStoreName(part(0), part(1), part(2)) : joinStoreName(part(0), part(1));
+        name = n == 3 ? joinStoreName(key(0), key(1), key(2)) : joinStoreName(key(0), key(1));
         if (!callFollows) {
             text = name + "()";
             return j;
         }
-    } else if (!star && n == 1 && t[std::size_t(i)].type == Tok::Word && !callFollows) {
-        const std::string& u = t[std::size_t(i)].upper;
-        if (u == "SYSDATE")
-            text = "ora_sysdate()";
-        else if (u == "USER")
-            text = "ora_user()";
-        else if (u == "ROWNUM" || u == "LEVEL")
-            fail(900, "" + u + " cannot be translated");
-        else
-            text = t[std::size_t(i)].text;
-        return j;
     } else {
         for (std::size_t k = 0; k < n; ++k)
-            name += (k ? "." : "") + t[std::size_t(parts[k])].text;
-        if (star)
+            name += (k ? "." : "") + t[std::size_t(d.parts[k])].text;
+        if (d.star)
             name += ".*";
     }
     if (!callFollows) {
