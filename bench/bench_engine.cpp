@@ -12,7 +12,7 @@
 #include "database/routines/server.h"
 #include "gauging/afericao_sql.h"
 #include "platform/db/database.h"
-#include "platform/db/dialect.h"
+#include "platform/db/sqlite/sqlite_dialect.h"
 #include "platform/db/param.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -182,7 +182,7 @@ void openLargeQuery(const QString& path, const QStringList& params, int runs)
     std::printf("\n2. Open a query and read its first %d rows, microseconds (median of %d)\n",
                 kRows, runs);
     for (const QString& sql : queries) {
-        const std::string translated = db::dialect::translate(db::parseParams(sql).sql)->statements.at(0);
+        const std::string translated = db::dialect::translate(db::parseParams(sql).sql, db::dialect::sqliteBackend())->statements.at(0);
         {
             auto st = database.connection().prepare("select count(*) from " + table);
             st->step();

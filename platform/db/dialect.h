@@ -1,7 +1,8 @@
 #pragma once
-// The Oracle-dialect adapter of the embedded SQLite store: translates the module's Oracle SQL
-// (parameters already replaced by ?N) into SQLite SQL, and installs the SQL functions that give
-// SQLite Oracle's semantics. Translations are cached.
+// The Oracle language as the engine reads it: statements tokenized, names resolved, (+) outer
+// joins planned and every construct rewritten into standard SQL that calls the ora_* functions a
+// back end installs with Oracle's semantics. What a back end spells its own way it tells through
+// a Backend; the SQLite store's back end is in platform/db/sqlite/. Translations are cached.
 #include "platform/db/server_context.h"
 #include "platform/db/types.h"
 
@@ -9,10 +10,9 @@
 #include <QStringList>
 #include <QString>
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 namespace db::dialect {
 
@@ -27,24 +27,21 @@ struct Translation {
     QSet<QString> quotedNames;
 };
 
+// What differs between back ends in translated SQL.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // The store's name of SCHEMA.OBJECT, or of SCHEMA.PACKAGE.ROUTINE when member is given;
+    // the parts come as Oracle compares them (capitals unless quoted).
+    virtual std::string objectName(std::string_view schema, std::string_view object,
+                                   std::string_view member = {}) const = 0;
+};
+
 // Throws db::Error for SQL it cannot translate exactly (never silently changes meaning).
-std::shared_ptr<const Translation> translate(const QString& oracleSql);
+std::shared_ptr<const Translation> translate(const QString& oracleSql, const Backend& backend);
 
-// Installs the Oracle functions (NVL, DECODE, TO_CHAR, arithmetic, ...) on a connection.
-void registerFunctions(sqlite3* db, ServerContext* ctx);
-
-// The engine's error for a SQLite failure, in Oracle's form and with Oracle's code; a message
-// that an Oracle function or routine raised keeps its own. `statement`, the SQLite text that
-// failed, lets a check-constraint message name its table (ORA-12899, ORA-02290).
-Error storeError(const QString& sqliteMessage, int sqliteCode, StatementKind kind,
-                 const QString& statement = QString());
-
-// The schemas whose objects live in the store under schema__object. Set once, before the first
-// connection, by whoever owns the database's schema.
+// The schemas that SCHEMA.OBJECT names may start with. Set once, before the first connection,
+// by whoever owns the database's schema.
 void setSchemaNames(const QStringList& schemas);
-
-// Name mapping of schema objects: morva_fro.equipamento <-> morva_fro__equipamento.
-QString storeName(const QString& schema, const QString& object);
-QString oracleName(const QString& storeName);   // back to "MORVA_FRO.EQUIPAMENTO"
 
 } // namespace db::dialect

@@ -12,10 +12,11 @@ namespace {
 // with literals) starts the cache afresh rather than growing without end.
 constexpr qsizetype kCacheLimit = 2048;
 
-QHash<QString, std::shared_ptr<const Translation>>& cache()
+// One cache per back end: the same text translates differently for each.
+QHash<QString, std::shared_ptr<const Translation>>& cache(const Backend& backend)
 {
-    static QHash<QString, std::shared_ptr<const Translation>> c;
-    return c;
+    static QHash<const Backend*, QHash<QString, std::shared_ptr<const Translation>>> caches;
+    return caches[&backend];
 }
 
 bool isSetRole(const std::vector<detail::Token>& t)
@@ -25,15 +26,15 @@ bool isSetRole(const std::vector<detail::Token>& t)
 
 } // namespace
 
-std::shared_ptr<const Translation> translate(const QString& oracleSql)
+std::shared_ptr<const Translation> translate(const QString& oracleSql, const Backend& backend)
 {
-    auto& c = cache();
+    auto& c = cache(backend);
     if (const auto it = c.constFind(oracleSql); it != c.constEnd())
         return *it;
     const std::string sql = oracleSql.toStdString();
     auto tokens = detail::tokenize(sql);
     const bool secret = isSetRole(tokens);
-    auto result = std::make_shared<Translation>(detail::Translator(std::move(tokens)).run());
+    auto result = std::make_shared<Translation>(detail::Translator(std::move(tokens), backend).run());
     if (result->kind == StatementKind::Other)
         result->statements = {sql};
     // SET ROLE carries a password: never kept beyond the call.

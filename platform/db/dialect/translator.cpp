@@ -270,7 +270,7 @@ int Translator::objectName(int i, int e, Out& o, std::string* key)
     const Token& first = t[std::size_t(parts.front())];
     const Token& last = t[std::size_t(parts.back())];
     if (parts.size() == 2 && isKnownSchema(nameKey(first)))
-        o.add(joinStoreName(nameKey(first), nameKey(last)));
+        o.add(m_backend.objectName(nameKey(first), nameKey(last)));
     else if (parts.size() == 1)
         o.add(first.text);
     else
@@ -741,7 +741,7 @@ bool Translator::sequenceReference(const DottedName& d, std::string& text) const
     if (n == 2)
         sequence = asciiLower(first);
     else if (n == 3 && isKnownSchema(first))
-        sequence = joinStoreName(first, nameKey(t[std::size_t(d.parts[1])]));
+        sequence = m_backend.objectName(first, nameKey(t[std::size_t(d.parts[1])]));
     else
         fail(2289, "sequence does not exist");
     text = (last == "NEXTVAL" ? "ora_nextval('" : "ora_currval('") + sequence + "')";
@@ -777,7 +777,7 @@ int Translator::chain(int i, int e, std::string& text)
     std::string name;
     if (!d.star && (n == 2 || n == 3) && isKnownSchema(key(0))) {
         // A routine: MORVA.PKG_MORVA.GET_EMPRESA, MORVA.PERMISSAO_EMPRESA(x).
-        name = n == 3 ? joinStoreName(key(0), key(1), key(2)) : joinStoreName(key(0), key(1));
+        name = n == 3 ? m_backend.objectName(key(0), key(1), key(2)) : m_backend.objectName(key(0), key(1));
         if (!callFollows) {
             text = name + "()";
             return j;

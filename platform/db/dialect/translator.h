@@ -45,7 +45,10 @@ struct DottedName {
 
 class Translator {
 public:
-    explicit Translator(std::vector<Token> tokens) : t(std::move(tokens)) {}
+    Translator(std::vector<Token> tokens, const Backend& backend)
+        : t(std::move(tokens)), m_backend(backend)
+    {
+    }
 
     Translation run();
 
@@ -102,6 +105,7 @@ private:
     std::vector<std::pair<int, int>> split(int b, int e, Tok separator) const;
 
     std::vector<Token> t;
+    const Backend& m_backend;
     std::set<int> m_removedMarkers;   // (+) already turned into a join
 };
 

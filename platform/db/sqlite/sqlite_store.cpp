@@ -1,6 +1,6 @@
 #include "platform/db/sqlite/sqlite_store.h"
 
-#include "platform/db/dialect.h"
+#include "platform/db/sqlite/sqlite_dialect.h"
 #include "platform/db/sqlite/prepared_statement.h"
 
 #include <QDate>
@@ -318,7 +318,7 @@ public:
             return std::make_unique<Statement>(m_core, sql, std::move(p));
         }
         Prepared p;
-        p.translation = dialect::translate(sql);
+        p.translation = dialect::translate(sql, dialect::sqliteBackend());
         try {
             for (const std::string& text : p.translation->statements)
                 prepareAll(text, p);

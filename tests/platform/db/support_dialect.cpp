@@ -38,7 +38,7 @@ void OracleDb::exec(const char* sql)
 
 QStringList OracleDb::rows(const QString& oracleSql)
 {
-    const auto tr = db::dialect::translate(oracleSql);
+    const auto tr = db::dialect::translate(oracleSql, db::dialect::sqliteBackend());
     QStringList out;
     for (const std::string& text : tr->statements) {
         out.clear();

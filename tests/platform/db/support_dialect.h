@@ -2,7 +2,7 @@
 // An in-memory SQLite connection with the Oracle functions installed and a server context the
 // test controls (clock pinned at 2024-03-15 10:30:00, decimal character), to run Oracle SQL
 // through the dialect adapter.
-#include "platform/db/dialect.h"
+#include "platform/db/sqlite/sqlite_dialect.h"
 #include "platform/db/server_context.h"
 
 #include <QStringList>

@@ -35,6 +35,11 @@ const char* const kVehicleLookup =
     "p.codigo_equipamento (+)   AND p.codigo_motorista = f.codigo_funcionario (+)   AND "
     "e.ATIVO_INATIVO = 'A' ORDER BY 1";
 
+std::shared_ptr<const Translation> translate(const QString& sql)
+{
+    return db::dialect::translate(sql, sqliteBackend());
+}
+
 QString joined(const std::vector<std::string>& statements)
 {
     QStringList l;

@@ -1,7 +1,7 @@
 // Oracle arithmetic, concatenation and the null/number functions. The translator turns
 // + - * / || into ora_add, ora_sub, ora_mul, ora_div and ora_cat.
 #include "platform/db/ascii.h"
-#include "platform/db/dialect/function_support.h"
+#include "platform/db/sqlite/function_support.h"
 
 #include <cmath>
 #include <cstdlib>

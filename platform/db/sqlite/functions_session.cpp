@@ -1,7 +1,7 @@
 // Session functions (SYSDATE, USER, sequences) and the installation of every Oracle function
 // on a connection.
-#include "platform/db/dialect.h"
-#include "platform/db/dialect/function_support.h"
+#include "platform/db/sqlite/sqlite_dialect.h"
+#include "platform/db/sqlite/function_support.h"
 #include "platform/db/sqlite/prepared_statement.h"
 #include "platform/db/types.h"
 

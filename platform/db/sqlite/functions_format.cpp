@@ -1,7 +1,7 @@
 // TO_CHAR and TO_DATE with Oracle's format models (the subset the suite writes), and the
 // numeric format 0/9 digits, sign position, FM, D/G and ./, separators.
 #include "platform/db/ascii.h"
-#include "platform/db/dialect/function_support.h"
+#include "platform/db/sqlite/function_support.h"
 
 #include <QDateTime>
 

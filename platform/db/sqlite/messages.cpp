@@ -1,5 +1,5 @@
 // SQLite's error messages in Oracle's form, with store names turned back into SCHEMA.OBJECT.
-#include "platform/db/dialect.h"
+#include "platform/db/sqlite/sqlite_dialect.h"
 #include "platform/db/dialect/names.h"
 
 #include <QRegularExpression>

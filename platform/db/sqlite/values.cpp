@@ -1,4 +1,4 @@
-#include "platform/db/dialect/values.h"
+#include "platform/db/sqlite/values.h"
 
 #include <cmath>
 #include <cstdio>

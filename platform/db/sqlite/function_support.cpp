@@ -1,4 +1,4 @@
-#include "platform/db/dialect/function_support.h"
+#include "platform/db/sqlite/function_support.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Text functions with Oracle's semantics: positions count characters, not bytes; an empty
 // result is null; LIKE is case-sensitive.
 #include "platform/db/ascii.h"
-#include "platform/db/dialect/function_support.h"
+#include "platform/db/sqlite/function_support.h"
 
 #include <QString>
 

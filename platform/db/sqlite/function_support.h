@@ -1,7 +1,7 @@
 #pragma once
 // What the SQL functions share: the connection's state, argument access with Oracle's
 // conversions, and results that keep Oracle's rules (an empty text is null).
-#include "platform/db/dialect/values.h"
+#include "platform/db/sqlite/values.h"
 #include "platform/db/server_context.h"
 
 #include <sqlite3.h>
