@@ -49,12 +49,12 @@ const QStringList& statements()
         "select  rpad(' ',2) conector, \n           rpad(' ',30) campo,\n           rpad(' ',15) "
         "operador,\n           rpad(' ',40) valor1,\n           rpad(' ',40) valor2\n    from dual\n"
         "where 1 = 0",
-        afericao::parametrosSql().join('\n'),
-        afericao::empresaSql().join('\n'),
-        afericao::insertSql().join('\n'),
-        afericao::modifySql().join('\n'),
-        afericao::deleteSql().join('\n'),
-        afericao::afericaoSql().join('\n'),
+        morva::gauging::parametrosSql().join('\n'),
+        morva::gauging::empresaSql().join('\n'),
+        morva::gauging::insertSql().join('\n'),
+        morva::gauging::modifySql().join('\n'),
+        morva::gauging::deleteSql().join('\n'),
+        morva::gauging::afericaoSql().join('\n'),
     };
     return list;
 }

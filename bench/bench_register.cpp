@@ -118,8 +118,8 @@ int medeMotor(const QString& banco, int empresa, int ultima, const QDateTime& ag
     for (double& vez : ms) {
         QElapsedTimer relogio;
         relogio.start();
-        afericao::configuraMainTable(mainTable, upd);
-        afericao::preparaLista(mainTable, empresa, ultima, QString());
+        morva::gauging::configuraMainTable(mainTable, upd);
+        morva::gauging::preparaLista(mainTable, empresa, ultima, QString());
         mainTable.open();
         linhas.clear();
         for (int i = 0; i < kLinhas && !mainTable.eof(); ++i, mainTable.next()) {

@@ -5,7 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 
-namespace afericao {
+namespace morva::gauging {
 namespace {
 
 // Computed columns, whose type the store cannot report.
@@ -88,4 +88,4 @@ void preparaAfericao(db::Query& copia, const db::Query& mainTable, double codigo
     copia.paramByName("id_equipamento_ctl_temperatura").setValue(idAfericao);
 }
 
-} // namespace afericao
+} // namespace morva::gauging

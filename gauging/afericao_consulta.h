@@ -9,7 +9,7 @@ class Query;
 class UpdateSQL;
 } // namespace db
 
-namespace afericao {
+namespace morva::gauging {
 
 // Gives updMainTable the write statements and mainTable the gauging text, the field types of
 // the computed columns and cached updates through updMainTable.
@@ -26,4 +26,4 @@ void preparaLista(db::Query& mainTable, double codigoEmpresa, int ultimaPlaca,
 void preparaAfericao(db::Query& copia, const db::Query& mainTable, double codigoEmpresa,
                      int ultimaPlaca, const QVariant& idAfericao);
 
-} // namespace afericao
+} // namespace morva::gauging

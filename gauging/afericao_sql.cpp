@@ -1,6 +1,6 @@
 #include "gauging/afericao_sql.h"
 
-namespace afericao {
+namespace morva::gauging {
 namespace {
 
 QStringList linhas(const char* text)
@@ -210,4 +210,4 @@ QStringList deleteSql()
             "where id_equipamento_ctl_temperatura = :old_id_equipamento_ctl_temperatura"};
 }
 
-} // namespace afericao
+} // namespace morva::gauging

@@ -4,7 +4,7 @@
 // the certificate always agree; the screens never carry a query text of their own.
 #include <QStringList>
 
-namespace afericao {
+namespace morva::gauging {
 
 // Clause tags of the gauging query (switched with AlternaClausulas).
 inline const QString kTagPlaca = QStringLiteral("F_PLACA");
@@ -26,4 +26,4 @@ QStringList insertSql();
 QStringList modifySql();
 QStringList deleteSql();
 
-} // namespace afericao
+} // namespace morva::gauging

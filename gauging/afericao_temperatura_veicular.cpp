@@ -41,7 +41,7 @@ void TF_AfericaoTemperaturaVeicular::MostraTela(bool Modal)
     } release{this};
 
     const QDateTime servidor = DataServidor();
-    const QDateTime local = module::localNow();
+    const QDateTime local = morva::module::localNow();
     if (!relogiosCompativeis(servidor, local)) {
         ui::message(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
                     ui::Icon::Warning);

@@ -21,7 +21,7 @@ void verificaEmpresa(const QString& databaseName, const cli::Connection& connect
 {
     db::Query qEmpresa;
     qEmpresa.setDatabaseName(databaseName);
-    qEmpresa.setSql(afericao::empresaSql());
+    qEmpresa.setSql(morva::gauging::empresaSql());
     qEmpresa.open();
     if (qEmpresa.locate(QStringLiteral("CODIGO_EMPRESA"), {double(empresa)}))
         return;
@@ -69,8 +69,8 @@ int cmdList(const QStringList& args)
         db::Query mainTable;
         db::UpdateSQL updMainTable;
         mainTable.setDatabaseName(database->databaseName());
-        afericao::configuraMainTable(mainTable, updMainTable);
-        afericao::preparaLista(mainTable, double(empresa), ultimaPlaca, options.value("plate"));
+        morva::gauging::configuraMainTable(mainTable, updMainTable);
+        morva::gauging::preparaLista(mainTable, double(empresa), ultimaPlaca, options.value("plate"));
         mainTable.open();
         cli::writeCsv(mainTable, stdout);
         mainTable.close();

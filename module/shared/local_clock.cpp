@@ -1,6 +1,6 @@
 #include "module/shared/local_clock.h"
 
-namespace module {
+namespace morva::module {
 
 namespace {
 Clock& clock()
@@ -20,4 +20,4 @@ void setLocalClock(Clock c)
     clock() = std::move(c);
 }
 
-} // namespace module
+} // namespace morva::module

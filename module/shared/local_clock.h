@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <functional>
 
-namespace module {
+namespace morva::module {
 
 using Clock = std::function<QDateTime()>;
 
@@ -11,4 +11,4 @@ QDateTime localNow();
 // Replaces the clock; an empty function returns to the real one.
 void setLocalClock(Clock clock);
 
-} // namespace module
+} // namespace morva::module

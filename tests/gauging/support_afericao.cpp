@@ -143,8 +143,8 @@ QList<QVariantMap> Base::lista(int empresa, int ultimaPlaca, const QString& plac
     db::Query mainTable;
     db::UpdateSQL upd;
     mainTable.setDatabaseName(QStringLiteral("Data_Base"));
-    afericao::configuraMainTable(mainTable, upd);
-    afericao::preparaLista(mainTable, empresa, ultimaPlaca, placa);
+    morva::gauging::configuraMainTable(mainTable, upd);
+    morva::gauging::preparaLista(mainTable, empresa, ultimaPlaca, placa);
     mainTable.open();
     QList<QVariantMap> linhas;
     for (mainTable.first(); !mainTable.eof(); mainTable.next())
@@ -158,10 +158,10 @@ QVariantMap Base::umaAfericao(int empresa, int ultimaPlaca, qint64 id)
     db::UpdateSQL upd;
     mainTable.setDatabaseName(QStringLiteral("Data_Base"));
     copia.setDatabaseName(QStringLiteral("Data_Base"));
-    afericao::configuraMainTable(mainTable, upd);
+    morva::gauging::configuraMainTable(mainTable, upd);
     // The copy takes the text as the browse list left it, plate clause switched on.
-    afericao::preparaLista(mainTable, empresa, ultimaPlaca, QStringLiteral("XYZ"));
-    afericao::preparaAfericao(copia, mainTable, empresa, ultimaPlaca, id);
+    morva::gauging::preparaLista(mainTable, empresa, ultimaPlaca, QStringLiteral("XYZ"));
+    morva::gauging::preparaAfericao(copia, mainTable, empresa, ultimaPlaca, id);
     copia.open();
     return copia.eof() ? QVariantMap() : registro(copia);
 }

@@ -30,8 +30,8 @@ void TestAfericaoGravacao::init()
     m_base->cadastroBasico();
     m_mainTable = std::make_unique<db::Query>();
     m_mainTable->setDatabaseName(QStringLiteral("Data_Base"));
-    afericao::configuraMainTable(*m_mainTable, m_upd);
-    afericao::preparaLista(*m_mainTable, 1, 0, QString());
+    morva::gauging::configuraMainTable(*m_mainTable, m_upd);
+    morva::gauging::preparaLista(*m_mainTable, 1, 0, QString());
     m_mainTable->open();
 }
 

@@ -147,7 +147,7 @@ void TestAfericaoLista::empresas()
 {
     db::Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql(afericao::empresaSql());
+    q.setSql(morva::gauging::empresaSql());
     q.open();
     QStringList l;
     for (q.first(); !q.eof(); q.next())
@@ -162,7 +162,7 @@ void TestAfericaoLista::parametros()
 {
     db::Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSql(afericao::parametrosSql());
+    q.setSql(morva::gauging::parametrosSql());
     q.paramByName("codigo_empresa").setAsFloat(2);
     q.open();
     QStringList l;

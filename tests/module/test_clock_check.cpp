@@ -49,11 +49,11 @@ private slots:
         database.setDatabaseName("Data_Base");
         database.setParams({"SERVER NAME=" + testhost::demoDatabase(), "USER NAME=MORVA"});
         database.open();
-        module::setLocalClock([this] { return local; });
+        morva::module::setLocalClock([this] { return local; });
     }
     void cleanupTestCase()
     {
-        module::setLocalClock(nullptr);
+        morva::module::setLocalClock(nullptr);
         database.close();
     }
 
