@@ -224,6 +224,7 @@ QVariant DataSet::currentOldValue(int field) const
 {
     if (m_cur < 0 || m_cur >= int(m_rows.size()) || m_state == DataSetState::Insert)
         return QVariant();
+    Q_ASSERT(m_cur >= 0 && m_cur < int(m_rows.size()));
     const Row& r = *m_rows[size_t(m_cur)];
     if (r.status == UpdateStatus::Inserted)
         return QVariant();
@@ -453,6 +454,7 @@ void DataSet::edit()
     checkModifiable();
     run(events.beforeEdit);
     m_editBuffer = std::make_unique<Row>();
+    Q_ASSERT(m_cur >= 0 && m_cur < int(m_rows.size()));
     m_editBuffer->values = m_rows[size_t(m_cur)]->values;
     m_editBuffer->blobModified.assign(m_fields.size(), false);
     m_modified = false;
@@ -511,6 +513,7 @@ void DataSet::post()
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
     run(events.beforePost);
+    Q_ASSERT(m_cur >= 0 && m_cur < int(m_rows.size()));
     Row& row = *m_rows[size_t(m_cur)];
     const bool inserting = m_state == DataSetState::Insert;
     if (!m_cached) {
@@ -562,6 +565,7 @@ void DataSet::deleteRecord()
     checkModifiable();
     run(events.beforeDelete);
     run(events.beforeScroll);
+    Q_ASSERT(m_cur >= 0 && m_cur < int(m_rows.size()));
     Row& row = *m_rows[size_t(m_cur)];
     if (!m_cached) {
         applyNow(UpdateKind::Delete, row, row.values);
@@ -707,6 +711,7 @@ UpdateStatus DataSet::updateStatus() const
         return UpdateStatus::Inserted;
     if (m_cur < 0 || m_cur >= int(m_rows.size()))
         return UpdateStatus::Unmodified;
+    Q_ASSERT(m_cur >= 0 && m_cur < int(m_rows.size()));
     return m_rows[size_t(m_cur)]->status;
 }
 

@@ -7,51 +7,6 @@
 
 namespace db {
 
-namespace {
-
-// Oracle column types as the schema declares them; numbers are floating point unless declared
-// as integers.
-FieldType typeFromDecl(const QString& decl, int& size)
-{
-    size = 0;
-    const qsizetype paren = decl.indexOf('(');
-    const QString base = (paren < 0 ? decl : decl.left(paren)).simplified().toUpper();
-    if (base.isEmpty())
-        return FieldType::Unknown;
-    if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "REAL"
-        || base == "FLOAT" || base == "DOUBLE" || base == "DOUBLE PRECISION")
-        return FieldType::Float;
-    if (base == "INTEGER" || base == "INT" || base == "BIGINT" || base == "SMALLINT")
-        return FieldType::Integer;
-    if (base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2" || base == "CHAR"
-        || base == "NCHAR" || base == "CHARACTER" || base == "TEXT") {
-        if (paren >= 0) {
-            qsizetype i = paren + 1;
-            while (i < decl.size() && decl[i].isSpace())
-                ++i;
-            for (; i < decl.size() && decl[i].isDigit(); ++i)
-                size = size * 10 + decl[i].digitValue();
-        }
-        return FieldType::String;
-    }
-    if (base == "DATE" || base == "TIMESTAMP" || base == "DATETIME")
-        return FieldType::DateTime;
-    if (base == "BLOB" || base == "RAW" || base == "LONG RAW")
-        return FieldType::Blob;
-    if (base == "CLOB" || base == "NCLOB" || base == "LONG")
-        return FieldType::Memo;
-    // Anything else by SQLite's affinity rules.
-    if (base.contains("INT"))
-        return FieldType::Integer;
-    if (base.contains("CHAR") || base.contains("CLOB") || base.contains("TEXT"))
-        return FieldType::String;
-    if (base.contains("BLOB"))
-        return FieldType::Blob;
-    return FieldType::Float;
-}
-
-} // namespace
-
 Query::Query() = default;
 
 Query::~Query()
@@ -187,9 +142,7 @@ std::vector<DataSet::Column> Query::openCursor()
     cols.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         const ColumnInfo ci = st.column(i);
-        int size = 0;
-        const FieldType type = typeFromDecl(ci.declType, size);
-        cols.push_back({ci.name, type, size});
+        cols.push_back({ci.name, ci.type, ci.size});
     }
     m_rowsAffected = 0;
     m_openedOn = &database();

@@ -12,7 +12,8 @@ namespace db {
 
 struct ColumnInfo {
     QString name;       // as the store reports it, already in Oracle's form (see Field names)
-    QString declType;   // declared type of a plain table column, empty for an expression
+    FieldType type = FieldType::Unknown; // Unknown for an expression: typed by its values
+    int size = 0;                        // characters of a text column, 0 when unbounded
 };
 
 class StoreStatement {

@@ -124,6 +124,7 @@ int Translator::caseEnd(int i, int e) const
 
 int Translator::skip(int i, int e) const
 {
+    Q_ASSERT(i >= 0 && i < e && e <= int(t.size()));
     if (t[std::size_t(i)].type == Tok::LParen)
         return t[std::size_t(i)].match + 1;
     if (word(i, "CASE"))
@@ -141,6 +142,7 @@ int Translator::find(int b, int e, const char* w) const
 
 std::vector<std::pair<int, int>> Translator::split(int b, int e, Tok separator) const
 {
+    Q_ASSERT(b >= 0 && b <= e && e <= int(t.size()));
     std::vector<std::pair<int, int>> parts;
     int start = b;
     for (int j = b; j < e; j = skip(j, e)) {
@@ -576,6 +578,7 @@ std::string Translator::exprText(int b, int e)
 
 void Translator::expr(int b, int e, Out& o)
 {
+    Q_ASSERT(b >= 0 && b <= e && e <= int(t.size()));
     for (int i = b; i < e;) {
         if (isMarker(i)) {
             if (!m_removedMarkers.count(i))

@@ -24,6 +24,47 @@ constexpr int kCacheSize = 64;
     throw Error(3114, "not connected to ORACLE");
 }
 
+// The field type of a column from its declared type (Oracle's names, as the schema writes them);
+// numbers are floating point unless declared as integers. Expressions have no declared type.
+FieldType typeFromDecl(const QString& decl, int& size)
+{
+    size = 0;
+    const qsizetype paren = decl.indexOf('(');
+    const QString base = (paren < 0 ? decl : decl.left(paren)).simplified().toUpper();
+    if (base.isEmpty())
+        return FieldType::Unknown;
+    if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "REAL"
+        || base == "FLOAT" || base == "DOUBLE" || base == "DOUBLE PRECISION")
+        return FieldType::Float;
+    if (base == "INTEGER" || base == "INT" || base == "BIGINT" || base == "SMALLINT")
+        return FieldType::Integer;
+    if (base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2" || base == "CHAR"
+        || base == "NCHAR" || base == "CHARACTER" || base == "TEXT") {
+        if (paren >= 0) {
+            qsizetype i = paren + 1;
+            while (i < decl.size() && decl[i].isSpace())
+                ++i;
+            for (; i < decl.size() && decl[i].isDigit(); ++i)
+                size = size * 10 + decl[i].digitValue();
+        }
+        return FieldType::String;
+    }
+    if (base == "DATE" || base == "TIMESTAMP" || base == "DATETIME")
+        return FieldType::DateTime;
+    if (base == "BLOB" || base == "RAW" || base == "LONG RAW")
+        return FieldType::Blob;
+    if (base == "CLOB" || base == "NCLOB" || base == "LONG")
+        return FieldType::Memo;
+    // Anything else by SQLite's affinity rules.
+    if (base.contains("INT"))
+        return FieldType::Integer;
+    if (base.contains("CHAR") || base.contains("CLOB") || base.contains("TEXT"))
+        return FieldType::String;
+    if (base.contains("BLOB"))
+        return FieldType::Blob;
+    return FieldType::Float;
+}
+
 // A translated text and its prepared SQLite statements, owned by one user at a time.
 struct Prepared {
     std::shared_ptr<const Translation> translation;
@@ -110,8 +151,9 @@ public:
             sqlite3_stmt* s = m_p.stmts[0].get();
             for (int i = 0; i < sqlite3_column_count(s); ++i) {
                 const char* decl = sqlite3_column_decltype(s, i);
-                m_p.columns.push_back({columnName(*m_p.translation, sqlite3_column_name(s, i)),
-                                       decl ? QString::fromUtf8(decl) : QString()});
+                int size = 0;
+                const FieldType type = typeFromDecl(decl ? QString::fromUtf8(decl) : QString(), size);
+                m_p.columns.push_back({columnName(*m_p.translation, sqlite3_column_name(s, i)), type, size});
             }
         }
     }
