@@ -199,6 +199,13 @@ std::string Translator::statement(int b, int e, StatementKind& kind)
         kind = StatementKind::Delete;
         remove(b, e, o);
     } else {
+        // Statements that only the embedded store knows would reach past the engine (files,
+        // the store's settings); Oracle does not know them either.
+        for (const char* w : {"PRAGMA", "ATTACH", "DETACH", "VACUUM", "REINDEX"})
+            if (word(b, w))
+                fail(900, "invalid SQL statement");
+        if (word(b, "CREATE") && word(b + 1, "VIRTUAL"))
+            fail(900, "invalid SQL statement");
         kind = StatementKind::Other;
         return {};   // passed through as written
     }

@@ -237,6 +237,15 @@ void TestDialect::untranslatable_data()
     const QString from = "select 1 from morva_fro.equipamento e, morva_ven.parametro_equipamento p where ";
     QTest::newRow("inside or") << from + "e.codigo_equipamento = p.codigo_equipamento(+) or 1 = 1"
                                << "ORA-01719";
+    // Statements of the embedded store's own language are no Oracle: VACUUM INTO would write a
+    // file anywhere, ATTACH would open one.
+    QTest::newRow("pragma") << "PRAGMA writable_schema = 1" << "ORA-00900";
+    QTest::newRow("attach") << "attach database '/tmp/x.db' as x" << "ORA-00900";
+    QTest::newRow("detach") << "DETACH x" << "ORA-00900";
+    QTest::newRow("vacuum") << "VACUUM" << "ORA-00900";
+    QTest::newRow("vacuum into") << "vacuum into '/tmp/copy.db'" << "ORA-00900";
+    QTest::newRow("reindex") << "REINDEX" << "ORA-00900";
+    QTest::newRow("virtual table") << "create virtual table v using fts5(a)" << "ORA-00900";
     QTest::newRow("inside nested or")
         << from + "(e.codigo_equipamento = p.codigo_equipamento(+) or 1 = 1)" << "ORA-01719";
     QTest::newRow("both sides") << from + "e.codigo_equipamento(+) = p.codigo_equipamento(+)"
