@@ -72,6 +72,26 @@ Error storeError(const QString& msg, int code, StatementKind kind, const QString
 {
     if (msg.startsWith("ORA-"))
         return Error::fromOracleMessage(msg);
+    // Failures of the file rather than of the statement, in the codes a person and
+    // MORVA.PKG_ERRO.MENSAGEM_ERRO can act on.
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Error(54, "resource busy: the database is in use by another program");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Error(1578, "data block corrupted: " + msg);
+    case SQLITE_READONLY:
+        return Error(16000, "database open for read-only access");
+    case SQLITE_FULL:
+        return Error(1653, "unable to extend: the disk is full");
+    case SQLITE_IOERR:
+        return Error(1115, "IO error reading or writing the database file: " + msg);
+    case SQLITE_CANTOPEN:
+        return Error(12154, "TNS:could not resolve the connect identifier specified");
+    default:
+        break;
+    }
     const int primary = code & 0xff;
     if (primary == SQLITE_CONSTRAINT || msg.contains("constraint failed")) {
         if (msg.startsWith("UNIQUE constraint failed:") || code == SQLITE_CONSTRAINT_PRIMARYKEY ||

@@ -5,6 +5,7 @@
 #include "platform/db/types.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace db::dialect;
 using testdialect::OracleDb;
@@ -63,6 +64,8 @@ private slots:
     void outerJoins();
     void untranslatable_data();
     void untranslatable();
+    void storeFailures_data();
+    void storeFailures();
     void errors_data();
     void errors();
     void quotedNames();
@@ -304,6 +307,33 @@ void TestDialect::errors_data()
                                                  << "ORA-00904: \"NADA\": invalid identifier";
     QTest::newRow("no routine") << "select morva.pkg_x.f(1) from dual"
                                 << "ORA-00904: \"MORVA\".\"PKG_X\".\"F\": invalid identifier";
+}
+
+void TestDialect::storeFailures_data()
+{
+    QTest::addColumn<int>("sqliteCode");
+    QTest::addColumn<int>("oraCode");
+    QTest::newRow("busy") << int(SQLITE_BUSY) << 54;
+    QTest::newRow("busy snapshot") << int(SQLITE_BUSY_SNAPSHOT) << 54;
+    QTest::newRow("locked") << int(SQLITE_LOCKED) << 54;
+    QTest::newRow("corrupt") << int(SQLITE_CORRUPT) << 1578;
+    QTest::newRow("not a database") << int(SQLITE_NOTADB) << 1578;
+    QTest::newRow("read-only") << int(SQLITE_READONLY) << 16000;
+    QTest::newRow("disk full") << int(SQLITE_FULL) << 1653;
+    QTest::newRow("I/O error") << int(SQLITE_IOERR_WRITE) << 1115;
+    QTest::newRow("cannot open") << int(SQLITE_CANTOPEN) << 12154;
+    QTest::newRow("anything else") << int(SQLITE_MISUSE) << 900;
+}
+
+void TestDialect::storeFailures()
+{
+    QFETCH(int, sqliteCode);
+    QFETCH(int, oraCode);
+    const db::Error e = storeError(QString::fromUtf8(sqlite3_errstr(sqliteCode)), sqliteCode,
+                                   StatementKind::Other);
+    QCOMPARE(e.oraCode(), oraCode);
+    QVERIFY2(e.message().startsWith(QString("ORA-%1:").arg(oraCode, 5, 10, QChar('0'))),
+             qPrintable(e.message()));
 }
 
 void TestDialect::errors()
