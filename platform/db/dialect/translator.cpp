@@ -5,6 +5,7 @@
 #include "platform/db/types.h"
 
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string_view>
@@ -50,7 +51,69 @@ std::string render(const Node& n)
     return out + ")";
 }
 
+// Digits of a field of an ANSI date literal; -1 when there are none or too many.
+int literalField(std::string_view s, std::size_t& i, std::size_t maxDigits)
+{
+    int v = 0;
+    std::size_t n = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9' && n < maxDigits) {
+        v = v * 10 + (s[i++] - '0');
+        ++n;
+    }
+    return n == 0 || (i < s.size() && s[i] >= '0' && s[i] <= '9') ? -1 : v;
+}
+
 } // namespace
+
+// DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]' as the store keeps dates
+// ("YYYY-MM-DD HH:MM:SS"), or Oracle's error for text that is no such date.
+std::string dateLiteral(std::string_view s)
+{
+    std::size_t i = 0;
+    int f[6] = {0, 0, 0, 0, 0, 0};
+    const char separators[] = {'-', '-', ' ', ':', ':'};
+    const std::size_t widths[] = {4, 2, 2, 2, 2, 2};
+    int fields = 0;
+    for (; fields < 6; ++fields) {
+        if (fields > 0) {
+            if (i >= s.size() && fields == 3)
+                break; // a date without a time
+            if (i >= s.size() || s[i] != separators[fields - 1])
+                fail(1861, "literal does not match format string");
+            ++i;
+            while (fields == 3 && i < s.size() && s[i] == ' ')
+                ++i;
+        }
+        f[fields] = literalField(s, i, widths[fields]);
+        if (f[fields] < 0)
+            fail(1861, "literal does not match format string");
+    }
+    if (i < s.size() && s[i] == '.' && fields == 6) {
+        std::size_t j = i + 1;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9')
+            ++j;
+        i = j; // fractions of a second: dates keep whole seconds
+    }
+    if (i != s.size())
+        fail(1861, "literal does not match format string");
+    if (f[0] == 0)
+        fail(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    if (f[1] < 1 || f[1] > 12)
+        fail(1843, "not a valid month");
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (f[0] % 4 == 0 && f[0] % 100 != 0) || f[0] % 400 == 0;
+    if (f[2] < 1 || f[2] > days[f[1] - 1] + (f[1] == 2 && leap ? 1 : 0))
+        fail(1847, "day of month must be between 1 and last day of month");
+    if (f[3] > 23)
+        fail(1850, "hour must be between 0 and 23");
+    if (f[4] > 59)
+        fail(1851, "minutes must be between 0 and 59");
+    if (f[5] > 59)
+        fail(1852, "seconds must be between 0 and 59");
+    char out[64]; // room for any int, though the checks above keep every field short
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", f[0], f[1], f[2], f[3], f[4], f[5]);
+    return out;
+}
 
 void Out::add(const std::string& text)
 {
@@ -696,10 +759,7 @@ int Translator::operand(int i, int e, std::string& text)
             next = end + 1;
         } else if ((word(i, "DATE") || word(i, "TIMESTAMP")) && i + 1 < e &&
                    t[std::size_t(i + 1)].type == Tok::String) {
-            std::string value = unquote(t[std::size_t(i + 1)].text).substr(0, 19);
-            if (value.size() == 10)
-                value += " 00:00:00";
-            text = "'" + value + "'";
+            text = "'" + dateLiteral(unquote(t[std::size_t(i + 1)].text)) + "'";
             next = i + 2;
         } else if (word(i, "INTERVAL")) {
             fail(900, "INTERVAL literals cannot be translated");

@@ -9,6 +9,8 @@
 
 namespace db::dialect::detail {
 
+std::string dateLiteral(std::string_view text);
+
 // Output with the spacing SQLite needs and no more.
 class Out {
 public:

@@ -119,6 +119,8 @@ void TestDialectFunctions::operatorsAndDates_data()
     QTest::newRow("to_char time") << "to_char(sysdate, 'HH24:mi:ss')" << "10:30:00";
     QTest::newRow("to_char date") << "to_char(sysdate, 'DD/MM/YYYY')" << "15/03/2024";
     QTest::newRow("date literal") << "date '2024-01-02'" << "2024-01-02 00:00:00";
+    QTest::newRow("date literal 29 February") << "date '2024-02-29'" << "2024-02-29 00:00:00";
+    QTest::newRow("timestamp literal") << "timestamp '2024-01-02 13:04:05.25'" << "2024-01-02 13:04:05";
     QTest::newRow("date comparison") << "case when to_date('01-02-2024', 'DD-MM-YYYY') < sysdate then 1 else 0 end"
                                      << "1";
     QTest::newRow("date between") << "case when sysdate between to_date('15-03-2024', 'DD-MM-YYYY') and to_date('16-03-2024', 'DD-MM-YYYY') then 1 else 0 end"
@@ -180,6 +182,17 @@ void TestDialectFunctions::failures_data()
     QTest::addColumn<QString>("expr");
     QTest::addColumn<QString>("error");
     QTest::newRow("division by zero") << "1 / 0" << "ORA-01476: divisor is equal to zero";
+    QTest::newRow("date literal not a date") << "date 'garbage'" << "ORA-01861: literal does not match format string";
+    QTest::newRow("date literal with a quote") << "date '2024-01-0''1'" << "ORA-01861: literal does not match format string";
+    QTest::newRow("date literal 30 February")
+        << "date '2024-02-30'" << "ORA-01847: day of month must be between 1 and last day of month";
+    QTest::newRow("date literal 29 February of a common year")
+        << "date '2023-02-29'" << "ORA-01847: day of month must be between 1 and last day of month";
+    QTest::newRow("date literal month 13") << "date '2024-13-01'" << "ORA-01843: not a valid month";
+    QTest::newRow("date literal year 0")
+        << "date '0000-01-01'" << "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
+    QTest::newRow("timestamp literal hour 24")
+        << "timestamp '2024-01-01 24:00:00'" << "ORA-01850: hour must be between 0 and 23";
     QTest::newRow("days over zero interval") << "(trunc(sysdate) - trunc(sysdate)) / 0"
                                              << "ORA-01476: divisor is equal to zero";
     QTest::newRow("april 31") << "to_date('31-04-2024', 'DD-MM-YYYY')"
