@@ -25,7 +25,8 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    // Every row of a statement, its columns joined by '|'.
+    // Every row of a statement, its columns joined by '|'. A damaged file can stop a check
+    // midway: that ends the rows with what SQLite says about it.
     QStringList rows(const char* sql)
     {
         sqlite3_stmt* s = nullptr;
@@ -40,7 +41,9 @@ public:
             out << columns.join('|');
         }
         sqlite3_finalize(s);
-        if (rc != SQLITE_DONE)
+        if ((rc & 0xff) == SQLITE_CORRUPT)
+            out << "damaged: " + QString::fromUtf8(sqlite3_errmsg(m_db));
+        else if (rc != SQLITE_DONE)
             fail(rc);
         return out;
     }
@@ -76,12 +79,14 @@ int cmdCheck(const QStringList& args)
             found.clear();
         for (const QString& row : file.rows("PRAGMA foreign_key_check")) {
             const QStringList f = row.split('|'); // table, rowid, parent table, constraint number
-            found << QString("row %1 of %2 refers to a missing row of %3").arg(f.value(1), f.value(0), f.value(2));
+            found << (f.size() < 3 ? row
+                                   : QString("row %1 of %2 refers to a missing row of %3").arg(f[1], f[0], f[2]));
         }
         for (const QString& line : found)
             cli::print(stdout, line + '\n');
-        cli::print(stdout, found.isEmpty() ? path + ": ok\n"
-                                           : QString("%1: %2 problems found\n").arg(path).arg(found.size()));
+        cli::print(stdout, found.isEmpty()       ? path + ": ok\n"
+                           : found.size() == 1 ? path + ": 1 problem found\n"
+                                               : QString("%1: %2 problems found\n").arg(path).arg(found.size()));
         return found.isEmpty() ? 0 : 1;
     });
 }
