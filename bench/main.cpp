@@ -1,6 +1,7 @@
 // morva-bench: measurements of the engine and the register (not tests). Each suite is its own file.
 #include "bench/suites.h"
 
+#include "database/routines/server.h"
 #include "platform/db/local_time.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     db::cacheLocalTimeZone();
+    morva::server::registerWithEngine();
     if (argc < 2) {
         std::fprintf(stderr, "usage: morva-bench engine|register [OPTIONS]\n");
         return 2;

@@ -1,7 +1,7 @@
 #include "gauging/afericao_temperatura_veicular.h"
 
-#include "module/db_helpers.h"
-#include "module/local_clock.h"
+#include "module/shared/db_helpers.h"
+#include "module/shared/local_clock.h"
 #include "platform/i18n/form_translator.h"
 #include "platform/ui/messages.h"
 

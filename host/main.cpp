@@ -3,6 +3,7 @@
 #include "host/commands.h"
 #include "host/version.h"
 
+#include "database/routines/server.h"
 #include "platform/db/local_time.h"
 
 #include <cstdio>
@@ -75,6 +76,7 @@ int commandHelp(const Command& c)
 int main(int argc, char** argv)
 {
     db::cacheLocalTimeZone();
+    morva::server::registerWithEngine();
     if (argc < 2)
         return usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))

@@ -5,7 +5,7 @@
 #include "dialogs/pesquisa_global2.h"
 #include "dialogs/pesquisa_global5.h"
 #include "gauging/afericao_temperatura_veicular.h"
-#include "module/datamodule_library.h"
+#include "module/shared/datamodule_library.h"
 #include "platform/ui/application.h"
 #include "platform/ui/formats.h"
 

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Installs the build and test dependencies on Debian when something is missing.
-# libsodium-dev: Argon2id for the role passwords the database keeps.
 set -euo pipefail
-pkgs="cmake g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-l10n-tools qt6-tools-dev
-      libsqlite3-dev libsodium-dev fonts-dejavu-core xvfb xauth poppler-utils"
-missing=""
-for p in $pkgs; do dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"; done
-if [ -n "$missing" ]; then
+pkgs=(
+  cmake                # the build
+  g++                  # C++20 compiler
+  qt6-base-dev         # Qt Core, Gui, Widgets, PrintSupport and QtTest, with their CMake files
+  qt6-base-dev-tools   # moc, which CMAKE_AUTOMOC runs
+  libsqlite3-dev       # the embedded store, through SQLite's C API
+  libsodium-dev        # Argon2id, the slow salted hash of the role passwords the database keeps
+  fonts-dejavu-core    # a font with Portuguese accents for offscreen windows and PDFs
+  xvfb                 # a real X display for looking at windows (screenshots under xvfb-run)
+  xauth                # xvfb-run needs it
+  poppler-utils        # pdftoppm, to look at printed pages as PNG
+)
+missing=()
+for p in "${pkgs[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y $missing
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
 fi

@@ -1,6 +1,7 @@
 // MORVA.PKG_MORVA: the session's current company and the user's rights.
 #include "database/routines/routine.h"
 #include "database/routines/routines.h"
+#include "database/routines/server.h"
 
 #include <cmath>
 
@@ -10,14 +11,14 @@ namespace {
 
 void setEmpresa(sqlite3_context* call, int, sqlite3_value** argv)
 {
-    db::ServerContext& ctx = context(call);
+    SessionState& session = context(call).state<SessionState>();
     switch (sqlite3_value_numeric_type(argv[0])) {
     case SQLITE_NULL:
-        ctx.company.reset();
+        session.company.reset();
         break;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        ctx.company = sqlite3_value_double(argv[0]);
+        session.company = sqlite3_value_double(argv[0]);
         break;
     default:
         throw std::runtime_error("ORA-01722: invalid number");
@@ -27,12 +28,12 @@ void setEmpresa(sqlite3_context* call, int, sqlite3_value** argv)
 
 void getEmpresa(sqlite3_context* call, int, sqlite3_value**)
 {
-    const db::ServerContext& ctx = context(call);
-    if (!ctx.company) {
+    const SessionState& session = context(call).state<SessionState>();
+    if (!session.company) {
         sqlite3_result_null(call);
         return;
     }
-    const double v = *ctx.company;
+    const double v = *session.company;
     if (v == std::trunc(v) && std::fabs(v) < 9.0e15)
         sqlite3_result_int64(call, sqlite3_int64(v));
     else

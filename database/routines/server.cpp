@@ -2,6 +2,8 @@
 
 #include "database/routines/routine.h"
 #include "database/routines/routines.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sqlite/sqlite_store.h"
 
 #include <string>
 
@@ -33,6 +35,16 @@ void install(sqlite3* db, db::ServerContext* ctx)
     detail::installPkgErro(db, ctx);
     detail::installInconsistencia(db, ctx);
     detail::installEquipamento(db, ctx);
+}
+
+void registerWithEngine()
+{
+    static const bool registered = [] {
+        db::dialect::setSchemaNames({"morva", "morva_fis", "morva_ven", "morva_rh", "morva_fro"});
+        db::sqlite::addConnectionHook(&install);
+        return true;
+    }();
+    (void)registered;
 }
 
 } // namespace morva::server

@@ -5,10 +5,23 @@
 // hand-off table.
 #include "platform/db/server_context.h"
 
+#include <optional>
+
 struct sqlite3;
 
 namespace morva::server {
 
+// What the suite's routines keep per connection.
+struct SessionState {
+    std::optional<double> company; // MORVA.PKG_MORVA.SET_EMPRESA / GET_EMPRESA
+};
+
+// Installs the routines and the hand-off table on one raw connection.
 void install(sqlite3* db, db::ServerContext* ctx);
+
+// Tells the engine the suite's schema names and has it install the routines on every
+// connection it opens from now on. Every process that opens the suite's database calls it
+// once before its first connection; later calls do nothing.
+void registerWithEngine();
 
 } // namespace morva::server

@@ -5,6 +5,7 @@
 #include "platform/db/server_context.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ void registerFunctions(sqlite3* db, ServerContext* ctx);
 // text that failed, lets a check-constraint message name its table (ORA-12899, ORA-02290).
 QString oracleMessage(const QString& sqliteMessage, int sqliteCode, StatementKind kind,
                       const QString& statement = QString());
+
+// The schemas whose objects live in the store under schema__object. Set once, before the first
+// connection, by whoever owns the database's schema.
+void setSchemaNames(const QStringList& schemas);
 
 // Name mapping of schema objects: morva_fro.equipamento <-> morva_fro__equipamento.
 QString storeName(const QString& schema, const QString& object);

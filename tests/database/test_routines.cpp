@@ -1,6 +1,8 @@
 // The server routines on a demo database, through raw SQLite connections.
 #include "support_store.h"
 
+#include "database/routines/server.h"
+
 #include "database/demo/demo.h"
 #include "database/routines/role.h"
 #include "platform/config/settings.h"
@@ -36,7 +38,7 @@ private slots:
         QVERIFY(b.scalar("SELECT morva__pkg_morva__get_empresa()").isNull());
         b.scalar("SELECT morva__pkg_morva__set_empresa(3.5)");
         QCOMPARE(b.scalar("SELECT morva__pkg_morva__get_empresa()"), QVariant(3.5));
-        QCOMPARE(a.ctx.company, std::optional<double>(2));
+        QCOMPARE(a.ctx.state<morva::server::SessionState>().company, std::optional<double>(2));
         QVERIFY(a.error("SELECT morva__pkg_morva__set_empresa('x')").startsWith("ORA-01722"));
     }
 

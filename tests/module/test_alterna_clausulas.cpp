@@ -1,7 +1,7 @@
 // Switching tagged optional clauses of a query text on and off.
 #include "support_module.h"
 
-#include "module/db_helpers.h"
+#include "module/shared/db_helpers.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 

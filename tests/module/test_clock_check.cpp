@@ -3,7 +3,7 @@
 #include "support_module.h"
 
 #include "gauging/afericao_temperatura_veicular.h"
-#include "module/local_clock.h"
+#include "module/shared/local_clock.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/ui/scripted_services.h"

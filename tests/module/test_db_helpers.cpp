@@ -1,8 +1,8 @@
 // The helper routines on the real engine, on a demo database, through the module's data module.
 #include "support_module.h"
 
-#include "module/datamodule_library.h"
-#include "module/db_helpers.h"
+#include "module/shared/datamodule_library.h"
+#include "module/shared/db_helpers.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"

@@ -2,6 +2,8 @@
 // through the built library, loaded as the host loads it.
 #include "support_module.h"
 
+#include "database/routines/server.h"
+
 #include "platform/config/settings.h"
 #include "platform/db/database.h"
 #include "platform/db/server_context.h"
@@ -142,9 +144,9 @@ private slots:
         host.writeRows({{"*BDE*DEFAULT COMPANY", "2", 1}});
         ModuleLibrary module;
         module.DBSync(host.handle());
-        const db::ServerContext& context = host.context();
+        db::ServerContext& context = host.context();
         QVERIFY(context.enabledRoles.isEmpty());
-        QVERIFY(!context.company.has_value());
+        QVERIFY(!context.state<morva::server::SessionState>().company.has_value());
         QCOMPARE(context.decimalChar, QChar('.'));
     }
 
@@ -179,12 +181,12 @@ private slots:
         database.open();
         QVERIFY(database.ownsConnection());
         QVERIFY(database.handle() != host.handle());
-        const db::ServerContext& context = database.connection().context();
+        db::ServerContext& context = database.connection().context();
         QVERIFY(context.enabledRoles.contains(config::roleName(), Qt::CaseInsensitive));
-        QCOMPARE(context.company.value_or(-1), expected);
+        QCOMPARE(context.state<morva::server::SessionState>().company.value_or(-1), expected);
         QCOMPARE(context.decimalChar, QChar(','));
         // The host's own session is left as it was.
-        QVERIFY(!host.context().company.has_value());
+        QVERIFY(!host.context().state<morva::server::SessionState>().company.has_value());
     }
 };
 

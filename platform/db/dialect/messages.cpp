@@ -47,13 +47,14 @@ QString tableOf(const QString& sql)
 // Every store name in a free text back to SCHEMA.OBJECT.
 QString withOracleNames(QString text)
 {
-    static const QRegularExpression re(R"(\b(morva(?:_fis|_ven|_rh|_fro)?__\w+))",
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(R"(\b((\w+?)__\w+))");
     QString out;
     qsizetype at = 0;
     auto it = re.globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
+        if (!detail::isKnownSchema(m.captured(2).toStdString()))
+            continue;
         out += text.mid(at, m.capturedStart() - at) + oracleName(m.captured(1).toLower());
         at = m.capturedEnd();
     }

@@ -1,13 +1,20 @@
 #include "platform/db/dialect.h"
 #include "platform/db/dialect/names.h"
 
+#include <vector>
+
 namespace db::dialect {
 
 namespace detail {
 
-namespace {
-const char* const kSchemas[] = {"morva", "morva_fis", "morva_ven", "morva_rh", "morva_fro"};
+// Lower-case; set once, before the first connection, by whoever owns the database's schema.
+std::vector<std::string>& schemas()
+{
+    static std::vector<std::string> names;
+    return names;
+}
 
+namespace {
 void appendLower(std::string& out, std::string_view s)
 {
     for (const char ch : s)
@@ -17,8 +24,7 @@ void appendLower(std::string& out, std::string_view s)
 
 bool isKnownSchema(std::string_view name)
 {
-    for (const char* schema : kSchemas) {
-        const std::string_view s(schema);
+    for (const std::string& s : schemas()) {
         if (s.size() != name.size())
             continue;
         bool same = true;
@@ -46,6 +52,14 @@ std::string joinStoreName(std::string_view a, std::string_view b, std::string_vi
 }
 
 } // namespace detail
+
+void setSchemaNames(const QStringList& names)
+{
+    std::vector<std::string>& list = detail::schemas();
+    list.clear();
+    for (const QString& n : names)
+        list.push_back(n.toLower().toStdString());
+}
 
 QString storeName(const QString& schema, const QString& object)
 {

@@ -1,11 +1,14 @@
 #pragma once
-// The suite's schemas and how their objects are named in the single store file.
+// The store's schemas and how their objects are named in the single store file.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db::dialect::detail {
 
-// morva, morva_fis, morva_ven, morva_rh, morva_fro, in any case.
+// The schema names given to setSchemaNames, lower-case.
+std::vector<std::string>& schemas();
+// One of them, in any case.
 bool isKnownSchema(std::string_view name);
 
 // Lower-cased parts joined by "__": MORVA_FRO.EQUIPAMENTO → morva_fro__equipamento.

@@ -1,6 +1,5 @@
 #include "platform/db/sqlite/sqlite_store.h"
 
-#include "database/routines/server.h"
 #include "platform/db/dialect.h"
 
 #include <QDate>
@@ -364,6 +363,19 @@ private:
 
 } // namespace
 
+namespace {
+std::vector<ConnectionHook>& connectionHooks()
+{
+    static std::vector<ConnectionHook> hooks;
+    return hooks;
+}
+} // namespace
+
+void addConnectionHook(ConnectionHook hook)
+{
+    connectionHooks().push_back(std::move(hook));
+}
+
 std::unique_ptr<StoreConnection> open(const QString& path, const QString& userName)
 {
     auto core = std::make_shared<Core>();
@@ -380,7 +392,8 @@ std::unique_ptr<StoreConnection> open(const QString& path, const QString& userNa
     // Reading the schema also tells a file that is not a database at once.
     core->exec("PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;");
     dialect::registerFunctions(core->db, &core->ctx);
-    morva::server::install(core->db, &core->ctx);
+    for (const ConnectionHook& hook : connectionHooks())
+        hook(core->db, &core->ctx);
     return std::make_unique<Connection>(std::move(core));
 }
 

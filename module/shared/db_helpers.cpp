@@ -1,4 +1,4 @@
-#include "module/db_helpers.h"
+#include "module/shared/db_helpers.h"
 
 #include "platform/db/query.h"
 

@@ -1,4 +1,4 @@
-#include "module/datamodule_library.h"
+#include "module/shared/datamodule_library.h"
 
 #include "platform/config/settings.h"
 #include "platform/db/database.h"

@@ -1,4 +1,4 @@
-#include "module/local_clock.h"
+#include "module/shared/local_clock.h"
 
 namespace module {
 

@@ -1,0 +1,41 @@
+# The folders of the tree from the bottom up. A source file may include headers of its own
+# folder and of folders below it, never above: that keeps the dependencies one way and the
+# include graph free of cycles. A new folder gets its line here.
+set(MORVA_LAYERS
+  platform/config
+  platform/db
+  platform/i18n
+  platform/ui
+  database
+  module/shared
+  dialogs
+  gauging
+  module
+  host
+  bench)
+# Folders whose targets may link only targets of these folders (besides Qt and SQLite).
+set(MORVA_PLATFORM_PREFIX platform/)
+
+# Configure-time twin of check_layers.cmake for the link lists: a target defined under
+# platform/ links no target defined outside it.
+function(morva_check_platform_links)
+  set(dirs ${CMAKE_SOURCE_DIR}/platform)
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(libs ${target} LINK_LIBRARIES)
+      foreach(lib ${libs})
+        if(TARGET ${lib} AND NOT lib MATCHES "::")
+          get_target_property(lib_dir ${lib} SOURCE_DIR)
+          string(FIND "${lib_dir}/" "${CMAKE_SOURCE_DIR}/platform/" at)
+          if(NOT at EQUAL 0)
+            message(FATAL_ERROR "${target} (platform) links ${lib} from outside platform/")
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+endfunction()
