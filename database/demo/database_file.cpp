@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <iterator>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -60,6 +61,49 @@ public:
 private:
     QString m_path;
     bool m_kept = false;
+};
+
+// While alive, Ctrl+C, a hang-up or a plain kill removes the partial file before the process
+// ends as it would have; only signals that cannot be caught leave it behind. Signals the
+// process handles or ignores itself (nohup) are left alone.
+class RemovedOnSignal {
+public:
+    explicit RemovedOnSignal(const QString& path)
+    {
+        const QByteArray encoded = QFile::encodeName(path);
+        if (size_t(encoded.size()) >= sizeof s_path)
+            return;
+        std::memcpy(s_path, encoded.constData(), size_t(encoded.size()) + 1);
+        struct sigaction remove {};
+        remove.sa_handler = handler;
+        sigemptyset(&remove.sa_mask);
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            ::sigaction(kSignals[i], nullptr, &m_previous[i]);
+            m_installed[i] = m_previous[i].sa_handler == SIG_DFL && ::sigaction(kSignals[i], &remove, nullptr) == 0;
+        }
+    }
+    ~RemovedOnSignal()
+    {
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            if (m_installed[i])
+                ::sigaction(kSignals[i], &m_previous[i], nullptr);
+    }
+    RemovedOnSignal(const RemovedOnSignal&) = delete;
+    RemovedOnSignal& operator=(const RemovedOnSignal&) = delete;
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+    static void handler(int signal)
+    {
+        ::unlink(s_path);
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+    }
+
+    static inline char s_path[4096];
+    struct sigaction m_previous[std::size(kSignals)] {};
+    bool m_installed[std::size(kSignals)] {};
 };
 
 class Connection {
@@ -199,6 +243,7 @@ void writeDatabaseFile(const QString& path, Existing existing, const std::functi
     if (existing == Existing::Refuse && QFileInfo::exists(path))
         fail(path + " already exists");
     PartFile part(path);
+    const RemovedOnSignal removedOnSignal(part.path());
     {
         Connection c(part.path());
         // Nothing to protect while the file is still under its temporary name.

@@ -17,7 +17,7 @@ enum class Existing {
 // path in one rename. Journal files SQLite would roll into the new file (path-journal, -wal,
 // -shm) are removed first: they are stale, since no process has the path open. Throws
 // std::runtime_error; the file at the path is then untouched, and the partial file removed
-// (a killed process leaves it behind, as NAME.xxxxxxxx.part).
+// (also on SIGINT, SIGTERM and SIGHUP; SIGKILL leaves it behind, as NAME.xxxxxxxx.part).
 void writeDatabaseFile(const QString& path, Existing existing, const std::function<void(sqlite3*)>& fill);
 
 } // namespace morva::demo

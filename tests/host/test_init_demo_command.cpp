@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -63,8 +64,16 @@ class TestInitDemoCommand : public QObject {
 private slots:
     void initTestCase() { m_config = m_dir.filePath("none.ini"); }
 
+    void killedReplacementLeavesTheOldFileWhole_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+    }
     void killedReplacementLeavesTheOldFileWhole()
     {
+        QFETCH(int, signal);
         const QString dir = folder();
         const QString path = dir + "/demo.db";
         QVERIFY(createOld(path));
@@ -73,13 +82,17 @@ private slots:
         p.start(hostProgram(), {"init-demo", "--database", path, "--force", "--gaugings", "10000000"});
         // Killed while the new file is being written.
         QTRY_VERIFY_WITH_TIMEOUT(partBytes(dir) > 4 * 1024 * 1024, 60000);
-        p.kill();
+        ::kill(pid_t(p.processId()), signal);
         QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
 
         QCOMPARE(fileScalar(path, kGaugings), QVariant(qint64(40)));
         QCOMPARE(fileScalar(path, "PRAGMA integrity_check"), QVariant("ok"));
         QCOMPARE(companionsOf(path), QStringList());
-        // What the killed run left behind does not stand in the way of the next one.
+        // Only a signal that cannot be caught leaves the partial file behind.
+        if (signal != SIGKILL)
+            QCOMPARE(partBytes(dir), 0);
+        // What a killed run left behind does not stand in the way of the next one.
         const HostResult r = host({"init-demo", "--database", path, "--force", "--gaugings", "50"});
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(fileScalar(path, kGaugings), QVariant(qint64(50)));
