@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <iterator>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -240,8 +240,12 @@ void install(const QString& part, const QString& path, Existing existing)
 void writeDatabaseFile(const QString& path, Existing existing, const std::function<void(sqlite3*)>& fill)
 {
     // Fail before the build, not after it; install() checks again.
-    if (existing == Existing::Refuse && QFileInfo::exists(path))
+    const QFileInfo target(path);
+    if (existing == Existing::Refuse && target.exists())
         fail(path + " already exists");
+    if (existing == Existing::Replace && target.isFile() && !target.isSymLink()) {
+        const SoleOpener notInUse(path);
+    }
     PartFile part(path);
     const RemovedOnSignal removedOnSignal(part.path());
     {
