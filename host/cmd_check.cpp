@@ -3,6 +3,8 @@
 #include "host/cli.h"
 #include "host/commands.h"
 
+#include "platform/db/sqlite/prepared_statement.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -29,18 +31,18 @@ public:
     // midway: that ends the rows with what SQLite says about it.
     QStringList rows(const char* sql)
     {
-        sqlite3_stmt* s = nullptr;
-        if (const int rc = sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr); rc != SQLITE_OK)
+        sqlite3_stmt* prepared = nullptr;
+        if (const int rc = sqlite3_prepare_v2(m_db, sql, -1, &prepared, nullptr); rc != SQLITE_OK)
             fail(rc);
+        const db::sqlite::StatementPtr s(prepared);
         QStringList out;
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             QStringList columns;
-            for (int i = 0; i < sqlite3_column_count(s); ++i)
-                columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
+            for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
+                columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), i)));
             out << columns.join('|');
         }
-        sqlite3_finalize(s);
         if ((rc & 0xff) == SQLITE_CORRUPT)
             out << "damaged: " + QString::fromUtf8(sqlite3_errmsg(m_db));
         else if (rc != SQLITE_DONE)

@@ -1,4 +1,6 @@
 #include "database/demo/demo.h"
+#include "platform/db/sqlite/column_rules.h"
+#include "platform/db/sqlite/prepared_statement.h"
 
 #include "database/demo/generator.h"
 #include "database/schema/schema.h"
@@ -16,6 +18,7 @@ void build(const QString& path, Existing existing, const std::function<void(sqli
     writeDatabaseFile(path, existing, [&](sqlite3* db) {
         schema::exec(db, "BEGIN");
         schema::createTables(db);
+        db::sqlite::installColumnRules(db);
         fill(db);
         schema::createIndexes(db);
         schema::exec(db, "COMMIT; ANALYZE;");
@@ -53,14 +56,10 @@ void createDemo(const QString& path, const Options& options, Existing existing)
         effective.gaugings = total;
         const Registers registers = writeRegisters(db, random, total, effective);
         writeGaugings(db, random, registers, effective);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "UPDATE ora_sequence SET next_value = ?1 WHERE name = 'morva_fro__sq_equipamento_ctl_temperatura'",
-                           -1, &s, nullptr);
-        sqlite3_bind_int64(s, 1, total + 1);
-        const int rc = sqlite3_step(s);
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(db));
+        db::sqlite::PreparedStatement(db, "UPDATE ora_sequence SET next_value = ?1 WHERE name = "
+                                          "'morva_fro__sq_equipamento_ctl_temperatura'")
+            .bind(1, qint64(total + 1))
+            .step();
     });
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // A prepared INSERT run once per row, for bulk loading.
+#include "platform/db/sqlite/prepared_statement.h"
+
 #include <QByteArray>
 #include <QString>
 #include <initializer_list>
 #include <variant>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace morva::demo {
 
@@ -16,16 +17,12 @@ inline const Value null = std::monostate{};
 class Inserter {
 public:
     Inserter(sqlite3* db, const char* sql); // throws std::runtime_error
-    ~Inserter();
-    Inserter(const Inserter&) = delete;
-    Inserter& operator=(const Inserter&) = delete;
 
     // Binds the values to ?1, ?2, ... in order and runs the statement.
     void row(std::initializer_list<Value> values);
 
 private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_stmt = nullptr;
+    db::sqlite::PreparedStatement m_stmt;
 };
 
 // "YYYY-MM-DD HH:MM:SS" of a day plus seconds into it.

@@ -21,9 +21,9 @@ void descricaoEquipamento(sqlite3_context* call, int, sqlite3_value** argv)
     }
     QStringList model;
     for (int i : {1, 2})
-        if (!s.columnText(i).isEmpty())
-            model << s.columnText(i);
-    QString description = s.columnText(0);
+        if (!s.text(i).isEmpty())
+            model << s.text(i);
+    QString description = s.text(0);
     if (!model.isEmpty())
         description += (description.isEmpty() ? "" : " - ") + model.join(' ');
     resultText(call, description.isEmpty() ? QString() : description);

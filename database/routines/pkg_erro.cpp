@@ -17,7 +17,7 @@ void mensagemErro(sqlite3_context* call, int, sqlite3_value** argv)
     }
     Statement s(call, "SELECT mensagem FROM morva__erro_mensagem WHERE instr(?1, padrao) > 0 ORDER BY ordem LIMIT 1");
     s.bind(1, message);
-    resultText(call, s.step() ? s.columnText(0) : message);
+    resultText(call, s.step() ? s.text(0) : message);
 }
 
 } // namespace

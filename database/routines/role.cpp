@@ -61,7 +61,7 @@ void setRole(sqlite3_context* call, int, sqlite3_value** argv)
     s.bind(1, role);
     if (!s.step())
         throw std::runtime_error(QString("ORA-01919: role '%1' does not exist").arg(role).toStdString());
-    const QString stored = s.columnText(0);
+    const QString stored = s.text(0);
     if (!stored.startsWith("$argon2"))
         throw std::runtime_error(QString("ORA-01979: missing or invalid password for role '%1' (the database "
                                          "keeps it in an outdated form: create the database again)")

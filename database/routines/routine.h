@@ -1,6 +1,7 @@
 #pragma once
 // Plumbing of the server routines: defining SQL functions and running SQL from inside them.
 #include "platform/db/server_context.h"
+#include "platform/db/sqlite/prepared_statement.h"
 
 #include <QString>
 #include <sqlite3.h>
@@ -34,24 +35,13 @@ QString text(sqlite3_value* v);                   // null gives a null QString
 void resultText(sqlite3_context* call, const QString& s);
 
 // A statement on the routine's own connection. Throws std::runtime_error on any failure.
-class Statement {
+class Statement : public db::sqlite::PreparedStatement {
 public:
-    Statement(sqlite3_context* call, const char* sql);
-    Statement(sqlite3* db, const char* sql);
-    ~Statement();
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int n, const QString& value);
-    Statement& bind(int n, sqlite3_value* value);
-    // True while a row is available.
-    bool step();
-    QString columnText(int i) const;
-    sqlite3_stmt* get() const { return m_stmt; }
-
-private:
-    sqlite3* m_db;
-    sqlite3_stmt* m_stmt = nullptr;
+    using PreparedStatement::PreparedStatement;
+    Statement(sqlite3_context* call, const char* sql)
+        : PreparedStatement(sqlite3_context_db_handle(call), sql)
+    {
+    }
 };
 
 } // namespace morva::server::detail

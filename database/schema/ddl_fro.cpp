@@ -5,7 +5,7 @@ namespace morva::schema {
 const char* const kFroDdl = R"sql(
 CREATE TABLE morva_fro__proprietario (
     codigo_proprietario NUMBER NOT NULL PRIMARY KEY,
-    nome                VARCHAR2(60) NOT NULL CONSTRAINT len_nome CHECK (length(nome) <= 60),
+    nome                VARCHAR2(60) CONSTRAINT len_nome CHECK (length(nome) <= 60),
     cnpj_cpf            VARCHAR2(18) CONSTRAINT len_cnpj_cpf CHECK (length(cnpj_cpf) <= 18)
 );
 

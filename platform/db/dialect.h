@@ -3,6 +3,7 @@
 // (parameters already replaced by ?N) into SQLite SQL, and installs the SQL functions that give
 // SQLite Oracle's semantics. Translations are cached.
 #include "platform/db/server_context.h"
+#include "platform/db/types.h"
 
 #include <QSet>
 #include <QStringList>
@@ -32,10 +33,11 @@ std::shared_ptr<const Translation> translate(const QString& oracleSql);
 // Installs the Oracle functions (NVL, DECODE, TO_CHAR, arithmetic, ...) on a connection.
 void registerFunctions(sqlite3* db, ServerContext* ctx);
 
-// Turns a SQLite error into Oracle's message form (ORA-nnnnn: ...). `statement`, the SQLite
-// text that failed, lets a check-constraint message name its table (ORA-12899, ORA-02290).
-QString oracleMessage(const QString& sqliteMessage, int sqliteCode, StatementKind kind,
-                      const QString& statement = QString());
+// The engine's error for a SQLite failure, in Oracle's form and with Oracle's code; a message
+// that an Oracle function or routine raised keeps its own. `statement`, the SQLite text that
+// failed, lets a check-constraint message name its table (ORA-12899, ORA-02290).
+Error storeError(const QString& sqliteMessage, int sqliteCode, StatementKind kind,
+                 const QString& statement = QString());
 
 // The schemas whose objects live in the store under schema__object. Set once, before the first
 // connection, by whoever owns the database's schema.

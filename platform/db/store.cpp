@@ -25,7 +25,7 @@ std::unique_ptr<StoreConnection> openStore(const QStringList& params)
     const QString user = paramValue(params, "USER NAME").trimmed().toUpper();
     const QFileInfo file(server);
     if (server.isEmpty() || !file.isFile())
-        throw Error("ORA-12154: TNS:could not resolve the connect identifier specified");
+        throw Error(12154, "TNS:could not resolve the connect identifier specified");
     return sqlite::open(file.absoluteFilePath(), user);
 }
 

@@ -1,16 +1,28 @@
 #include "platform/db/types.h"
 
-#include <QRegularExpression>
 
 namespace db {
 
 Error::Error(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-int Error::oraCode() const
+Error::Error(int oraCode, const QString& text)
+    : std::runtime_error(QString("ORA-%1: %2").arg(oraCode, 5, 10, QChar('0')).arg(text).toStdString()),
+      m_oraCode(oraCode)
 {
-    static const QRegularExpression re("^ORA-(\\d{5})");
-    const auto m = re.match(message());
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    Q_ASSERT(oraCode > 0 && oraCode <= 99999);
+}
+
+Error Error::fromOracleMessage(const QString& message)
+{
+    Error e(message);
+    // "ORA-" and five digits, as every Oracle message starts.
+    if (message.size() >= 10 && message.startsWith("ORA-") && message[9] == ':') {
+        bool ok = false;
+        const int code = message.mid(4, 5).toInt(&ok);
+        if (ok)
+            e.m_oraCode = code;
+    }
+    return e;
 }
 
 QString fieldTypeName(FieldType t)

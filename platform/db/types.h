@@ -21,10 +21,19 @@ enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 // server produced it, because callers hand that text back to the database for translation.
 class Error : public std::runtime_error {
 public:
+    // An engine error that no server raised: no code.
     explicit Error(const QString& message);
+    // A server error; the message reads "ORA-nnnnn: text".
+    Error(int oraCode, const QString& text);
+    // A message in Oracle's form whose code travels only in its text (raised by a routine or an
+    // SQL function, through a store that carries nothing but text); code 0 when it has none.
+    static Error fromOracleMessage(const QString& message);
+
     QString message() const { return QString::fromUtf8(what()); }
-    // The ORA number the message starts with, or 0.
-    int oraCode() const;
+    int oraCode() const { return m_oraCode; }
+
+private:
+    int m_oraCode = 0;
 };
 
 QString fieldTypeName(FieldType t);

@@ -2,6 +2,7 @@
 // on a connection.
 #include "platform/db/dialect.h"
 #include "platform/db/dialect/function_support.h"
+#include "platform/db/sqlite/prepared_statement.h"
 #include "platform/db/types.h"
 
 namespace db::dialect {
@@ -25,33 +26,28 @@ void user(sqlite3_context* c, int, sqlite3_value**)
     resultText(c, std::string_view(name.constData(), std::size_t(name.size())));
 }
 
-// Runs one statement with the sequence name bound; false when it fails.
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    ~Stmt() { sqlite3_finalize(s); }
-};
 
 void nextval(sqlite3_context* c, int, sqlite3_value** a)
 {
     sqlite3* db = sqlite3_context_db_handle(c);
     const std::string_view name = rawText(a[0]);
-    Stmt read;
-    if (sqlite3_prepare_v2(db, "SELECT next_value FROM ora_sequence WHERE name = ?1", -1, &read.s,
-                           nullptr) != SQLITE_OK)
+    std::int64_t value = 0;
+    try {
+        sqlite::PreparedStatement read(db, "SELECT next_value FROM ora_sequence WHERE name = ?1");
+        read.bind(1, QString::fromUtf8(name.data(), qsizetype(name.size())));
+        if (!read.step())
+            return resultError(c, "ORA-02289: sequence does not exist");
+        value = read.int64(0);
+    } catch (const std::exception&) {
         return resultError(c, "ORA-02289: sequence does not exist");
-    sqlite3_bind_text(read.s, 1, name.data(), int(name.size()), SQLITE_STATIC);
-    if (sqlite3_step(read.s) != SQLITE_ROW)
-        return resultError(c, "ORA-02289: sequence does not exist");
-    const std::int64_t value = sqlite3_column_int64(read.s, 0);
-    Stmt bump;
-    if (sqlite3_prepare_v2(db,
-                           "UPDATE ora_sequence SET next_value = next_value + increment "
-                           "WHERE name = ?1",
-                           -1, &bump.s, nullptr) != SQLITE_OK)
-        return sqlite3_result_error(c, sqlite3_errmsg(db), -1);
-    sqlite3_bind_text(bump.s, 1, name.data(), int(name.size()), SQLITE_STATIC);
-    if (sqlite3_step(bump.s) != SQLITE_DONE)
-        return sqlite3_result_error(c, sqlite3_errmsg(db), -1);
+    }
+    try {
+        sqlite::PreparedStatement bump(db, "UPDATE ora_sequence SET next_value = next_value + "
+                                           "increment WHERE name = ?1");
+        bump.bind(1, QString::fromUtf8(name.data(), qsizetype(name.size()))).step();
+    } catch (const std::exception& e) {
+        return sqlite3_result_error(c, e.what(), -1);
+    }
     session(c)->currval[std::string(name)] = value;
     sqlite3_result_int64(c, value);
 }
@@ -104,14 +100,14 @@ void registerFunctions(sqlite3* db, ServerContext* ctx)
     if (sqlite3_create_function_v2(db, "ora_session", 0, SQLITE_UTF8, state, noop, nullptr,
                                    nullptr, destroySession) != SQLITE_OK) {
         delete state;
-        throw Error("ORA-00900: " + QString::fromUtf8(sqlite3_errmsg(db)));
+        throw Error(900, QString::fromUtf8(sqlite3_errmsg(db)));
     }
     auto install = [&](std::span<const FunctionDef> defs) {
         for (const FunctionDef& f : defs) {
             const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
             if (sqlite3_create_function_v2(db, f.name, f.nArg, flags, state, f.fn, nullptr,
                                            nullptr, nullptr) != SQLITE_OK)
-                throw Error("ORA-00900: " + QString::fromUtf8(sqlite3_errmsg(db)));
+                throw Error(900, QString::fromUtf8(sqlite3_errmsg(db)));
         }
     };
     install(arithmeticFunctions());

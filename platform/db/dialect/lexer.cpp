@@ -44,14 +44,14 @@ std::vector<Token> tokenize(const std::string& s)
         } else if (ch == '/' && i + 1 < n && s[i + 1] == '*') {
             const std::size_t end = s.find("*/", i + 2);
             if (end == std::string::npos)
-                throw Error("ORA-01742: comment not properly terminated");
+                throw Error(1742, "comment not properly terminated");
             i = end + 2;
         } else if (ch == '\'' || ch == '"') {
             std::size_t j = i + 1;
             for (;;) {
                 if (j >= n)
-                    throw Error(ch == '\'' ? "ORA-01756: quoted string not properly terminated"
-                                           : "ORA-01740: missing double quote in identifier");
+                    ch == '\'' ? fail(1756, "quoted string not properly terminated")
+                                : fail(1740, "missing double quote in identifier");
                 if (s[j] == ch) {
                     if (j + 1 < n && s[j + 1] == ch) {
                         j += 2;
@@ -102,7 +102,7 @@ std::vector<Token> tokenize(const std::string& s)
             ++i;
         } else if (ch == ')') {
             if (open.empty())
-                throw Error("ORA-00933: SQL command not properly ended");
+                throw Error(933, "SQL command not properly ended");
             out[std::size_t(open.back())].match = int(out.size());
             push(Tok::RParen, i, i + 1);
             out.back().match = open.back();
@@ -128,7 +128,7 @@ std::vector<Token> tokenize(const std::string& s)
         }
     }
     if (!open.empty())
-        throw Error("ORA-00907: missing right parenthesis");
+        throw Error(907, "missing right parenthesis");
     return out;
 }
 

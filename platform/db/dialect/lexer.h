@@ -1,5 +1,7 @@
 #pragma once
 // Tokens of an Oracle SQL text. Comments are dropped; literals keep their exact spelling.
+#include "platform/db/types.h"
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,12 @@ struct Token {
     std::string upper;   // words in capitals, for keyword tests
     int match = -1;      // for parentheses: index of the other one
 };
+
+// Every translation failure: Oracle's error for the construct.
+[[noreturn]] inline void fail(int oraCode, const std::string& text)
+{
+    throw Error(oraCode, QString::fromStdString(text));
+}
 
 // Throws db::Error for unterminated literals, comments and unbalanced parentheses.
 std::vector<Token> tokenize(const std::string& sql);

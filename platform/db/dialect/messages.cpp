@@ -68,10 +68,10 @@ QString after(const QString& msg, const QString& prefix)
 
 } // namespace
 
-QString oracleMessage(const QString& msg, int code, StatementKind kind, const QString& statement)
+Error storeError(const QString& msg, int code, StatementKind kind, const QString& statement)
 {
     if (msg.startsWith("ORA-"))
-        return msg;
+        return Error::fromOracleMessage(msg);
     const int primary = code & 0xff;
     if (primary == SQLITE_CONSTRAINT || msg.contains("constraint failed")) {
         if (msg.startsWith("UNIQUE constraint failed:") || code == SQLITE_CONSTRAINT_PRIMARYKEY ||
@@ -91,11 +91,11 @@ QString oracleMessage(const QString& msg, int code, StatementKind kind, const QS
                 }
                 name = table + "." + names.join(',');
             }
-            return "ORA-00001: unique constraint (" + name + ") violated";
+            return Error(1, "unique constraint (" + name + ") violated");
         }
         if (msg.startsWith("NOT NULL constraint failed:"))
-            return "ORA-01400: cannot insert NULL into (" +
-                   quotedPath(qualifiedParts(after(msg, "NOT NULL constraint failed:"))) + ")";
+            return Error(1400, "cannot insert NULL into (" +
+                   quotedPath(qualifiedParts(after(msg, "NOT NULL constraint failed:"))) + ")");
         if (msg.startsWith("CHECK constraint failed:")) {
             const QString name = after(msg, "CHECK constraint failed:");
             const QString table = tableOf(statement);
@@ -104,35 +104,35 @@ QString oracleMessage(const QString& msg, int code, StatementKind kind, const QS
                 const QStringList parts =
                     table.isEmpty() ? QStringList{column.toUpper()}
                                     : qualifiedParts(table + "." + column);
-                return "ORA-12899: value too large for column " + quotedPath(parts);
+                return Error(12899, "value too large for column " + quotedPath(parts));
             }
             const QStringList tableParts = table.isEmpty() ? QStringList() : qualifiedParts(table);
             const QString schema = tableParts.size() > 1 ? tableParts.front() + "." : QString();
-            return "ORA-02290: check constraint (" + schema + name.toUpper() + ") violated";
+            return Error(2290, "check constraint (" + schema + name.toUpper() + ") violated");
         }
         if (msg.startsWith("FOREIGN KEY constraint failed") ||
             code == SQLITE_CONSTRAINT_FOREIGNKEY) {
             return kind == StatementKind::Delete
-                       ? "ORA-02292: integrity constraint violated - child record found"
-                       : "ORA-02291: integrity constraint violated - parent key not found";
+                       ? Error(2292, "integrity constraint violated - child record found")
+                       : Error(2291, "integrity constraint violated - parent key not found");
         }
     }
     if (msg.startsWith("no such table:"))
-        return "ORA-00942: table or view does not exist";
+        return Error(942, "table or view does not exist");
     if (msg.startsWith("no such column:"))
-        return "ORA-00904: " + quotedPath(qualifiedParts(after(msg, "no such column:"))) +
-               ": invalid identifier";
+        return Error(904, quotedPath(qualifiedParts(after(msg, "no such column:"))) +
+               ": invalid identifier");
     if (msg.startsWith("no such function:")) {
         const QString name = after(msg, "no such function:");
-        return "ORA-00904: " + quotedPath(oracleName(name).split('.')) + ": invalid identifier";
+        return Error(904, quotedPath(oracleName(name).split('.')) + ": invalid identifier");
     }
     if (msg.startsWith("wrong number of arguments to function"))
-        return "ORA-00909: invalid number of arguments";
+        return Error(909, "invalid number of arguments");
     if (msg.startsWith("ambiguous column name:"))
-        return "ORA-00918: column ambiguously defined";
+        return Error(918, "column ambiguously defined");
     if (msg.startsWith("datatype mismatch"))
-        return "ORA-01722: invalid number";
-    return "ORA-00900: " + withOracleNames(msg);
+        return Error(1722, "invalid number");
+    return Error(900, withOracleNames(msg));
 }
 
 } // namespace db::dialect

@@ -13,11 +13,6 @@ namespace db::dialect::detail {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& message)
-{
-    throw Error(QString::fromStdString(message));
-}
-
 bool isJoinWord(const Token& k)
 {
     static const std::set<std::string> words = {"JOIN", "LEFT",    "RIGHT", "FULL", "INNER",
@@ -99,7 +94,7 @@ int Translator::tableRef(int b, int e, Out& o, std::vector<std::string>* keys)
 {
     int i = b;
     if (i >= e)
-        fail("ORA-00903: invalid table name");
+        fail(903, "invalid table name");
     std::string lastName;
     if (t[std::size_t(i)].type == Tok::LParen) {
         o.add("(");
@@ -121,7 +116,7 @@ int Translator::tableRef(int b, int e, Out& o, std::vector<std::string>* keys)
         else if (parts.size() == 1)
             o.add(first.text);
         else
-            fail("ORA-00903: invalid table name");
+            fail(903, "invalid table name");
         i = j;
     }
     if (word(i, "AS"))
@@ -157,7 +152,7 @@ void Translator::fromItem(int b, int e, Out& o, std::vector<std::string>* keys)
         } else if (word(i, "USING")) {
             o.add("USING");
             if (i + 1 >= e || t[std::size_t(i + 1)].type != Tok::LParen)
-                fail("ORA-00906: missing left parenthesis");
+                fail(906, "missing left parenthesis");
             o.add("(" + exprText(i + 2, t[std::size_t(i + 1)].match) + ")");
             i = t[std::size_t(i + 1)].match + 1;
         } else {
@@ -186,9 +181,9 @@ void Translator::fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o)
     }
     for (int j = fromB; j < fromE; j = skip(j, fromE))
         if (isJoinWord(t[std::size_t(j)]) || word(j, "ON"))
-            fail("ORA-25156: old style outer join (+) cannot be used with ANSI joins");
+            fail(25156, "old style outer join (+) cannot be used with ANSI joins");
     if (find(whereB, whereE, "OR") < whereE)
-        fail("ORA-01719: outer join operator (+) not allowed in operand of OR or IN");
+        fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
 
     std::vector<Item> items(entries.size());
     for (std::size_t k = 0; k < entries.size(); ++k) {
@@ -213,30 +208,30 @@ void Translator::fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o)
                 markers.push_back(j);
         if (markers.empty()) {
             if (hasMarker(cb, ce))
-                fail("ORA-01719: outer join operator (+) not allowed in operand of OR or IN");
+                fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
             remaining.push_back(exprText(cb, ce));
             continue;
         }
         for (int j = cb; j < ce; ++j) {
             if (t[std::size_t(j)].type == Tok::LParen && (word(j + 1, "SELECT") || word(j + 1, "WITH")))
-                fail("ORA-01799: a column may not be outer-joined to a subquery");
+                fail(1799, "a column may not be outer-joined to a subquery");
             if (word(j, "IN"))
-                fail("ORA-01719: outer join operator (+) not allowed in operand of OR or IN");
+                fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
         }
         // The table whose columns carry the marker.
         int optional = -1;
         for (const int m : markers) {
             const int col = m - 1;
             if (col < cb || (t[std::size_t(col)].type != Tok::Word && t[std::size_t(col)].type != Tok::Quoted))
-                fail("ORA-00936: missing expression");
+                fail(936, "missing expression");
             if (col - 2 < cb || t[std::size_t(col - 1)].type != Tok::Dot)
-                fail("ORA-00900: cannot translate (+) on \"" + t[std::size_t(col)].text +
+                fail(900, "cannot translate (+) on \"" + t[std::size_t(col)].text +
                      "\": qualify the column with its table");
             const int k = itemOf(t[std::size_t(col - 2)]);
             if (k < 0)
-                fail("ORA-00904: \"" + nameKey(t[std::size_t(col - 2)]) + "\": invalid identifier");
+                fail(904, "\"" + nameKey(t[std::size_t(col - 2)]) + "\": invalid identifier");
             if (optional >= 0 && optional != k)
-                fail("ORA-01468: a predicate may reference only one outer-joined table");
+                fail(1468, "a predicate may reference only one outer-joined table");
             optional = k;
         }
         // The tables the condition reads besides the optional one.
@@ -262,7 +257,7 @@ void Translator::fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o)
                 continue;
             if (k.type == Tok::Word && j > cb && word(j - 1, "DATE"))
                 continue;
-            fail("ORA-00900: cannot translate (+): qualify the column \"" + k.text +
+            fail(900, "cannot translate (+): qualify the column \"" + k.text +
                  "\" with its table");
         }
         for (const int m : markers)
@@ -291,7 +286,7 @@ void Translator::fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o)
                 pick = k;
         }
         if (pick == items.size())
-            fail("ORA-01416: two tables cannot be outer-joined to each other");
+            fail(1416, "two tables cannot be outer-joined to each other");
         Item& it = items[pick];
         if (it.optional) {
             o.add("LEFT JOIN");

@@ -57,11 +57,6 @@ std::string lower(std::string s)
     return s;
 }
 
-[[noreturn]] void fail(const std::string& message)
-{
-    throw Error(QString::fromStdString(message));
-}
-
 struct Node {
     char op = 0;   // 0 leaf, + - * / and '|' for ||
     std::string text;
@@ -152,7 +147,7 @@ int Translator::caseEnd(int i, int e) const
             return j;
         j = t[std::size_t(j)].type == Tok::LParen ? t[std::size_t(j)].match + 1 : j + 1;
     }
-    fail("ORA-00905: missing keyword");
+    fail(905, "missing keyword");
 }
 
 int Translator::skip(int i, int e) const
@@ -198,7 +193,7 @@ Translation Translator::run()
     while (e > 0 && (t[std::size_t(e - 1)].type == Tok::Semicolon || op(e - 1, "/")))
         --e;
     if (e == 0)
-        fail("ORA-00900: invalid SQL statement");
+        fail(900, "invalid SQL statement");
     if (word(0, "BEGIN") || word(0, "DECLARE")) {
         tr.kind = StatementKind::Block;
         tr.statements = block(0, e);
@@ -215,7 +210,7 @@ std::string Translator::statement(int b, int e, StatementKind& kind)
 {
     for (const auto& part : split(b, e, Tok::Semicolon))
         if (part.second != e)
-            fail("ORA-00911: invalid character");
+            fail(911, "invalid character");
     Out o;
     if (word(b, "SELECT") || word(b, "WITH") || t[std::size_t(b)].type == Tok::LParen) {
         kind = StatementKind::Select;
@@ -239,9 +234,9 @@ std::string Translator::statement(int b, int e, StatementKind& kind)
 std::vector<std::string> Translator::block(int b, int e)
 {
     if (word(b, "DECLARE"))
-        fail("ORA-00900: cannot translate PL/SQL declarations");
+        fail(900, "cannot translate PL/SQL declarations");
     if (!word(e - 1, "END"))
-        fail("ORA-06550: PLS-00103: the block does not end with END;");
+        fail(6550, "PLS-00103: the block does not end with END;");
     std::vector<std::string> out;
     for (const auto& [ib, ie] : split(b + 1, e - 1, Tok::Semicolon)) {
         if (ib == ie || (word(ib, "NULL") && ie == ib + 1))
@@ -255,12 +250,12 @@ std::vector<std::string> Translator::block(int b, int e)
         if ((type != Tok::Word && type != Tok::Quoted) ||
             (type == Tok::Word && isDelimiter(t[std::size_t(ib)].upper)) || word(ib, "BEGIN") ||
             word(ib, "IF") || word(ib, "COMMIT") || word(ib, "ROLLBACK") || word(ib, "LOOP"))
-            fail("ORA-00900: cannot translate PL/SQL statement \"" + t[std::size_t(ib)].text + "\"");
+            fail(900, "cannot translate PL/SQL statement \"" + t[std::size_t(ib)].text + "\"");
         // A procedure call, with or without arguments.
         std::string call;
         const int next = chain(ib, ie, call);
         if (next != ie)
-            fail("ORA-00900: cannot translate PL/SQL statement \"" + t[std::size_t(ib)].text + "\"");
+            fail(900, "cannot translate PL/SQL statement \"" + t[std::size_t(ib)].text + "\"");
         if (call.empty() || call.back() != ')')
             call += "()";
         out.push_back("SELECT " + call);
@@ -275,7 +270,7 @@ std::string Translator::setRole(int b, int e)
         if (k.type == Tok::Quoted || k.type == Tok::String)
             return unquote(k.text);
         if (k.type != Tok::Word)
-            fail("ORA-00933: SQL command not properly ended");
+            fail(933, "SQL command not properly ended");
         return upper ? k.upper : k.text;
     };
     auto literal = [](const std::string& s) {
@@ -288,12 +283,12 @@ std::string Translator::setRole(int b, int e)
         return out + "'";
     };
     if (e < b + 3)
-        fail("ORA-01919: role does not exist");
+        fail(1919, "role does not exist");
     const std::string role = name(b + 2, true);
     std::string password = "NULL";
     if (e > b + 3) {
         if (!word(b + 3, "IDENTIFIED") || !word(b + 4, "BY") || e != b + 6)
-            fail("ORA-00933: SQL command not properly ended");
+            fail(933, "SQL command not properly ended");
         password = literal(name(b + 5, false));
     }
     return "SELECT morva__set_role(" + literal(role) + ", " + password + ")";
@@ -303,7 +298,7 @@ int Translator::target(int i, int e, Out& o)
 {
     std::vector<int> parts{i};
     if (i >= e || (t[std::size_t(i)].type != Tok::Word && t[std::size_t(i)].type != Tok::Quoted))
-        fail("ORA-00903: invalid table name");
+        fail(903, "invalid table name");
     int j = i + 1;
     while (j + 1 < e && t[std::size_t(j)].type == Tok::Dot) {
         parts.push_back(j + 1);
@@ -318,7 +313,7 @@ int Translator::target(int i, int e, Out& o)
     else if (parts.size() == 1)
         o.add(t[std::size_t(i)].text);
     else
-        fail("ORA-00903: invalid table name");
+        fail(903, "invalid table name");
     if (j < e && (t[std::size_t(j)].type == Tok::Quoted ||
                   (t[std::size_t(j)].type == Tok::Word && !isDelimiter(t[std::size_t(j)].upper)))) {
         o.add("AS");
@@ -332,7 +327,7 @@ void Translator::insert(int b, int e, Out& o)
 {
     o.add("INSERT");
     if (!word(b + 1, "INTO"))
-        fail("ORA-00925: missing INTO keyword");
+        fail(925, "missing INTO keyword");
     o.add("INTO");
     int i = target(b + 2, e, o);
     if (i < e && t[std::size_t(i)].type == Tok::LParen && !word(i + 1, "SELECT") &&
@@ -345,17 +340,17 @@ void Translator::insert(int b, int e, Out& o)
     if (word(i, "VALUES")) {
         o.add("VALUES");
         if (i + 1 >= e || t[std::size_t(i + 1)].type != Tok::LParen)
-            fail("ORA-00926: missing VALUES keyword");
+            fail(926, "missing VALUES keyword");
         const int close = t[std::size_t(i + 1)].match;
         o.add("(");
         expr(i + 2, close, o);
         o.add(")");
         if (close + 1 != e)
-            fail("ORA-00933: SQL command not properly ended");
+            fail(933, "SQL command not properly ended");
         return;
     }
     if (i >= e)
-        fail("ORA-00926: missing VALUES keyword");
+        fail(926, "missing VALUES keyword");
     query(i, e, o);
 }
 
@@ -364,7 +359,7 @@ void Translator::update(int b, int e, Out& o)
     o.add("UPDATE");
     const int i = target(b + 1, e, o);
     if (!word(i, "SET"))
-        fail("ORA-00971: missing SET keyword");
+        fail(971, "missing SET keyword");
     o.add("SET");
     const int w = find(i + 1, e, "WHERE");
     expr(i + 1, w, o);
@@ -384,7 +379,7 @@ void Translator::remove(int b, int e, Out& o)
     i = target(i, e, o);
     if (i < e) {
         if (!word(i, "WHERE"))
-            fail("ORA-00933: SQL command not properly ended");
+            fail(933, "SQL command not properly ended");
         o.add("WHERE");
         expr(i + 1, e, o);
     }
@@ -400,7 +395,7 @@ void Translator::query(int b, int e, Out& o)
         ++i;
         for (;;) {
             if (i >= e)
-                fail("ORA-00928: missing SELECT keyword");
+                fail(928, "missing SELECT keyword");
             o.add(t[std::size_t(i)].text);
             ++i;
             if (i < e && t[std::size_t(i)].type == Tok::LParen) {
@@ -410,7 +405,7 @@ void Translator::query(int b, int e, Out& o)
                 i = t[std::size_t(i)].match + 1;
             }
             if (!word(i, "AS") || i + 1 >= e || t[std::size_t(i + 1)].type != Tok::LParen)
-                fail("ORA-00905: missing keyword");
+                fail(905, "missing keyword");
             o.add("AS (");
             query(i + 2, t[std::size_t(i + 1)].match, o);
             o.add(")");
@@ -447,7 +442,7 @@ void Translator::query(int b, int e, Out& o)
 void Translator::compoundMember(int b, int e, Out& o)
 {
     if (b >= e)
-        fail("ORA-00928: missing SELECT keyword");
+        fail(928, "missing SELECT keyword");
     if (t[std::size_t(b)].type == Tok::LParen) {
         // SQLite takes no parenthesised members; a sub-query in FROM means the same.
         const int close = t[std::size_t(b)].match;
@@ -456,9 +451,8 @@ void Translator::compoundMember(int b, int e, Out& o)
         o.add(")");
         if (close + 1 < e) {
             if (!word(close + 1, "ORDER") || !word(close + 2, "BY"))
-                fail("ORA-00933: SQL command not properly ended");
-            o.add("ORDER BY");
-            expr(close + 3, e, o);
+                fail(933, "SQL command not properly ended");
+            orderBy(close + 3, e, o);
         }
         return;
     }
@@ -468,7 +462,7 @@ void Translator::compoundMember(int b, int e, Out& o)
 void Translator::selectBlock(int b, int e, Out& o)
 {
     if (!word(b, "SELECT"))
-        fail("ORA-00928: missing SELECT keyword");
+        fail(928, "missing SELECT keyword");
     o.add("SELECT");
     int i = b + 1;
     if (word(i, "DISTINCT") || word(i, "UNIQUE")) {
@@ -490,9 +484,9 @@ void Translator::selectBlock(int b, int e, Out& o)
         else if (word(j, "ORDER") && word(j + 1, "BY") && order == e)
             order = j;
         else if (word(j, "INTO") && from == e)
-            fail("ORA-00900: SELECT INTO cannot be translated");
+            fail(900, "SELECT INTO cannot be translated");
         else if ((word(j, "CONNECT") && word(j + 1, "BY")) || (word(j, "START") && word(j + 1, "WITH")))
-            fail("ORA-00900: hierarchical queries cannot be translated");
+            fail(900, "hierarchical queries cannot be translated");
         else if (word(j, "FOR") && word(j + 1, "UPDATE") && tail == e)
             tail = j;   // row locks mean nothing in a single-writer store
     }
@@ -520,16 +514,41 @@ void Translator::selectBlock(int b, int e, Out& o)
         o.add("HAVING");
         expr(having + 1, next(having), o);
     }
-    if (order < e) {
-        o.add("ORDER BY");
-        expr(order + 2, next(order), o);
+    if (order < e)
+        orderBy(order + 2, next(order), o);
+}
+
+// Oracle sorts nulls as the largest value: last going up, first going down. SQLite does the
+// opposite, so every key without its own NULLS clause gets Oracle's.
+void Translator::orderBy(int b, int e, Out& o)
+{
+    o.add("ORDER BY");
+    const auto keys = split(b, e, Tok::Comma);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        int end = keys[k].second;
+        const bool nulls = end - keys[k].first >= 2 && word(end - 2, "NULLS") &&
+                           (word(end - 1, "FIRST") || word(end - 1, "LAST"));
+        if (nulls)
+            end -= 2;
+        const bool descending = end > keys[k].first && word(end - 1, "DESC");
+        if (end > keys[k].first && (descending || word(end - 1, "ASC")))
+            --end;
+        if (end <= keys[k].first)
+            fail(936, "missing expression");
+        if (k)
+            o.add(",");
+        expr(keys[k].first, end, o);
+        if (descending)
+            o.add("DESC");
+        o.add(nulls ? "NULLS " + t[std::size_t(keys[k].second - 1)].upper
+                    : descending ? "NULLS FIRST" : "NULLS LAST");
     }
 }
 
 void Translator::selectItem(int b, int e, Out& o)
 {
     if (b >= e)
-        fail("ORA-00936: missing expression");
+        fail(936, "missing expression");
     int exprEnd = e;
     std::string alias;
     const Token& last = t[std::size_t(e - 1)];
@@ -591,7 +610,7 @@ void Translator::expr(int b, int e, Out& o)
     for (int i = b; i < e;) {
         if (isMarker(i)) {
             if (!m_removedMarkers.count(i))
-                fail("ORA-00900: the outer-join marker (+) cannot be translated here");
+                fail(900, "the outer-join marker (+) cannot be translated here");
             i = t[std::size_t(i)].match + 1;
             continue;
         }
@@ -603,11 +622,11 @@ void Translator::expr(int b, int e, Out& o)
         switch (k.type) {
         case Tok::Op:
             if (k.text == "||" || k.text == "/")
-                fail("ORA-00936: missing expression");
+                fail(936, "missing expression");
             o.add(k.text == "^=" ? "<>" : k.text);
             break;
         case Tok::Semicolon:
-            fail("ORA-00911: invalid character");
+            fail(911, "invalid character");
         default:
             o.add(k.text);
         }
@@ -619,7 +638,7 @@ int Translator::arithmetic(int i, int e, Out& o)
 {
     auto need = [&](int at) {
         if (!operandStart(at, e))
-            fail("ORA-00936: missing expression");
+            fail(936, "missing expression");
     };
     std::function<Node(int&)> add, mul, unary;
     unary = [&](int& at) -> Node {
@@ -704,14 +723,14 @@ int Translator::operand(int i, int e, std::string& text)
             text = "'" + value + "'";
             next = i + 2;
         } else if (word(i, "INTERVAL")) {
-            fail("ORA-00900: INTERVAL literals cannot be translated");
+            fail(900, "INTERVAL literals cannot be translated");
         } else {
             next = chain(i, e, text);
         }
     }
     if (next < e && isMarker(next)) {
         if (!m_removedMarkers.count(next))
-            fail("ORA-00900: the outer-join marker (+) cannot be translated here");
+            fail(900, "the outer-join marker (+) cannot be translated here");
         next = t[std::size_t(next)].match + 1;
     }
     return next;
@@ -753,7 +772,7 @@ int Translator::chain(int i, int e, std::string& text)
         else if (n == 3 && schemaFirst)
             sequence = joinStoreName(part(0), part(1));
         else
-            fail("ORA-02289: sequence does not exist");
+            fail(2289, "sequence does not exist");
         const char* fn = upperPart(n - 1) == "NEXTVAL" ? "ora_nextval('" : "ora_currval('";
         text = fn + sequence + "')";
         return j;
@@ -773,7 +792,7 @@ int Translator::chain(int i, int e, std::string& text)
         else if (u == "USER")
             text = "ora_user()";
         else if (u == "ROWNUM" || u == "LEVEL")
-            fail("ORA-00900: " + u + " cannot be translated");
+            fail(900, "" + u + " cannot be translated");
         else
             text = t[std::size_t(i)].text;
         return j;

@@ -42,6 +42,7 @@ private:
     void compoundMember(int b, int e, Out& o);
     void selectBlock(int b, int e, Out& o);
     void selectItem(int b, int e, Out& o);
+    void orderBy(int b, int e, Out& o);   // the keys after ORDER BY
 
     // FROM and WHERE, with Oracle's (+) outer joins (outer_join.cpp)
     void fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o);

@@ -1,11 +1,13 @@
 #include "platform/db/sqlite/sqlite_store.h"
 
 #include "platform/db/dialect.h"
+#include "platform/db/sqlite/prepared_statement.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <sqlite3.h>
+#include <unordered_map>
 
 namespace db::sqlite {
 
@@ -17,21 +19,19 @@ using dialect::Translation;
 // Idle prepared statements kept per connection; enough for the statements of a screen.
 constexpr int kCacheSize = 64;
 
-const char* const kNotConnected = "ORA-03114: not connected to ORACLE";
+[[noreturn]] void notConnected()
+{
+    throw Error(3114, "not connected to ORACLE");
+}
 
 // A translated text and its prepared SQLite statements, owned by one user at a time.
 struct Prepared {
     std::shared_ptr<const Translation> translation;
-    std::vector<sqlite3_stmt*> stmts;
+    std::vector<StatementPtr> stmts;
     std::vector<ColumnInfo> columns; // of a query, described once
     quint64 lastUse = 0;
 
-    void finalize()
-    {
-        for (sqlite3_stmt* s : stmts)
-            sqlite3_finalize(s);
-        stmts.clear();
-    }
+    void finalize() { stmts.clear(); }
 };
 
 // Shared by the connection and its statements, so a statement that outlives its connection
@@ -39,7 +39,7 @@ struct Prepared {
 struct Core {
     sqlite3* db = nullptr;
     ServerContext ctx;
-    QHash<QString, Prepared> idle;
+    std::unordered_map<QString, Prepared> idle;
     quint64 tick = 0;
 
     ~Core() { close(); }
@@ -48,8 +48,6 @@ struct Core {
 
     void close()
     {
-        for (Prepared& p : idle)
-            p.finalize();
         idle.clear();
         if (db)
             sqlite3_close_v2(db); // outstanding statements keep it alive until they finish
@@ -60,37 +58,36 @@ struct Core {
     {
         sqlite3* h = handle ? handle : db;
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
-        throw Error(dialect::oracleMessage(msg, sqlite3_extended_errcode(h), kind));
+        throw dialect::storeError(msg, sqlite3_extended_errcode(h), kind);
     }
 
     void exec(const char* sql)
     {
         if (!db)
-            throw Error(kNotConnected);
+            notConnected();
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(StatementKind::Other);
     }
 
     void giveBack(const QString& key, Prepared p)
     {
-        for (sqlite3_stmt* s : p.stmts) {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
+        for (const StatementPtr& s : p.stmts) {
+            sqlite3_reset(s.get());
+            sqlite3_clear_bindings(s.get());
         }
-        if (!db || idle.contains(key)) {
+        if (!db || idle.count(key)) {
             p.finalize();
             return;
         }
         if (idle.size() >= kCacheSize) {
             auto oldest = idle.begin();
             for (auto it = idle.begin(); it != idle.end(); ++it)
-                if (it->lastUse < oldest->lastUse)
+                if (it->second.lastUse < oldest->second.lastUse)
                     oldest = it;
-            oldest->finalize();
             idle.erase(oldest);
         }
         p.lastUse = ++tick;
-        idle.insert(key, std::move(p));
+        idle.emplace(key, std::move(p));
     }
 };
 
@@ -108,9 +105,9 @@ public:
     {
         const auto kind = m_p.translation->kind;
         m_query = kind != StatementKind::Block && m_p.stmts.size() == 1
-                  && sqlite3_column_count(m_p.stmts[0]) > 0;
+                  && sqlite3_column_count(m_p.stmts[0].get()) > 0;
         if (m_query && m_p.columns.empty()) {
-            sqlite3_stmt* s = m_p.stmts[0];
+            sqlite3_stmt* s = m_p.stmts[0].get();
             for (int i = 0; i < sqlite3_column_count(s); ++i) {
                 const char* decl = sqlite3_column_decltype(s, i);
                 m_p.columns.push_back({columnName(*m_p.translation, sqlite3_column_name(s, i)),
@@ -129,7 +126,8 @@ public:
     {
         if (m_started)
             reset();
-        for (sqlite3_stmt* s : m_p.stmts) {
+        for (const StatementPtr& held : m_p.stmts) {
+            sqlite3_stmt* s = held.get();
             if (n > sqlite3_bind_parameter_count(s))
                 continue;
             if (bindOne(s, n, v) != SQLITE_OK)
@@ -140,7 +138,7 @@ public:
     bool step() override
     {
         if (!m_core->isOpen())
-            throw Error(kNotConnected);
+            notConnected();
         m_started = true;
         return m_query ? stepQuery() : (runAll(), false);
     }
@@ -149,7 +147,7 @@ public:
     {
         // One locked call per cell instead of three: a connection is only ever used from one
         // thread, so reading the unprotected value right away is safe.
-        sqlite3_value* v = sqlite3_column_value(m_p.stmts[0], i);
+        sqlite3_value* v = sqlite3_column_value(m_p.stmts[0].get(), i);
         switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
         case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
@@ -167,8 +165,8 @@ public:
 
     void reset() override
     {
-        for (sqlite3_stmt* s : m_p.stmts)
-            sqlite3_reset(s);
+        for (const StatementPtr& held : m_p.stmts)
+            sqlite3_reset(held.get());
         m_started = m_done = false;
         m_rows = 0;
     }
@@ -224,7 +222,7 @@ private:
     {
         if (m_done)
             return false;
-        sqlite3_stmt* s = m_p.stmts[0];
+        sqlite3_stmt* s = m_p.stmts[0].get();
         int rc = sqlite3_step(s);
         if (rc == SQLITE_ABORT_ROLLBACK && resume())
             rc = sqlite3_step(s);
@@ -243,7 +241,7 @@ private:
     // run the query again and skip the rows already delivered.
     bool resume()
     {
-        sqlite3_stmt* s = m_p.stmts[0];
+        sqlite3_stmt* s = m_p.stmts[0].get();
         sqlite3_reset(s);
         for (qint64 i = 0; i < m_rows; ++i)
             if (sqlite3_step(s) != SQLITE_ROW)
@@ -260,7 +258,8 @@ private:
         const bool atomic = m_p.stmts.size() > 1;
         if (atomic)
             m_core->exec("SAVEPOINT morva_block");
-        for (sqlite3_stmt* s : m_p.stmts) {
+        for (const StatementPtr& held : m_p.stmts) {
+            sqlite3_stmt* s = held.get();
             int rc;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             }
@@ -291,7 +290,7 @@ private:
         const int code = sqlite3_extended_errcode(m_core->db);
         sqlite3_reset(s);
         m_done = true;
-        throw Error(dialect::oracleMessage(msg, code, m_p.translation->kind));
+        throw dialect::storeError(msg, code, m_p.translation->kind);
     }
 
     std::shared_ptr<Core> m_core;
@@ -311,10 +310,10 @@ public:
     std::unique_ptr<StoreStatement> prepare(const QString& sql) override
     {
         if (!m_core->isOpen())
-            throw Error(kNotConnected);
+            notConnected();
         auto it = m_core->idle.find(sql);
         if (it != m_core->idle.end()) {
-            Prepared p = std::move(*it);
+            Prepared p = std::move(it->second);
             m_core->idle.erase(it);
             return std::make_unique<Statement>(m_core, sql, std::move(p));
         }
@@ -351,7 +350,7 @@ private:
                                    &tail) != SQLITE_OK)
                 m_core->fail(p.translation->kind);
             if (s) // null for blanks and comments
-                p.stmts.push_back(s);
+                p.stmts.emplace_back(s);
             if (!tail || tail <= sql)
                 break;
             sql = tail;
@@ -385,7 +384,7 @@ std::unique_ptr<StoreConnection> open(const QString& path, const QString& userNa
     if (rc != SQLITE_OK) {
         const QString msg = core->db ? QString::fromUtf8(sqlite3_errmsg(core->db))
                                      : QString::fromUtf8(sqlite3_errstr(rc));
-        throw Error(dialect::oracleMessage(msg, rc, StatementKind::Other));
+        throw dialect::storeError(msg, rc, StatementKind::Other);
     }
     sqlite3_extended_result_codes(core->db, 1);
     sqlite3_busy_timeout(core->db, 5000);

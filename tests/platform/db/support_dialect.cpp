@@ -44,11 +44,11 @@ QStringList OracleDb::rows(const QString& oracleSql)
         out.clear();
         sqlite3_stmt* s = nullptr;
         auto fail = [&] {
-            const QString msg = db::dialect::oracleMessage(
+            const db::Error error = db::dialect::storeError(
                 QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db), tr->kind,
                 QString::fromStdString(text));
             sqlite3_finalize(s);
-            throw db::Error(msg);
+            throw error;
         };
         if (sqlite3_prepare_v2(m_db, text.c_str(), -1, &s, nullptr) != SQLITE_OK)
             fail();

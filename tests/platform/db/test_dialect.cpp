@@ -52,6 +52,8 @@ private slots:
     void names();
     void translation_data();
     void translation();
+    void nullOrder_data();
+    void nullOrder();
     void outerJoins_data();
     void outerJoins();
     void untranslatable_data();
@@ -132,6 +134,34 @@ void TestDialect::translation_data()
     QTest::newRow("set role") << "SET ROLE morva_user IDENTIFIED BY \"Se'gredo\"" << block
                               << "SELECT morva__set_role('MORVA_USER', 'Se''gredo')";
     QTest::newRow("other passes through") << "COMMIT" << int(StatementKind::Other) << "COMMIT";
+    QTest::newRow("order by gets Oracle's null order")
+        << "select a from t order by a, b desc, c asc nulls first, d desc nulls last" << select
+        << "SELECT a FROM t ORDER BY a NULLS LAST, b DESC NULLS FIRST, c NULLS FIRST, d DESC NULLS LAST";
+}
+
+void TestDialect::nullOrder_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ascending puts nulls last") << "select n from t order by n" << "1,2,<null>";
+    QTest::newRow("ascending keyword") << "select n from t order by n asc" << "1,2,<null>";
+    QTest::newRow("descending puts nulls first") << "select n from t order by n desc" << "<null>,2,1";
+    QTest::newRow("nulls first kept") << "select n from t order by n nulls first" << "<null>,1,2";
+    QTest::newRow("nulls last kept") << "select n from t order by n desc nulls last" << "2,1,<null>";
+    QTest::newRow("by position") << "select n from t order by 1 desc" << "<null>,2,1";
+    QTest::newRow("second key") << "select n from t order by k, n" << "1,2,<null>";
+    QTest::newRow("compound")
+        << "select n from t where n = 1 union all select n from t where n is null order by 1" << "1,<null>";
+    QTest::newRow("parenthesised member")
+        << "(select n from t) order by 1 desc" << "<null>,2,1";
+}
+
+void TestDialect::nullOrder()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    OracleDb oracle("CREATE TABLE t(k INTEGER, n INTEGER); INSERT INTO t VALUES(0, 2),(0, NULL),(0, 1);");
+    QCOMPARE(oracle.rows(sql).join(','), expected);
 }
 
 void TestDialect::translation()

@@ -124,7 +124,7 @@ void TestSession::failingAfterConnectClosesTheConnection()
     db::Database d;
     d.setDatabaseName("Data_Base");
     d.setParams(file.params());
-    d.afterConnect = [](db::Database&) { throw db::Error("ORA-01031: insufficient privileges"); };
+    d.afterConnect = [](db::Database&) { throw db::Error(1031, "insufficient privileges"); };
     db::Query q;
     q.setDatabaseName("Data_Base");
     q.setSqlText("select * from item");

@@ -1,0 +1,84 @@
+// NUMBER(p,s) columns keep Oracle's rules on the embedded store: values rounded to the scale,
+// too many digits refused with ORA-01438, text that is no number with ORA-01722.
+#include "support_dialect.h"
+
+#include "platform/db/sqlite/column_rules.h"
+#include "platform/db/types.h"
+
+#include <QtTest>
+
+using testdialect::OracleDb;
+
+namespace {
+const char* const kTable =
+    "CREATE TABLE morva_fro__t(id INTEGER PRIMARY KEY, temperatura NUMBER(5,2), tipo NUMBER(1),"
+    " livre NUMBER, texto VARCHAR2(10));"
+    "INSERT INTO morva_fro__t(id) VALUES(1);";
+} // namespace
+
+class TestColumnRules : public QObject {
+    Q_OBJECT
+private slots:
+    void writes_data();
+    void writes();
+    void installingTwiceChangesNothing();
+};
+
+void TestColumnRules::writes_data()
+{
+    QTest::addColumn<QString>("assignment"); // column = value, written by insert and by update
+    QTest::addColumn<QString>("stored");     // what reads back, or the error
+    QTest::newRow("rounded to the scale") << "temperatura = -13.456" << "-13.46";
+    QTest::newRow("rounded half away from zero") << "temperatura = 2.675" << "2.68";
+    QTest::newRow("kept when it fits") << "temperatura = -25" << "-25";
+    QTest::newRow("largest that fits") << "temperatura = 999.994" << "999.99";
+    QTest::newRow("rounds past the precision") << "temperatura = 999.995"
+        << "ORA-01438: value larger than specified precision allowed for this column";
+    QTest::newRow("too many digits") << "temperatura = 1000"
+        << "ORA-01438: value larger than specified precision allowed for this column";
+    QTest::newRow("negative too many digits") << "temperatura = -1000.5"
+        << "ORA-01438: value larger than specified precision allowed for this column";
+    QTest::newRow("text that is a number") << "temperatura = '12.345'" << "12.35";
+    QTest::newRow("text that is no number") << "temperatura = 'abc'" << "ORA-01722: invalid number";
+    QTest::newRow("null") << "temperatura = null" << "<null>";
+    QTest::newRow("scale 0 rounds to a whole number") << "tipo = 2.5" << "3";
+    QTest::newRow("one digit") << "tipo = 10"
+        << "ORA-01438: value larger than specified precision allowed for this column";
+    QTest::newRow("NUMBER without precision keeps everything") << "livre = 123456789.123456" << "123456789.123456";
+    QTest::newRow("text column untouched") << "texto = '1.234'" << "1.234";
+}
+
+void TestColumnRules::writes()
+{
+    QFETCH(QString, assignment);
+    QFETCH(QString, stored);
+    const QString column = assignment.section('=', 0, 0).trimmed();
+    const QString value = assignment.section('=', 1).trimmed();
+    for (const QString& write : {"insert into morva_fro.t (id, " + column + ") values (2, " + value + ")",
+                                 "update morva_fro.t set " + assignment + " where id = 1"}) {
+        OracleDb db(kTable);
+        db::sqlite::installColumnRules(db.handle());
+        QString got;
+        try {
+            db.rows(write);
+            got = db.value("select " + column + " from morva_fro.t where id = " +
+                           (write.startsWith("insert") ? "2" : "1"));
+        } catch (const db::Error& e) {
+            got = e.message();
+        }
+        QCOMPARE(got, stored);
+    }
+}
+
+void TestColumnRules::installingTwiceChangesNothing()
+{
+    OracleDb db(kTable);
+    db::sqlite::installColumnRules(db.handle());
+    db::sqlite::installColumnRules(db.handle());
+    QCOMPARE(db.value("select count(*) from sqlite_master where type = 'trigger'"), QString("8"));
+    db.rows("update morva_fro.t set temperatura = 1.005 where id = 1");
+    QCOMPARE(db.value("select temperatura from morva_fro.t where id = 1"), QString("1.01"));
+}
+
+QTEST_GUILESS_MAIN(TestColumnRules)
+#include "test_column_rules.moc"
