@@ -1,6 +1,8 @@
 #include "module/shared/db_helpers.h"
 
+#include "platform/db/ascii.h"
 #include "platform/db/query.h"
+#include "platform/db/types.h"
 
 namespace {
 
@@ -16,26 +18,10 @@ QString variantText(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-// Only a to z: accented small letters and the small c with cedilla stay as they are.
-QString asciiUpper(const QString& s)
-{
-    QString r = s;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    return r;
-}
 
 QString keyText(const QVariant& v)
 {
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        const double d = v.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
-    }
-    return v.toString();
+    return v.isNull() ? QString() : db::numberText(v);
 }
 
 bool toBoolean(const QVariant& v)
@@ -93,7 +79,7 @@ QString NomeEmpresa(double codigoEmpresa)
     q.open();
     if (q.isEmpty())
         return QString();
-    return asciiUpper(q.fieldByName("NOME").asString());
+    return db::asciiUpper(q.fieldByName("NOME").asString());
 }
 
 QImage LogotipoEmpresa()

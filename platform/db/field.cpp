@@ -56,16 +56,6 @@ QDateTime parseDateTime(const QString& text)
     return QDateTime::fromString(t.toString(), Qt::ISODate);
 }
 
-QString numberText(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
-    return v.toString();
-}
 
 } // namespace
 

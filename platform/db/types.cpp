@@ -1,5 +1,8 @@
 #include "platform/db/types.h"
 
+#include <QLocale>
+#include <cmath>
+
 
 namespace db {
 
@@ -23,6 +26,17 @@ Error Error::fromOracleMessage(const QString& message)
             e.m_oraCode = code;
     }
     return e;
+}
+
+QString numberText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    return v.toString();
 }
 
 QString fieldTypeName(FieldType t)

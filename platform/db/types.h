@@ -38,4 +38,9 @@ private:
 
 QString fieldTypeName(FieldType t);
 
+// A number as the database reads it back from text: whole values without a fraction or an
+// exponent (exactly, up to 15 digits), anything else in the shortest form that reads back the same.
+// Values that are not floating point go through QVariant::toString.
+QString numberText(const QVariant& v);
+
 } // namespace db

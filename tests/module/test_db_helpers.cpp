@@ -78,6 +78,8 @@ private slots:
         QTest::newRow("whole float key") << "RAZAO_SOCIAL" << "" << QVariant(98.0) << QVariant("Logo");
         QTest::newRow("text key") << "RAZAO_SOCIAL" << "" << QVariant("98") << QVariant("Logo");
         QTest::newRow("no row") << "RAZAO_SOCIAL" << "" << QVariant(12345) << QVariant();
+        QTest::newRow("key past 64 bits") << "RAZAO_SOCIAL" << "" << QVariant(1e20) << QVariant();
+        QTest::newRow("key past 64 bits negative") << "RAZAO_SOCIAL" << "" << QVariant(-9.3e18) << QVariant();
         QTest::newRow("null value") << "NOME_FANTASIA" << "" << QVariant(99) << QVariant();
         QTest::newRow("condition holds") << "RAZAO_SOCIAL" << "RAZAO_SOCIAL LIKE 'Lo%' OR 1 = 0"
                                          << QVariant(98) << QVariant("Logo");

@@ -1,5 +1,6 @@
 // Oracle arithmetic, concatenation and the null/number functions. The translator turns
 // + - * / || into ora_add, ora_sub, ora_mul, ora_div and ora_cat.
+#include "platform/db/ascii.h"
 #include "platform/db/dialect/function_support.h"
 
 #include <cmath>
@@ -253,9 +254,7 @@ void dateTruncOrRound(sqlite3_context* c, int n, sqlite3_value** a, const Civil&
     std::string_view fmt = n > 1 ? rawText(a[1]) : std::string_view("DD");
     if (n > 1 && isNull(a[1]))
         return sqlite3_result_null(c);
-    std::string f;
-    for (char ch : fmt)
-        f += char(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+    const std::string f = asciiUpper(fmt);
     if (f == "DD" || f == "DDD" || f == "J") {
         if (round && d.hour >= 12)
             return resultDateSeconds(c, toSeconds({d.year, d.month, d.day, 0, 0, 0}) + kDay);

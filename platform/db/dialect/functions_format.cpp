@@ -1,5 +1,6 @@
 // TO_CHAR and TO_DATE with Oracle's format models (the subset the suite writes), and the
 // numeric format 0/9 digits, sign position, FM, D/G and ./, separators.
+#include "platform/db/ascii.h"
 #include "platform/db/dialect/function_support.h"
 
 #include <QDateTime>
@@ -12,18 +13,13 @@ namespace db::dialect::detail {
 
 namespace {
 
-char upperAscii(char ch)
-{
-    return ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch;
-}
-
 bool startsWith(std::string_view s, std::size_t at, const char* word)
 {
     const std::size_t n = std::strlen(word);
     if (at + n > s.size())
         return false;
     for (std::size_t k = 0; k < n; ++k)
-        if (upperAscii(s[at + k]) != word[k])
+        if (asciiUpper(s[at + k]) != word[k])
             return false;
     return true;
 }
@@ -50,7 +46,7 @@ void toCharNumber(sqlite3_context* c, double v, std::string_view format)
 {
     std::string f;
     for (const char ch : format)
-        f += upperAscii(ch);
+        f += asciiUpper(ch);
     bool fm = false;
     if (f.rfind("FM", 0) == 0) {
         fm = true;
@@ -276,6 +272,36 @@ struct DateParts {
     bool pm = false, twelveHour = false;
 };
 
+// The two-digit elements of a date format: where the value goes and the range Oracle accepts.
+// Longer names come first where one begins another (HH24 before HH).
+struct NumericElement {
+    const char* name;
+    int min, max;
+    const char* error;
+    int DateParts::*field;
+    bool twelveHour;
+};
+const NumericElement kNumericElements[] = {
+    {"MM", 1, 12, "ORA-01843: not a valid month", &DateParts::month, false},
+    {"MI", 0, 59, "ORA-01851: minutes must be between 0 and 59", &DateParts::minute, false},
+    {"DD", 1, 31, "ORA-01847: day of month must be between 1 and last day of month", &DateParts::day, false},
+    {"HH24", 0, 23, "ORA-01850: hour must be between 0 and 23", &DateParts::hour, false},
+    {"HH12", 1, 12, "ORA-01849: hour must be between 1 and 12", &DateParts::hour, true},
+    {"HH", 1, 12, "ORA-01849: hour must be between 1 and 12", &DateParts::hour, true},
+    {"SS", 0, 59, "ORA-01852: seconds must be between 0 and 59", &DateParts::second, false},
+};
+
+// The element that the format has at k, moving k past it; null when none is there.
+const NumericElement* takeNumericElement(std::string_view f, std::size_t& k)
+{
+    for (const NumericElement& e : kNumericElements)
+        if (startsWith(f, k, e.name)) {
+            k += std::strlen(e.name);
+            return &e;
+        }
+    return nullptr;
+}
+
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool isAlnum(char ch)
 {
@@ -353,55 +379,15 @@ bool parseDateText(sqlite3_context* c, std::string_view s, std::string_view f, C
                 return false;
             }
             p.month = found + 1;
-        } else if (take("MM")) {
+        } else if (const NumericElement* e = takeNumericElement(f, k)) {
             if (!readNumber(c, s, i, 2, v))
                 return false;
-            if (v < 1 || v > 12) {
-                resultError(c, "ORA-01843: not a valid month");
+            if (v < e->min || v > e->max) {
+                resultError(c, e->error);
                 return false;
             }
-            p.month = v;
-        } else if (take("MI")) {
-            if (!readNumber(c, s, i, 2, v))
-                return false;
-            if (v > 59) {
-                resultError(c, "ORA-01851: minutes must be between 0 and 59");
-                return false;
-            }
-            p.minute = v;
-        } else if (take("DD")) {
-            if (!readNumber(c, s, i, 2, v))
-                return false;
-            if (v < 1 || v > 31) {
-                resultError(c, "ORA-01847: day of month must be between 1 and last day of month");
-                return false;
-            }
-            p.day = v;
-        } else if (take("HH24")) {
-            if (!readNumber(c, s, i, 2, v))
-                return false;
-            if (v > 23) {
-                resultError(c, "ORA-01850: hour must be between 0 and 23");
-                return false;
-            }
-            p.hour = v;
-        } else if (take("HH12") || take("HH")) {
-            if (!readNumber(c, s, i, 2, v))
-                return false;
-            if (v < 1 || v > 12) {
-                resultError(c, "ORA-01849: hour must be between 1 and 12");
-                return false;
-            }
-            p.hour = v % 12;
-            p.twelveHour = true;
-        } else if (take("SS")) {
-            if (!readNumber(c, s, i, 2, v))
-                return false;
-            if (v > 59) {
-                resultError(c, "ORA-01852: seconds must be between 0 and 59");
-                return false;
-            }
-            p.second = v;
+            p.*(e->field) = e->twelveHour ? v % 12 : v;
+            p.twelveHour = p.twelveHour || e->twelveHour;
         } else if (take("AM") || take("PM")) {
             if (startsWith(s, i, "PM"))
                 p.pm = true;

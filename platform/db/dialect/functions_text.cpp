@@ -1,5 +1,6 @@
 // Text functions with Oracle's semantics: positions count characters, not bytes; an empty
 // result is null; LIKE is case-sensitive.
+#include "platform/db/ascii.h"
 #include "platform/db/dialect/function_support.h"
 
 #include <QString>
@@ -31,12 +32,8 @@ void changeCase(sqlite3_context* c, sqlite3_value* v, bool upper)
     }
     std::string& out = scratchBuffer(1);
     out.assign(s);
-    for (char& ch : out) {
-        if (upper && ch >= 'a' && ch <= 'z')
-            ch = char(ch - 32);
-        else if (!upper && ch >= 'A' && ch <= 'Z')
-            ch = char(ch + 32);
-    }
+    for (char& ch : out)
+        ch = upper ? asciiUpper(ch) : asciiLower(ch);
     resultText(c, out);
 }
 void upper(sqlite3_context* c, int, sqlite3_value** a) { changeCase(c, a[0], true); }

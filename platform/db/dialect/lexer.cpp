@@ -1,4 +1,5 @@
 #include "platform/db/dialect/lexer.h"
+#include "platform/db/ascii.h"
 #include "platform/db/types.h"
 
 namespace db::dialect::detail {
@@ -26,12 +27,8 @@ std::vector<Token> tokenize(const std::string& s)
     std::size_t i = 0;
     auto push = [&](Tok type, std::size_t from, std::size_t to) {
         Token t{type, s.substr(from, to - from), {}, -1};
-        if (type == Tok::Word) {
-            t.upper = t.text;
-            for (char& ch : t.upper)
-                if (ch >= 'a' && ch <= 'z')
-                    ch = char(ch - 32);
-        }
+        if (type == Tok::Word)
+            t.upper = asciiUpper(t.text);
         out.push_back(std::move(t));
     };
     while (i < n) {
@@ -130,6 +127,34 @@ std::vector<Token> tokenize(const std::string& s)
     if (!open.empty())
         throw Error(907, "missing right parenthesis");
     return out;
+}
+
+std::string unquote(const std::string& quoted)
+{
+    Q_ASSERT(quoted.size() >= 2);
+    std::string out;
+    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+        out += quoted[i];
+        if (quoted[i] == quoted.front() && quoted[i + 1] == quoted.front())
+            ++i;
+    }
+    return out;
+}
+
+std::string quote(std::string_view text, char quoteChar)
+{
+    std::string out(1, quoteChar);
+    for (const char ch : text) {
+        out += ch;
+        if (ch == quoteChar)
+            out += quoteChar;
+    }
+    return out + quoteChar;
+}
+
+std::string nameKey(const Token& k)
+{
+    return k.type == Tok::Quoted ? unquote(k.text) : k.upper;
 }
 
 } // namespace db::dialect::detail

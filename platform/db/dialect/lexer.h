@@ -3,6 +3,7 @@
 #include "platform/db/types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db::dialect::detail {
@@ -21,6 +22,13 @@ struct Token {
 {
     throw Error(oraCode, QString::fromStdString(text));
 }
+
+// The text of a quoted literal or name without its quotes, doubled quotes made single.
+std::string unquote(const std::string& quoted);
+// Text in the given quotes (' for a literal, " for a name), inner quotes doubled.
+std::string quote(std::string_view text, char quoteChar);
+// A name as Oracle compares it: a word in capitals, a quoted name as written.
+std::string nameKey(const Token& k);
 
 // Throws db::Error for unterminated literals, comments and unbalanced parentheses.
 std::vector<Token> tokenize(const std::string& sql);

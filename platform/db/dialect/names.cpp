@@ -1,5 +1,6 @@
 #include "platform/db/dialect.h"
 #include "platform/db/dialect/names.h"
+#include "platform/db/ascii.h"
 
 #include <vector>
 
@@ -17,24 +18,15 @@ std::vector<std::string>& schemas()
 namespace {
 void appendLower(std::string& out, std::string_view s)
 {
-    for (const char ch : s)
-        out += ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch;
+    out += asciiLower(s);
 }
 } // namespace
 
 bool isKnownSchema(std::string_view name)
 {
-    for (const std::string& s : schemas()) {
-        if (s.size() != name.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < s.size() && same; ++i) {
-            const char ch = name[i];
-            same = (ch >= 'A' && ch <= 'Z' ? char(ch + 32) : ch) == s[i];
-        }
-        if (same)
+    for (const std::string& s : schemas())
+        if (asciiEqualIgnoringCase(s, name))
             return true;
-    }
     return false;
 }
 

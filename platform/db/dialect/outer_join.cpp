@@ -20,29 +20,16 @@ bool isJoinWord(const Token& k)
     return k.type == Tok::Word && words.count(k.upper);
 }
 
-std::string nameKey(const Token& k)
-{
-    if (k.type != Tok::Quoted)
-        return k.upper;
-    std::string out;
-    for (std::size_t i = 1; i + 1 < k.text.size(); ++i) {
-        out += k.text[i];
-        if (k.text[i] == '"')
-            ++i;
-    }
-    return out;
-}
-
-struct Item {
-    std::string text;
-    std::vector<std::string> keys;   // names its columns are qualified with
-    bool optional = false;
-    std::set<std::size_t> deps;
-    std::vector<std::string> on;
-    bool emitted = false;
-};
-
 } // namespace
+
+int JoinPlan::itemOf(const std::string& key) const
+{
+    for (std::size_t k = 0; k < items.size(); ++k)
+        for (const std::string& name : items[k].keys)
+            if (name == key)
+                return int(k);
+    return -1;
+}
 
 bool Translator::hasMarker(int b, int e) const
 {
@@ -102,22 +89,7 @@ int Translator::tableRef(int b, int e, Out& o, std::vector<std::string>* keys)
         o.add(")");
         i = t[std::size_t(i)].match + 1;
     } else {
-        std::vector<int> parts{i};
-        int j = i + 1;
-        while (j + 1 < e && t[std::size_t(j)].type == Tok::Dot) {
-            parts.push_back(j + 1);
-            j += 2;
-        }
-        const Token& first = t[std::size_t(parts[0])];
-        const Token& last = t[std::size_t(parts.back())];
-        lastName = nameKey(last);
-        if (parts.size() == 2 && isKnownSchema(nameKey(first)))
-            o.add(joinStoreName(nameKey(first), nameKey(last)));
-        else if (parts.size() == 1)
-            o.add(first.text);
-        else
-            fail(903, "invalid table name");
-        i = j;
+        i = objectName(i, e, o, &lastName);
     }
     if (word(i, "AS"))
         ++i;
@@ -163,44 +135,22 @@ void Translator::fromItem(int b, int e, Out& o, std::vector<std::string>* keys)
 
 void Translator::fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o)
 {
-    const auto entries = split(fromB, fromE, Tok::Comma);
-    if (whereB >= whereE || !hasMarker(whereB, whereE)) {
-        if (fromB < fromE) {
-            o.add("FROM");
-            for (std::size_t k = 0; k < entries.size(); ++k) {
-                if (k)
-                    o.add(",");
-                fromItem(entries[k].first, entries[k].second, o, nullptr);
-            }
-        }
-        if (whereB < whereE) {
-            o.add("WHERE");
-            expr(whereB, whereE, o);
-        }
-        return;
-    }
+    if (whereB >= whereE || !hasMarker(whereB, whereE))
+        return plainFromWhere(fromB, fromE, whereB, whereE, o);
     for (int j = fromB; j < fromE; j = skip(j, fromE))
         if (isJoinWord(t[std::size_t(j)]) || word(j, "ON"))
             fail(25156, "old style outer join (+) cannot be used with ANSI joins");
     if (find(whereB, whereE, "OR") < whereE)
         fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
 
-    std::vector<Item> items(entries.size());
-    for (std::size_t k = 0; k < entries.size(); ++k) {
+    JoinPlan plan;
+    for (const auto& [b, e] : split(fromB, fromE, Tok::Comma)) {
+        JoinItem item;
         Out text;
-        fromItem(entries[k].first, entries[k].second, text, &items[k].keys);
-        items[k].text = text.take();
+        fromItem(b, e, text, &item.keys);
+        item.text = text.take();
+        plan.items.push_back(std::move(item));
     }
-    auto itemOf = [&](const Token& qualifier) -> int {
-        const std::string key = nameKey(qualifier);
-        for (std::size_t k = 0; k < items.size(); ++k)
-            for (const std::string& name : items[k].keys)
-                if (name == key)
-                    return int(k);
-        return -1;
-    };
-
-    std::vector<std::string> remaining;
     for (const auto& [cb, ce] : conjuncts(whereB, whereE)) {
         std::vector<int> markers;
         for (int j = cb; j < ce; j = skip(j, ce))
@@ -209,70 +159,105 @@ void Translator::fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o)
         if (markers.empty()) {
             if (hasMarker(cb, ce))
                 fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
-            remaining.push_back(exprText(cb, ce));
+            plan.remaining.push_back(exprText(cb, ce));
             continue;
         }
-        for (int j = cb; j < ce; ++j) {
-            if (t[std::size_t(j)].type == Tok::LParen && (word(j + 1, "SELECT") || word(j + 1, "WITH")))
-                fail(1799, "a column may not be outer-joined to a subquery");
-            if (word(j, "IN"))
-                fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
-        }
-        // The table whose columns carry the marker.
-        int optional = -1;
-        for (const int m : markers) {
-            const int col = m - 1;
-            if (col < cb || (t[std::size_t(col)].type != Tok::Word && t[std::size_t(col)].type != Tok::Quoted))
-                fail(936, "missing expression");
-            if (col - 2 < cb || t[std::size_t(col - 1)].type != Tok::Dot)
-                fail(900, "cannot translate (+) on \"" + t[std::size_t(col)].text +
-                     "\": qualify the column with its table");
-            const int k = itemOf(t[std::size_t(col - 2)]);
-            if (k < 0)
-                fail(904, "\"" + nameKey(t[std::size_t(col - 2)]) + "\": invalid identifier");
-            if (optional >= 0 && optional != k)
-                fail(1468, "a predicate may reference only one outer-joined table");
-            optional = k;
-        }
-        // The tables the condition reads besides the optional one.
-        for (int j = cb; j < ce; ++j) {
-            const Token& k = t[std::size_t(j)];
-            if (k.type != Tok::Word && k.type != Tok::Quoted)
-                continue;
-            if (j > cb && t[std::size_t(j - 1)].type == Tok::Dot)
-                continue;
-            if (j + 2 < ce && t[std::size_t(j + 1)].type == Tok::Dot) {
-                if (!isKnownSchema(nameKey(k))) {
-                    const int dep = itemOf(k);
-                    if (dep >= 0 && dep != optional)
-                        items[std::size_t(optional)].deps.insert(std::size_t(dep));
-                }
-                continue;
-            }
-            const bool call = j + 1 < ce && t[std::size_t(j + 1)].type == Tok::LParen && !isMarker(j + 1);
-            static const std::set<std::string> notColumns = {
-                "NULL", "SYSDATE", "USER", "CASE", "END", "DATE", "TIMESTAMP", "AND", "OR", "NOT",
-                "IS", "LIKE", "ESCAPE", "BETWEEN", "WHEN", "THEN", "ELSE", "IN", "EXISTS"};
-            if (k.type == Tok::Word && (call || notColumns.count(k.upper)))
-                continue;
-            if (k.type == Tok::Word && j > cb && word(j - 1, "DATE"))
-                continue;
-            fail(900, "cannot translate (+): qualify the column \"" + k.text +
-                 "\" with its table");
-        }
+        const int optional = outerJoinedItem(cb, ce, markers, plan);
+        addJoinDependencies(cb, ce, optional, plan);
         for (const int m : markers)
             m_removedMarkers.insert(m);
-        items[std::size_t(optional)].optional = true;
-        items[std::size_t(optional)].on.push_back(exprText(cb, ce));
+        JoinItem& item = plan.items[std::size_t(optional)];
+        item.optional = true;
+        item.on.push_back(exprText(cb, ce));
     }
-
     // A table joined by its own filters only hangs off every required table.
-    for (std::size_t k = 0; k < items.size(); ++k)
-        if (items[k].optional && items[k].deps.empty())
-            for (std::size_t r = 0; r < items.size(); ++r)
-                if (!items[r].optional)
-                    items[k].deps.insert(r);
+    for (JoinItem& item : plan.items)
+        if (item.optional && item.deps.empty())
+            for (std::size_t r = 0; r < plan.items.size(); ++r)
+                if (!plan.items[r].optional)
+                    item.deps.insert(r);
+    emitJoins(plan, o);
+}
 
+void Translator::plainFromWhere(int fromB, int fromE, int whereB, int whereE, Out& o)
+{
+    if (fromB < fromE) {
+        o.add("FROM");
+        const auto entries = split(fromB, fromE, Tok::Comma);
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            if (k)
+                o.add(",");
+            fromItem(entries[k].first, entries[k].second, o, nullptr);
+        }
+    }
+    if (whereB < whereE) {
+        o.add("WHERE");
+        expr(whereB, whereE, o);
+    }
+}
+
+// The FROM item whose columns carry the (+) markers of one condition; Oracle allows one.
+int Translator::outerJoinedItem(int cb, int ce, const std::vector<int>& markers,
+                                const JoinPlan& plan) const
+{
+    for (int j = cb; j < ce; ++j) {
+        if (t[std::size_t(j)].type == Tok::LParen && (word(j + 1, "SELECT") || word(j + 1, "WITH")))
+            fail(1799, "a column may not be outer-joined to a subquery");
+        if (word(j, "IN"))
+            fail(1719, "outer join operator (+) not allowed in operand of OR or IN");
+    }
+    int optional = -1;
+    for (const int m : markers) {
+        const int col = m - 1;
+        if (col < cb || (t[std::size_t(col)].type != Tok::Word && t[std::size_t(col)].type != Tok::Quoted))
+            fail(936, "missing expression");
+        if (col - 2 < cb || t[std::size_t(col - 1)].type != Tok::Dot)
+            fail(900, "cannot translate (+) on \"" + t[std::size_t(col)].text +
+                 "\": qualify the column with its table");
+        const int k = plan.itemOf(nameKey(t[std::size_t(col - 2)]));
+        if (k < 0)
+            fail(904, "\"" + nameKey(t[std::size_t(col - 2)]) + "\": invalid identifier");
+        if (optional >= 0 && optional != k)
+            fail(1468, "a predicate may reference only one outer-joined table");
+        optional = k;
+    }
+    Q_ASSERT(optional >= 0 && optional < int(plan.items.size()));
+    return optional;
+}
+
+// The other FROM items a condition on the optional one reads: they are placed before it.
+void Translator::addJoinDependencies(int cb, int ce, int optional, JoinPlan& plan) const
+{
+    static const std::set<std::string> notColumns = {
+        "NULL", "SYSDATE", "USER", "CASE", "END", "DATE", "TIMESTAMP", "AND", "OR", "NOT",
+        "IS", "LIKE", "ESCAPE", "BETWEEN", "WHEN", "THEN", "ELSE", "IN", "EXISTS"};
+    for (int j = cb; j < ce; ++j) {
+        const Token& k = t[std::size_t(j)];
+        if (k.type != Tok::Word && k.type != Tok::Quoted)
+            continue;
+        if (j > cb && t[std::size_t(j - 1)].type == Tok::Dot)
+            continue;
+        if (j + 2 < ce && t[std::size_t(j + 1)].type == Tok::Dot) {
+            if (!isKnownSchema(nameKey(k))) {
+                const int dep = plan.itemOf(nameKey(k));
+                if (dep >= 0 && dep != optional)
+                    plan.items[std::size_t(optional)].deps.insert(std::size_t(dep));
+            }
+            continue;
+        }
+        const bool call = j + 1 < ce && t[std::size_t(j + 1)].type == Tok::LParen && !isMarker(j + 1);
+        if (k.type == Tok::Word && (call || notColumns.count(k.upper)))
+            continue;
+        if (k.type == Tok::Word && j > cb && word(j - 1, "DATE"))
+            continue;
+        fail(900, "cannot translate (+): qualify the column \"" + k.text + "\" with its table");
+    }
+}
+
+// Required items in their order, each optional one as a LEFT JOIN once everything it reads is placed.
+void Translator::emitJoins(JoinPlan& plan, Out& o) const
+{
+    std::vector<JoinItem>& items = plan.items;
     o.add("FROM");
     bool first = true;
     for (std::size_t placed = 0; placed < items.size(); ++placed) {
@@ -287,7 +272,7 @@ void Translator::fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o)
         }
         if (pick == items.size())
             fail(1416, "two tables cannot be outer-joined to each other");
-        Item& it = items[pick];
+        JoinItem& it = items[pick];
         if (it.optional) {
             o.add("LEFT JOIN");
             o.add(it.text);
@@ -305,12 +290,12 @@ void Translator::fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o)
         it.emitted = true;
         first = false;
     }
-    if (!remaining.empty()) {
+    if (!plan.remaining.empty()) {
         o.add("WHERE");
-        for (std::size_t c = 0; c < remaining.size(); ++c) {
+        for (std::size_t c = 0; c < plan.remaining.size(); ++c) {
             if (c)
                 o.add("AND");
-            o.add(remaining[c]);
+            o.add(plan.remaining[c]);
         }
     }
 }

@@ -1,4 +1,6 @@
 #include "platform/db/dialect/translator.h"
+
+#include "platform/db/ascii.h"
 #include "platform/db/dialect/names.h"
 #include "platform/db/types.h"
 
@@ -25,36 +27,6 @@ const std::set<std::string_view> kDelimiters = {
 bool isDelimiter(const std::string& upper)
 {
     return kDelimiters.count(upper) > 0;
-}
-
-std::string unquote(const std::string& quoted)
-{
-    std::string out;
-    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
-        out += quoted[i];
-        if (quoted[i] == quoted.front() && quoted[i + 1] == quoted.front())
-            ++i;
-    }
-    return out;
-}
-
-std::string quoteIdentifier(const std::string& name)
-{
-    std::string out = "\"";
-    for (const char ch : name) {
-        out += ch;
-        if (ch == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
-
-std::string lower(std::string s)
-{
-    for (char& ch : s)
-        if (ch >= 'A' && ch <= 'Z')
-            ch = char(ch + 32);
-    return s;
 }
 
 struct Node {
@@ -273,15 +245,6 @@ std::string Translator::setRole(int b, int e)
             fail(933, "SQL command not properly ended");
         return upper ? k.upper : k.text;
     };
-    auto literal = [](const std::string& s) {
-        std::string out = "'";
-        for (const char ch : s) {
-            out += ch;
-            if (ch == '\'')
-                out += '\'';
-        }
-        return out + "'";
-    };
     if (e < b + 3)
         fail(1919, "role does not exist");
     const std::string role = name(b + 2, true);
@@ -289,12 +252,12 @@ std::string Translator::setRole(int b, int e)
     if (e > b + 3) {
         if (!word(b + 3, "IDENTIFIED") || !word(b + 4, "BY") || e != b + 6)
             fail(933, "SQL command not properly ended");
-        password = literal(name(b + 5, false));
+        password = quote(name(b + 5, false), '\'');
     }
-    return "SELECT morva__set_role(" + literal(role) + ", " + password + ")";
+    return "SELECT morva__set_role(" + quote(role, '\'') + ", " + password + ")";
 }
 
-int Translator::target(int i, int e, Out& o)
+int Translator::objectName(int i, int e, Out& o, std::string* key)
 {
     std::vector<int> parts{i};
     if (i >= e || (t[std::size_t(i)].type != Tok::Word && t[std::size_t(i)].type != Tok::Quoted))
@@ -304,16 +267,22 @@ int Translator::target(int i, int e, Out& o)
         parts.push_back(j + 1);
         j += 2;
     }
-    auto part = [&](int k) {
-        const Token& tok = t[std::size_t(parts[std::size_t(k)])];
-        return tok.type == Tok::Quoted ? unquote(tok.text) : tok.text;
-    };
-    if (parts.size() == 2 && isKnownSchema(part(0)))
-        o.add(joinStoreName(part(0), part(1)));
+    const Token& first = t[std::size_t(parts.front())];
+    const Token& last = t[std::size_t(parts.back())];
+    if (parts.size() == 2 && isKnownSchema(nameKey(first)))
+        o.add(joinStoreName(nameKey(first), nameKey(last)));
     else if (parts.size() == 1)
-        o.add(t[std::size_t(i)].text);
+        o.add(first.text);
     else
         fail(903, "invalid table name");
+    if (key)
+        *key = nameKey(last);
+    return j;
+}
+
+int Translator::target(int i, int e, Out& o)
+{
+    int j = objectName(i, e, o, nullptr);
     if (j < e && (t[std::size_t(j)].type == Tok::Quoted ||
                   (t[std::size_t(j)].type == Tok::Word && !isDelimiter(t[std::size_t(j)].upper)))) {
         o.add("AS");
@@ -565,7 +534,7 @@ void Translator::selectItem(int b, int e, Out& o)
             exprEnd = e - 1;
         }
         if (exprEnd < e)
-            alias = last.type == Tok::Quoted ? last.text : quoteIdentifier(last.upper);
+            alias = last.type == Tok::Quoted ? last.text : quote(last.upper, '"');
     }
     const std::string text = exprText(b, exprEnd);
     o.add(text);
@@ -581,7 +550,7 @@ void Translator::selectItem(int b, int e, Out& o)
         written += t[std::size_t(k)].text;
     if (written != text) {
         o.add("AS");
-        o.add(quoteIdentifier(oracleColumnName(b, exprEnd)));
+        o.add(quote(oracleColumnName(b, exprEnd), '"'));
     }
 }
 
@@ -737,69 +706,86 @@ int Translator::operand(int i, int e, std::string& text)
 }
 
 // A dotted name, perhaps called: columns, schema objects, routines and sequences.
-int Translator::chain(int i, int e, std::string& text)
+DottedName Translator::dottedName(int i, int e) const
 {
-    std::vector<int> parts{i};
-    bool star = false;
+    DottedName d;
+    d.parts.push_back(i);
     int j = i + 1;
     while (j + 1 < e && t[std::size_t(j)].type == Tok::Dot) {
         const Token& n = t[std::size_t(j + 1)];
         if (n.type == Tok::Op && n.text == "*") {
-            star = true;
+            d.star = true;
             j += 2;
             break;
         }
         if (n.type != Tok::Word && n.type != Tok::Quoted)
             break;
-        parts.push_back(j + 1);
+        d.parts.push_back(j + 1);
         j += 2;
     }
-    auto part = [&](std::size_t k) {
-        const Token& tok = t[std::size_t(parts[k])];
-        return tok.type == Tok::Quoted ? unquote(tok.text) : tok.text;
-    };
-    auto upperPart = [&](std::size_t k) {
-        const Token& tok = t[std::size_t(parts[k])];
-        return tok.type == Tok::Quoted ? unquote(tok.text) : tok.upper;
-    };
-    const std::size_t n = parts.size();
+    d.end = j;
+    return d;
+}
+
+// SEQ.NEXTVAL, SCHEMA.SEQ.CURRVAL and the like; false for anything else.
+bool Translator::sequenceReference(const DottedName& d, std::string& text) const
+{
+    const std::size_t n = d.parts.size();
+    if (d.star || n < 2)
+        return false;
+    const std::string last = nameKey(t[std::size_t(d.parts.back())]);
+    if (last != "NEXTVAL" && last != "CURRVAL")
+        return false;
+    const std::string first = nameKey(t[std::size_t(d.parts[0])]);
+    std::string sequence;
+    if (n == 2)
+        sequence = asciiLower(first);
+    else if (n == 3 && isKnownSchema(first))
+        sequence = joinStoreName(first, nameKey(t[std::size_t(d.parts[1])]));
+    else
+        fail(2289, "sequence does not exist");
+    text = (last == "NEXTVAL" ? "ora_nextval('" : "ora_currval('") + sequence + "')";
+    return true;
+}
+
+// A word alone: the session functions Oracle calls without parentheses, or a column.
+std::string Translator::bareWord(int i) const
+{
+    const std::string& u = t[std::size_t(i)].upper;
+    if (u == "SYSDATE")
+        return "ora_sysdate()";
+    if (u == "USER")
+        return "ora_user()";
+    if (u == "ROWNUM" || u == "LEVEL")
+        fail(900, u + " cannot be translated");
+    return t[std::size_t(i)].text;
+}
+
+int Translator::chain(int i, int e, std::string& text)
+{
+    const DottedName d = dottedName(i, e);
+    const int j = d.end;
+    if (sequenceReference(d, text))
+        return j;
+    const std::size_t n = d.parts.size();
     const bool callFollows = j < e && t[std::size_t(j)].type == Tok::LParen && !isMarker(j);
-    const bool schemaFirst = isKnownSchema(part(0));
-    if (!star && n >= 2 && (upperPart(n - 1) == "NEXTVAL" || upperPart(n - 1) == "CURRVAL")) {
-        std::string sequence;
-        if (n == 2)
-            sequence = lower(part(0));
-        else if (n == 3 && schemaFirst)
-            sequence = joinStoreName(part(0), part(1));
-        else
-            fail(2289, "sequence does not exist");
-        const char* fn = upperPart(n - 1) == "NEXTVAL" ? "ora_nextval('" : "ora_currval('";
-        text = fn + sequence + "')";
+    if (!d.star && n == 1 && t[std::size_t(i)].type == Tok::Word && !callFollows) {
+        text = bareWord(i);
         return j;
     }
+    auto key = [&](std::size_t k) { return nameKey(t[std::size_t(d.parts[k])]); };
     std::string name;
-    if (!star && schemaFirst && (n == 2 || n == 3)) {
+    if (!d.star && (n == 2 || n == 3) && isKnownSchema(key(0))) {
         // A routine: MORVA.PKG_MORVA.GET_EMPRESA, MORVA.PERMISSAO_EMPRESA(x).
-        name = n == 3 ? joinStoreName(part(0), part(1), part(2)) : joinStoreName(part(0), part(1));
+        name = n == 3 ? joinStoreName(key(0), key(1), key(2)) : joinStoreName(key(0), key(1));
         if (!callFollows) {
             text = name + "()";
             return j;
         }
-    } else if (!star && n == 1 && t[std::size_t(i)].type == Tok::Word && !callFollows) {
-        const std::string& u = t[std::size_t(i)].upper;
-        if (u == "SYSDATE")
-            text = "ora_sysdate()";
-        else if (u == "USER")
-            text = "ora_user()";
-        else if (u == "ROWNUM" || u == "LEVEL")
-            fail(900, "" + u + " cannot be translated");
-        else
-            text = t[std::size_t(i)].text;
-        return j;
     } else {
         for (std::size_t k = 0; k < n; ++k)
-            name += (k ? "." : "") + t[std::size_t(parts[k])].text;
-        if (star)
+            name += (k ? "." : "") + t[std::size_t(d.parts[k])].text;
+        if (d.star)
             name += ".*";
     }
     if (!callFollows) {
@@ -813,10 +799,7 @@ int Translator::chain(int i, int e, std::string& text)
 void Translator::call(const std::string& name, int open, std::string& text)
 {
     const int close = t[std::size_t(open)].match;
-    std::string upper = name;
-    for (char& ch : upper)
-        if (ch >= 'a' && ch <= 'z')
-            ch = char(ch - 32);
+    const std::string upper = asciiUpper(name);
     if (upper == "TRIM") {
         // TRIM([LEADING|TRAILING|BOTH] [c] FROM s)
         const int from = find(open + 1, close, "FROM");

@@ -21,6 +21,28 @@ private:
     std::string m_s;
 };
 
+// One FROM list with (+) conditions, on its way to becoming LEFT JOINs.
+struct JoinItem {
+    std::string text;                // the item as written out
+    std::vector<std::string> keys;   // names its columns are qualified with
+    bool optional = false;           // carries (+): a LEFT JOIN
+    std::set<std::size_t> deps;      // items placed before it
+    std::vector<std::string> on;     // its (+) conditions
+    bool emitted = false;
+};
+struct JoinPlan {
+    std::vector<JoinItem> items;
+    std::vector<std::string> remaining; // conditions without (+): the WHERE clause
+    int itemOf(const std::string& key) const; // -1 when no item has that name
+};
+
+// SCHEMA.OBJECT.NAME, ALIAS.*: token indexes of the names, and the index after the last.
+struct DottedName {
+    std::vector<int> parts;
+    bool star = false;
+    int end = 0;
+};
+
 class Translator {
 public:
     explicit Translator(std::vector<Token> tokens) : t(std::move(tokens)) {}
@@ -36,6 +58,8 @@ private:
     void update(int b, int e, Out& o);
     void remove(int b, int e, Out& o);
     int target(int b, int e, Out& o);   // table name (mapped) and optional alias
+    // [schema.]object, written with its store name; key gets the object's name as Oracle compares it.
+    int objectName(int b, int e, Out& o, std::string* key);
 
     // queries
     void query(int b, int e, Out& o);
@@ -46,6 +70,10 @@ private:
 
     // FROM and WHERE, with Oracle's (+) outer joins (outer_join.cpp)
     void fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o);
+    void plainFromWhere(int fromB, int fromE, int whereB, int whereE, Out& o);
+    int outerJoinedItem(int cb, int ce, const std::vector<int>& markers, const JoinPlan& plan) const;
+    void addJoinDependencies(int cb, int ce, int optional, JoinPlan& plan) const;
+    void emitJoins(JoinPlan& plan, Out& o) const;
     void fromItem(int b, int e, Out& o, std::vector<std::string>* keys);
     int tableRef(int b, int e, Out& o, std::vector<std::string>* keys);
     bool hasMarker(int b, int e) const;
@@ -57,6 +85,9 @@ private:
     int operand(int i, int e, std::string& text);
     int arithmetic(int i, int e, Out& o);
     int chain(int i, int e, std::string& text);
+    DottedName dottedName(int i, int e) const;
+    bool sequenceReference(const DottedName& d, std::string& text) const;
+    std::string bareWord(int i) const;
     void call(const std::string& name, int open, std::string& text);
     std::string oracleColumnName(int b, int e) const;
 
