@@ -1,5 +1,7 @@
 // morva-host: the host application stand-in and the command-line tools around the register.
+// Exit status: 0 success, 1 failure, 2 a wrong command line.
 #include "host/commands.h"
+#include "host/version.h"
 
 #include "database/routines/server.h"
 #include "platform/db/local_time.h"
@@ -11,14 +13,47 @@ namespace {
 struct Command {
     const char* name;
     int (*run)(const QStringList&);
-    const char* usage;
+    const char* usage; // after "morva-host "
+    const char* help;  // what it does, option by option
 };
 
 const Command kCommands[] = {
-    {"init-demo", cmdInitDemo, "init-demo --database FILE [--gaugings N] [--seed S] [--reference-date YYYY-MM-DD] [--force]"},
-    {"sql", cmdSql, "sql --database FILE [--user NAME] [--now \"YYYY-MM-DD HH:MM:SS\"] [--param NAME=VALUE ...] STATEMENT..."},
-    {"run", cmdRun, "run [--database FILE] [--user NAME] [--company N] [--language 1|2|3] [--non-modal]"},
-    {"list", cmdList, "list --database FILE --company N [--latest | --all] [--plate TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]"},
+    {"run", cmdRun, "run [--database FILE] [--user NAME] [--company N] [--language 1|2|3] [--non-modal]",
+     "Opens the register as the suite's host does: its own connection, the hand-off rows, the module.\n"
+     "  --database FILE   the database (default: the demo database in the user's data folder,\n"
+     "                    created on first use)\n"
+     "  --user NAME       the user (default: the configured user name)\n"
+     "  --company N       the company the session starts in (default 1)\n"
+     "  --language 1|2|3  Portuguese, Spanish or English (default 1)\n"
+     "  --non-modal       open the register as a non-modal window\n"},
+    {"init-demo", cmdInitDemo, "init-demo --database FILE [--gaugings N] [--seed S] [--reference-date YYYY-MM-DD] [--force]",
+     "Writes a deterministic demo database. The file appears only when complete.\n"
+     "  --database FILE   the file to write\n"
+     "  --gaugings N      gaugings to write, 0 to 10000000 (default 2000; at least the 31\n"
+     "                    handcrafted ones are always written)\n"
+     "  --seed S          seed of the generated history, 0 to 4294967295 (default 1)\n"
+     "  --reference-date  the day the gauging dates are relative to (default 2024-06-14)\n"
+     "  --force           replace an existing file, unless a program has it open\n"},
+    {"sql", cmdSql, "sql --database FILE [--user NAME] [--now \"YYYY-MM-DD HH:MM:SS\"] [--param NAME=VALUE ...] STATEMENT...",
+     "Runs Oracle statements through the engine on one connection, each committing on its own;\n"
+     "prints CSV for a query and \"N rows\" for any other statement.\n"
+     "  --database FILE   the database\n"
+     "  --user NAME       the user (default: the configured user name)\n"
+     "  --now DATETIME    pins SYSDATE\n"
+     "  --param NAME=VALUE  binds :NAME to the text VALUE (may repeat)\n"},
+    {"list", cmdList, "list --database FILE --company N [--latest | --all] [--plate TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]",
+     "Prints a company's gauging register as CSV, as the browse screen lists it.\n"
+     "  --database FILE   the database\n"
+     "  --company N       the company\n"
+     "  --latest          the latest gauging of each vehicle (the default)\n"
+     "  --all             every gauging\n"
+     "  --plate TEXT      only the vehicle with that plate\n"
+     "  --now DATETIME    pins SYSDATE\n"
+     "  --user NAME       the user (default: the configured user name)\n"},
+    {"check", cmdCheck, "check --database FILE",
+     "Checks a database file's integrity and foreign keys and prints what it found; exits 1 when\n"
+     "it found anything.\n"
+     "  --database FILE   the database (opened read-only)\n"},
 };
 
 int usage(FILE* out)
@@ -26,7 +61,15 @@ int usage(FILE* out)
     std::fprintf(out, "usage: morva-host COMMAND [OPTIONS]\n");
     for (const Command& c : kCommands)
         std::fprintf(out, "  morva-host %s\n", c.usage);
+    std::fprintf(out, "'morva-host COMMAND --help' explains a command. Exit status: 0 success, 1 failure, "
+                      "2 a wrong command line.\n");
     return out == stderr ? 2 : 0;
+}
+
+int commandHelp(const Command& c)
+{
+    std::printf("usage: morva-host %s\n\n%s", c.usage, c.help);
+    return 0;
 }
 } // namespace
 
@@ -38,12 +81,16 @@ int main(int argc, char** argv)
         return usage(stderr);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))
         return usage(stdout);
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("morva-host %s\n", kMorvaVersion);
+        return 0;
+    }
     QStringList args;
     for (int i = 2; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     for (const Command& c : kCommands)
         if (!std::strcmp(argv[1], c.name))
-            return c.run(args);
+            return args.contains("--help") ? commandHelp(c) : c.run(args);
     std::fprintf(stderr, "morva-host: unknown command '%s'\n", argv[1]);
     return usage(stderr);
 }

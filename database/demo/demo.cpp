@@ -5,11 +5,7 @@
 #include "database/demo/generator.h"
 #include "database/schema/schema.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
-#include <functional>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -17,66 +13,43 @@ namespace morva::demo {
 
 namespace {
 
-class Connection {
-public:
-    explicit Connection(const QString& path)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
-            const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-            sqlite3_close(m_db);
-            throw std::runtime_error("cannot create " + path.toStdString() + ": " + message);
-        }
-    }
-    ~Connection() { sqlite3_close(m_db); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    sqlite3* get() const { return m_db; }
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
-// Builds the file under a temporary name and renames it when complete, so that a failed or
-// interrupted run never leaves a half-made database where one is expected.
-void build(const QString& path, const std::function<void(sqlite3*)>& fill)
+void build(const QString& path, Existing existing, const std::function<void(sqlite3*)>& fill)
 {
-    if (QFileInfo::exists(path))
-        throw std::runtime_error(path.toStdString() + " already exists");
-    const QString part = path + ".part";
-    QFile::remove(part);
-    try {
-        {
-            Connection c(part);
-            // Nothing to protect while the file is still under its temporary name.
-            schema::exec(c.get(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON;"
-                                  "BEGIN;");
-            schema::createTables(c.get());
-            db::sqlite::installColumnRules(c.get());
-            fill(c.get());
-            schema::createIndexes(c.get());
-            schema::exec(c.get(), "COMMIT; ANALYZE;");
-        }
-        if (!QFile::rename(part, path))
-            throw std::runtime_error("cannot rename " + part.toStdString() + " to " + path.toStdString());
-    } catch (...) {
-        QFile::remove(part);
-        throw;
-    }
+    writeDatabaseFile(path, existing, [&](sqlite3* db) {
+        schema::exec(db, "BEGIN");
+        schema::createTables(db);
+        db::sqlite::installColumnRules(db);
+        fill(db);
+        schema::createIndexes(db);
+        schema::exec(db, "COMMIT; ANALYZE;");
+    });
 }
 
 } // namespace
 
-void createSchema(const QString& path)
+QString optionsError(const Options& options)
 {
-    build(path, [](sqlite3*) {});
+    if (options.gaugings < 0 || options.gaugings > kMaxGaugings)
+        return QString("the number of gaugings must lie between 0 and %1").arg(kMaxGaugings);
+    const QDate first = QDate(1, 1, 1).addDays(kHistoryDays);
+    const QDate last(9999, 12, 31);
+    if (!options.referenceDate.isValid() || options.referenceDate < first || options.referenceDate > last)
+        return QString("the reference date must lie between %1 and %2 (the demo's dates reach %3 days back)")
+            .arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate))
+            .arg(kHistoryDays);
+    return {};
 }
 
-void createDemo(const QString& path, const Options& options)
+void createSchema(const QString& path, Existing existing)
 {
-    if (!options.referenceDate.isValid())
-        throw std::runtime_error("invalid reference date");
-    build(path, [&](sqlite3* db) {
+    build(path, existing, [](sqlite3*) {});
+}
+
+void createDemo(const QString& path, const Options& options, Existing existing)
+{
+    if (const QString error = optionsError(options); !error.isEmpty())
+        throw std::runtime_error(error.toStdString());
+    build(path, existing, [&](sqlite3* db) {
         Random random(options.seed);
         const qint64 total = std::max(options.gaugings, scenarioGaugings());
         Options effective = options;

@@ -3,6 +3,7 @@
 #include "database/demo/generator.h"
 #include "database/demo/inserter.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace morva::demo {
@@ -155,6 +156,7 @@ void writeGaugings(sqlite3* db, Random& random, const Registers& registers, cons
     // History on the other vehicles, oldest first, over two years up to the reference date.
     const qint64 generated = options.gaugings - id;
     const int firstVehicle = kScenarioVehicles + 1;
+    const qint64 progressStep = std::max<qint64>(options.gaugings / 100, 1);
     for (qint64 n = 0; n < generated; ++n) {
         ++id;
         const int vehicle = int(random.between(firstVehicle, registers.vehicles));
@@ -191,7 +193,11 @@ void writeGaugings(sqlite3* db, Random& random, const Registers& registers, cons
         if (!random.chance(1))
             row.carrier = int(random.between(1, kCarriers));
         writer.write(row);
+        if (options.progress && id % progressStep == 0)
+            options.progress(id, options.gaugings);
     }
+    if (options.progress)
+        options.progress(id, options.gaugings);
 }
 
 } // namespace morva::demo

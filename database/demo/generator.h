@@ -16,6 +16,7 @@ constexpr int kScenarioVehicles = 30;  // vehicles 1..30 carry the handcrafted g
 constexpr int kFirstEmployee = 101;    // employees 101..
 constexpr int kCarriers = 12;          // carriers 1..12
 constexpr int kOutsideDriver = 9001;   // a driver code that is no employee
+constexpr int kHistoryDays = 5000;     // no date lies further back before the reference date
 
 struct Registers {
     int vehicles = 0;                // vehicles 1..vehicles

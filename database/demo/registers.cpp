@@ -121,7 +121,7 @@ QStringList writeEmployees(sqlite3* db, Random& random, const Options& options)
         const bool isFixed = i < int(std::size(fixed));
         const QString name = isFixed ? QString::fromUtf8(fixed[i].name) : randomName(random);
         const bool active = isFixed ? fixed[i].active : !random.chance(15);
-        const qint64 admitted = today - random.between(400, 5000);
+        const qint64 admitted = today - random.between(400, kHistoryDays);
         funcionario.row({qint64(kFirstEmployee + i), name, QString(active ? "A" : "D"), dateTime(admitted),
                          active ? null : Value(dateTime(today - random.between(10, 300)))});
         names << name;

@@ -4,25 +4,48 @@
 #include "database/routines/routine.h"
 #include "database/routines/routines.h"
 
-#include <QCryptographicHash>
-#include <QRandomGenerator>
+#include <sodium.h>
 
 namespace morva::server {
 
-QString passwordHash(const QString& salt, const QString& password)
+namespace {
+
+// OWASP's minimum for Argon2id (19 MiB, two passes): every guess costs an attacker that much
+// memory and about 45 ms of one core, and so does each SET ROLE, which runs once per connection.
+constexpr unsigned long long kPasses = 2;
+constexpr size_t kMemoryBytes = 19 * 1024 * 1024;
+
+void initSodium()
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+    // Thread-safe and idempotent; fails only when the system has no randomness source.
+    if (sodium_init() < 0)
+        throw std::runtime_error("cannot initialise libsodium");
+}
+
+} // namespace
+
+QString passwordHash(const QString& password)
+{
+    initSodium();
+    const QByteArray utf8 = password.toUtf8();
+    char encoded[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(encoded, utf8.constData(), quint64(utf8.size()), kPasses, kMemoryBytes) != 0)
+        throw std::runtime_error("out of memory while hashing a password");
+    return QString::fromLatin1(encoded);
+}
+
+bool passwordMatches(const QString& encodedHash, const QString& password)
+{
+    initSodium();
+    const QByteArray encoded = encodedHash.toLatin1();
+    const QByteArray utf8 = password.toUtf8();
+    return crypto_pwhash_str_verify(encoded.constData(), utf8.constData(), quint64(utf8.size())) == 0;
 }
 
 void storeRole(sqlite3* db, const QString& role, const QString& password)
 {
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    const QString salt = QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
-    detail::Statement s(db, "INSERT OR REPLACE INTO morva__ora_role (role, salt, password_hash) VALUES (?1, ?2, ?3)");
-    s.bind(1, role.trimmed().toUpper()).bind(2, salt).bind(3, passwordHash(salt, password));
+    detail::Statement s(db, "INSERT OR REPLACE INTO morva__ora_role (role, password_hash) VALUES (?1, ?2)");
+    s.bind(1, role.trimmed().toUpper()).bind(2, passwordHash(password));
     s.step();
 }
 
@@ -30,26 +53,21 @@ namespace detail {
 
 namespace {
 
-// Compares every character, so the time taken does not tell how much of a hash matched.
-bool sameText(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    ushort diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= a[i].unicode() ^ b[i].unicode();
-    return diff == 0;
-}
-
 void setRole(sqlite3_context* call, int, sqlite3_value** argv)
 {
     const QString role = text(argv[0]).trimmed().toUpper();
     const QString password = text(argv[1]);
-    Statement s(call, "SELECT salt, password_hash FROM morva__ora_role WHERE role = ?1");
+    Statement s(call, "SELECT password_hash FROM morva__ora_role WHERE role = ?1");
     s.bind(1, role);
     if (!s.step())
         throw std::runtime_error(QString("ORA-01919: role '%1' does not exist").arg(role).toStdString());
-    if (password.isEmpty() || !sameText(passwordHash(s.text(0), password), s.text(1)))
+    const QString stored = s.text(0);
+    if (!stored.startsWith("$argon2"))
+        throw std::runtime_error(QString("ORA-01979: missing or invalid password for role '%1' (the database "
+                                         "keeps it in an outdated form: create the database again)")
+                                     .arg(role)
+                                     .toStdString());
+    if (password.isEmpty() || !passwordMatches(stored, password))
         throw std::runtime_error(
             QString("ORA-01979: missing or invalid password for role '%1'").arg(role).toStdString());
     // SET ROLE replaces the roles enabled before.

@@ -18,11 +18,11 @@ CREATE TABLE morva__usuario_empresa (
     PRIMARY KEY (usuario, codigo_empresa)
 );
 
--- Roles enabled with SET ROLE ... IDENTIFIED BY: salted SHA-256 of the password, in hex.
+-- Roles enabled with SET ROLE ... IDENTIFIED BY: the password's Argon2id hash in the encoded
+-- form that carries its own salt and cost parameters.
 CREATE TABLE morva__ora_role (
     role          VARCHAR2(30) NOT NULL PRIMARY KEY CONSTRAINT len_role CHECK (length(role) <= 30),
-    salt          VARCHAR2(32) NOT NULL CONSTRAINT len_salt CHECK (length(salt) <= 32),
-    password_hash VARCHAR2(64) NOT NULL CONSTRAINT len_password_hash CHECK (length(password_hash) <= 64)
+    password_hash VARCHAR2(128) NOT NULL CONSTRAINT len_password_hash CHECK (length(password_hash) <= 128)
 );
 
 -- MORVA.PKG_ERRO.MENSAGEM_ERRO: the first pattern (in ordem) found in a message gives the text

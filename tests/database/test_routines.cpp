@@ -148,11 +148,31 @@ private slots:
     void rolePasswordIsNotKeptInClear()
     {
         RawConnection c(m_path);
-        QCOMPARE(c.scalar("SELECT count(*) FROM morva__ora_role WHERE instr(salt || password_hash, 's3gredo') > 0"),
+        QCOMPARE(c.scalar("SELECT count(*) FROM morva__ora_role WHERE instr(password_hash, 's3gredo') > 0"),
                  QVariant(qint64(0)));
-        const QString salt = c.scalar("SELECT salt FROM morva__ora_role").toString();
-        QCOMPARE(c.scalar("SELECT password_hash FROM morva__ora_role").toString(),
-                 morva::server::passwordHash(salt, "s3gredo-do-teste"));
+        const QString stored = c.scalar("SELECT password_hash FROM morva__ora_role").toString();
+        // A slow, memory-hard hash, not a fast digest an attacker can try billions of guesses on.
+        QVERIFY2(stored.startsWith("$argon2id$v=19$m=19456,t=2,p=1$"), qPrintable(stored));
+        QVERIFY(morva::server::passwordMatches(stored, "s3gredo-do-teste"));
+        QVERIFY(!morva::server::passwordMatches(stored, "s3gredo-do-test"));
+    }
+
+    void rolePasswordHashIsSalted()
+    {
+        const QString a = morva::server::passwordHash("morva");
+        QVERIFY(a != morva::server::passwordHash("morva"));
+        QVERIFY(morva::server::passwordMatches(a, "morva"));
+    }
+
+    void roleStoredTheOldWayIsRefusedWithAHint()
+    {
+        const QString path = m_dir.filePath("old-role.db");
+        QVERIFY(QFile::copy(m_path, path));
+        RawConnection c(path);
+        c.exec("UPDATE morva__ora_role SET password_hash = "
+               "'5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8'");
+        const QString error = c.error("SELECT morva__set_role('MORVA_USER', 's3gredo-do-teste')");
+        QVERIFY2(error.startsWith("ORA-01979: ") && error.contains("create the database again"), qPrintable(error));
     }
 
     void nlsParameters()

@@ -1,0 +1,94 @@
+// morva-host check: SQLite's integrity and foreign-key checks of a database file. The engine
+// runs Oracle statements only, so this maintenance job goes to the store directly, read-only.
+#include "host/cli.h"
+#include "host/commands.h"
+
+#include "platform/db/sqlite/prepared_statement.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString& path) : m_path(path)
+    {
+        if (!QFileInfo(path).isFile())
+            throw std::runtime_error("database file not found: " + path.toStdString());
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        if (m_db)
+            sqlite3_extended_result_codes(m_db, 1);
+        if (rc != SQLITE_OK)
+            fail(rc);
+    }
+    ~ReadOnlyFile() { sqlite3_close(m_db); }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Every row of a statement, its columns joined by '|'. A damaged file can stop a check
+    // midway: that ends the rows with what SQLite says about it.
+    QStringList rows(const char* sql)
+    {
+        sqlite3_stmt* prepared = nullptr;
+        if (const int rc = sqlite3_prepare_v2(m_db, sql, -1, &prepared, nullptr); rc != SQLITE_OK)
+            fail(rc);
+        const db::sqlite::StatementPtr s(prepared);
+        QStringList out;
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            QStringList columns;
+            for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
+                columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), i)));
+            out << columns.join('|');
+        }
+        if ((rc & 0xff) == SQLITE_CORRUPT)
+            out << "damaged: " + QString::fromUtf8(sqlite3_errmsg(m_db));
+        else if (rc != SQLITE_DONE)
+            fail(rc);
+        return out;
+    }
+
+private:
+    [[noreturn]] void fail(int rc) const
+    {
+        QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString("out of memory");
+        // A writer that stopped midway left its journal; a read-only check cannot roll it back.
+        if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY)
+            reason = "a program stopped while writing to it and left its journal; the next program "
+                     "that opens the database for writing completes or undoes that write";
+        throw std::runtime_error(QString("cannot check %1: %2").arg(m_path, reason).toStdString());
+    }
+
+    QString m_path;
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace
+
+int cmdCheck(const QStringList& args)
+{
+    return cli::guarded([&] {
+        const cli::Options options(args, {"database"});
+        if (!options.positional().isEmpty())
+            throw cli::UsageError("check takes no positional arguments");
+        const QString path = options.required("database");
+        ReadOnlyFile file(path);
+
+        QStringList found = file.rows("PRAGMA integrity_check");
+        if (found == QStringList{"ok"})
+            found.clear();
+        for (const QString& row : file.rows("PRAGMA foreign_key_check")) {
+            const QStringList f = row.split('|'); // table, rowid, parent table, constraint number
+            found << (f.size() < 3 ? row
+                                   : QString("row %1 of %2 refers to a missing row of %3").arg(f[1], f[0], f[2]));
+        }
+        for (const QString& line : found)
+            cli::print(stdout, line + '\n');
+        cli::print(stdout, found.isEmpty()       ? path + ": ok\n"
+                           : found.size() == 1 ? path + ": 1 problem found\n"
+                                               : QString("%1: %2 problems found\n").arg(path).arg(found.size()));
+        return found.isEmpty() ? 0 : 1;
+    });
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Running morva-host as a separate process, and reading a database file with raw SQLite.
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct HostResult {
+    int status; // -1 when it did not finish within a minute
+    QString out, err;
+};
+
+// The environment morva-host runs in: no settings file (configFile does not exist), the default
+// user.
+QProcessEnvironment hostEnvironment(const QString& configFile);
+QString hostProgram();
+HostResult runHost(const QStringList& args, const QString& configFile);
+
+// First column of the first row of a query on the file (null when none, or the error text
+// prefixed "error: "), opened read-write as any program would.
+QVariant fileScalar(const QString& path, const QString& sql);
+
+// Runs statements on the file; false (with a warning) when one fails.
+bool fileExec(const QString& path, const QString& sql);
+
+// Leaves at target what a writer killed in the middle of its work on source leaves behind: a
+// copy of the database with its hot rollback journal, or with a write-ahead log holding
+// committed changes that were never copied into the database. source's demo gaugings are
+// changed in the log case.
+bool copyCrashImage(const QString& source, const QString& target, bool writeAheadLog);
