@@ -10,7 +10,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace cli {
+namespace morva::host {
 
 Options::Options(const QStringList& args, const QStringList& valueNames, const QStringList& flagNames)
 {
@@ -245,4 +245,4 @@ void print(std::FILE* out, const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
 }
 
-} // namespace cli
+} // namespace morva::host

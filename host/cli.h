@@ -17,7 +17,7 @@ class DataSet;
 class Query;
 } // namespace db
 
-namespace cli {
+namespace morva::host {
 
 // A wrong command line. guarded() prints it and ends with status 2.
 struct UsageError : std::runtime_error {
@@ -85,4 +85,4 @@ int guarded(const std::function<int()>& body);
 // Writes UTF-8 text.
 void print(std::FILE* out, const QString& text);
 
-} // namespace cli
+} // namespace morva::host

@@ -69,10 +69,10 @@ private:
 
 int cmdCheck(const QStringList& args)
 {
-    return cli::guarded([&] {
-        const cli::Options options(args, {"database"});
+    return morva::host::guarded([&] {
+        const morva::host::Options options(args, {"database"});
         if (!options.positional().isEmpty())
-            throw cli::UsageError("check takes no positional arguments");
+            throw morva::host::UsageError("check takes no positional arguments");
         const QString path = options.required("database");
         ReadOnlyFile file(path);
 
@@ -85,8 +85,8 @@ int cmdCheck(const QStringList& args)
                                    : QString("row %1 of %2 refers to a missing row of %3").arg(f[1], f[0], f[2]));
         }
         for (const QString& line : found)
-            cli::print(stdout, line + '\n');
-        cli::print(stdout, found.isEmpty()       ? path + ": ok\n"
+            morva::host::print(stdout, line + '\n');
+        morva::host::print(stdout, found.isEmpty()       ? path + ": ok\n"
                            : found.size() == 1 ? path + ": 1 problem found\n"
                                                : QString("%1: %2 problems found\n").arg(path).arg(found.size()));
         return found.isEmpty() ? 0 : 1;

@@ -10,24 +10,24 @@
 
 int cmdInitDemo(const QStringList& args)
 {
-    return cli::guarded([&] {
-        const cli::Options options(args, {"database", "gaugings", "seed", "reference-date"}, {"force"});
+    return morva::host::guarded([&] {
+        const morva::host::Options options(args, {"database", "gaugings", "seed", "reference-date"}, {"force"});
         if (!options.positional().isEmpty())
-            throw cli::UsageError("unexpected argument " + options.positional().first().toStdString());
+            throw morva::host::UsageError("unexpected argument " + options.positional().first().toStdString());
         const QString path = options.required("database");
         morva::demo::Options demo;
         demo.gaugings = options.integer("gaugings", demo.gaugings);
         const qint64 seed = options.integer("seed", demo.seed);
         if (seed < 0 || seed > 0xFFFFFFFFll)
-            throw cli::UsageError("--seed needs a number from 0 to 4294967295");
+            throw morva::host::UsageError("--seed needs a number from 0 to 4294967295");
         demo.seed = quint32(seed);
         if (options.has("reference-date")) {
             demo.referenceDate = QDate::fromString(options.value("reference-date"), Qt::ISODate);
             if (!demo.referenceDate.isValid())
-                throw cli::UsageError("--reference-date needs a date YYYY-MM-DD");
+                throw morva::host::UsageError("--reference-date needs a date YYYY-MM-DD");
         }
         if (const QString error = morva::demo::optionsError(demo); !error.isEmpty())
-            throw cli::UsageError(error.toStdString());
+            throw morva::host::UsageError(error.toStdString());
 
         const bool force = options.has("force");
         if (!force && QFileInfo::exists(path))
@@ -35,7 +35,7 @@ int cmdInitDemo(const QStringList& args)
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             throw std::runtime_error("cannot create the folder " + QFileInfo(path).absolutePath().toStdString());
 
-        cli::ProgressLine progress;
+        morva::host::ProgressLine progress;
         if (progress.enabled())
             demo.progress = [&](qint64 written, qint64 total) {
                 progress.show(written < total

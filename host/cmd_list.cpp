@@ -16,7 +16,7 @@ namespace {
 
 // The screen only offers the companies of its company list; a company outside it is an error
 // here rather than an empty register, which would read as "no gaugings".
-void verificaEmpresa(const QString& databaseName, const cli::Connection& connection,
+void verificaEmpresa(const QString& databaseName, const morva::host::Connection& connection,
                      qint64 empresa)
 {
     db::Query qEmpresa;
@@ -44,19 +44,19 @@ void verificaEmpresa(const QString& databaseName, const cli::Connection& connect
 
 int cmdList(const QStringList& args)
 {
-    return cli::guarded([&] {
-        const cli::Options options(args, {"database", "user", "now", "company", "plate"},
+    return morva::host::guarded([&] {
+        const morva::host::Options options(args, {"database", "user", "now", "company", "plate"},
                                    {"latest", "all"});
         if (!options.positional().isEmpty())
-            throw cli::UsageError("list takes no statement");
+            throw morva::host::UsageError("list takes no statement");
         if (options.has("latest") && options.has("all"))
-            throw cli::UsageError("give --latest or --all, not both");
-        const cli::Connection connection = cli::connectionFrom(options);
+            throw morva::host::UsageError("give --latest or --all, not both");
+        const morva::host::Connection connection = morva::host::connectionFrom(options);
         options.required("company");
         const qint64 empresa = options.integer("company", 0);
         const int ultimaPlaca = options.has("all") ? 0 : 1;
 
-        auto database = cli::openDatabase(connection);
+        auto database = morva::host::openDatabase(connection);
         // The host sets the session's national settings, so texts the database builds
         // (numbers inside the band descriptions) read as on the screen.
         db::Query nls;
@@ -72,7 +72,7 @@ int cmdList(const QStringList& args)
         morva::gauging::configuraMainTable(mainTable, updMainTable);
         morva::gauging::preparaLista(mainTable, double(empresa), ultimaPlaca, options.value("plate"));
         mainTable.open();
-        cli::writeCsv(mainTable, stdout);
+        morva::host::writeCsv(mainTable, stdout);
         mainTable.close();
         return 0;
     });

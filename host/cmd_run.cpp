@@ -75,7 +75,7 @@ private:
     bool exited_ = false;
 };
 
-QString databaseFile(const cli::Options& options)
+QString databaseFile(const morva::host::Options& options)
 {
     if (options.has("database"))
         return options.value("database");
@@ -139,14 +139,14 @@ bool anyWindowVisible()
 
 int cmdRun(const QStringList& args)
 {
-    return cli::guarded([&] {
-        const cli::Options options(args, {"database", "user", "company", "language"}, {"non-modal"});
+    return morva::host::guarded([&] {
+        const morva::host::Options options(args, {"database", "user", "company", "language"}, {"non-modal"});
         const qint64 company = options.integer("company", 1);
         const qint64 language = options.integer("language", 1);
         if (language < 1 || language > 3)
-            throw cli::UsageError("--language must be 1, 2 or 3");
+            throw morva::host::UsageError("--language must be 1, 2 or 3");
         if (!options.positional().isEmpty())
-            throw cli::UsageError("run takes no positional arguments");
+            throw morva::host::UsageError("run takes no positional arguments");
 
         if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
             qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -159,10 +159,10 @@ int cmdRun(const QStringList& args)
         static char* argv[] = {name, nullptr};
         QApplication app(argc, argv);
 
-        cli::Connection connection;
+        morva::host::Connection connection;
         connection.databaseFile = databaseFile(options);
         connection.userName = options.has("user") ? options.value("user") : config::userName();
-        const auto database = cli::openDatabase(connection, kHostDatabase);
+        const auto database = morva::host::openDatabase(connection, kHostDatabase);
         prepareSession(double(company));
         QStringList lines = database->params();
         lines << "LANGUAGE=" + QString::number(language)

@@ -8,30 +8,30 @@
 
 int cmdSql(const QStringList& args)
 {
-    return cli::guarded([&] {
-        const cli::Options options(args, {"database", "user", "now", "param"});
-        const cli::Connection connection = cli::connectionFrom(options);
-        const cli::ParamValues params = cli::paramValues(options);
+    return morva::host::guarded([&] {
+        const morva::host::Options options(args, {"database", "user", "now", "param"});
+        const morva::host::Connection connection = morva::host::connectionFrom(options);
+        const morva::host::ParamValues params = morva::host::paramValues(options);
         if (options.positional().isEmpty())
-            throw cli::UsageError("no statement given");
-        auto database = cli::openDatabase(connection);
+            throw morva::host::UsageError("no statement given");
+        auto database = morva::host::openDatabase(connection);
 
         bool first = true;
         for (const QString& statement : options.positional()) {
             db::Query query;
             query.setDatabaseName(database->databaseName());
             query.setSqlText(statement);
-            cli::setParams(query, params);
+            morva::host::setParams(query, params);
             if (!first)
-                cli::print(stdout, "\n");
+                morva::host::print(stdout, "\n");
             first = false;
-            if (cli::isQuery(statement)) {
+            if (morva::host::isQuery(statement)) {
                 query.open();
-                cli::writeCsv(query, stdout);
+                morva::host::writeCsv(query, stdout);
                 query.close();
             } else {
                 query.execSQL();
-                cli::print(stdout, QString("%1 rows\n").arg(query.rowsAffected()));
+                morva::host::print(stdout, QString("%1 rows\n").arg(query.rowsAffected()));
             }
         }
         return 0;

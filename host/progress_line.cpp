@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace cli {
+namespace morva::host {
 
 ProgressLine::ProgressLine() : m_enabled(::isatty(fileno(stdout)) == 1) {}
 
@@ -33,4 +33,4 @@ void ProgressLine::clear()
     m_width = 0;
 }
 
-} // namespace cli
+} // namespace morva::host

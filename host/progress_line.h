@@ -3,7 +3,7 @@
 // terminal, so that logs and pipes get only the result.
 #include <QString>
 
-namespace cli {
+namespace morva::host {
 
 class ProgressLine {
 public:
@@ -21,4 +21,4 @@ private:
     qsizetype m_width = 0;
 };
 
-} // namespace cli
+} // namespace morva::host
