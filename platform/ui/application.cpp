@@ -1,5 +1,7 @@
 #include "platform/ui/application.h"
 
+#include "platform/ui/form.h"
+
 #include <QGuiApplication>
 
 namespace ui {
@@ -38,7 +40,11 @@ void Application::destroyOwned()
 {
     while (!owned_.isEmpty()) {
         QPointer<QObject> next = owned_.takeFirst();
-        delete next.data();
+        // A form gets its destroy event while it is still whole.
+        if (auto* form = qobject_cast<Form*>(next.data()))
+            form->free();
+        else
+            delete next.data();
     }
 }
 
