@@ -6,6 +6,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/style_repository.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -175,8 +176,18 @@ BandedGrid::BandedGrid(QWidget* parent)
                 onColumnHeaderClick(column);
         });
     });
-    connect(m_view, &QAbstractItemView::doubleClicked, this,
-            [this] { guard([&] { fire(onDblClick, this); }); });
+    m_view->viewport()->installEventFilter(this);
+}
+
+bool BandedGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_view->viewport())
+        return false;
+    if (event->type() == QEvent::MouseButtonDblClick)
+        guard([&] { fire(onDblClick, this); });
+    else if (event->type() == QEvent::Resize && m_autoWidth)
+        layoutColumns();
+    return false;
 }
 
 void BandedGrid::setDataSource(db::DataSource* source) { m_model->setDataSource(source); }
@@ -262,10 +273,5 @@ void BandedGrid::layoutColumns()
     }
 }
 
-void BandedGrid::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutColumns();
-}
 
 } // namespace ui

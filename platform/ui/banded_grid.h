@@ -31,6 +31,10 @@ struct Band {
 enum class SortOrder { None, Ascending, Descending };
 
 struct BandedColumn {
+    BandedColumn() = default;
+    BandedColumn(const QString& caption, const QString& fieldName, int width, int band)
+        : caption(caption), fieldName(fieldName), width(width), band(band) {}
+
     QString caption;
     QString fieldName;
     int width = 64; // design pixels
@@ -72,7 +76,7 @@ public:
     Notify onDblClick;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutColumns();

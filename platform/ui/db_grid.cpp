@@ -31,8 +31,12 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
                 onTitleClick(column);
         });
     });
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this] { guard([&] { fire(onDblClick, this); }); });
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    guard([&] { fire(onDblClick, this); });
 }
 
 void DBGrid::setDataSource(db::DataSource* source) { m_model->setDataSource(source); }

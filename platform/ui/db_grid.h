@@ -42,6 +42,9 @@ public:
     std::function<void(int column)> onTitleClick;
     Notify onDblClick;
 
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     void followRecord(int row);
 

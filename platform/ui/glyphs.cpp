@@ -28,6 +28,9 @@ Source sourceOf(Glyph which)
     case Glyph::Prior: return {"go-previous", QStyle::SP_MediaSeekBackward};
     case Glyph::Next: return {"go-next", QStyle::SP_MediaSeekForward};
     case Glyph::Last: return {"go-last", QStyle::SP_MediaSkipForward};
+    case Glyph::StatusRed: return {"data-error", QStyle::SP_MessageBoxCritical};
+    case Glyph::StatusAmber: return {"data-warning", QStyle::SP_MessageBoxWarning};
+    case Glyph::StatusGreen: return {"emblem-success", QStyle::SP_DialogApplyButton};
     }
     return {"", QStyle::SP_CustomBase};
 }
