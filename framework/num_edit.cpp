@@ -25,7 +25,7 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
     setText(fixedText(0));
     m_lastGood = text();
     // Whatever way text arrives (drop, input method, undo), it must still read as a number.
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+    ui::connectGuarded(this, &QLineEdit::textChanged, this, [this](const QString& now) {
         if (num_edit::isWellFormed(now, m_decimals, separator()) || now == objectName()) {
             m_lastGood = now;
             return;
@@ -33,7 +33,7 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
         const QSignalBlocker block(this);
         setText(m_lastGood);
     });
-    connect(this, &QLineEdit::textEdited, this,
+    ui::connectGuarded(this, &QLineEdit::textEdited, this,
             [this] { ui::guard([&] { ui::fire(onChange, this); }); });
 }
 
@@ -142,7 +142,7 @@ void TNumEdit::contextMenuEvent(QContextMenuEvent* event)
     for (QAction* a : menu->actions()) {
         if (a->objectName() == QLatin1String("edit-paste")) {
             disconnect(a, nullptr, this, nullptr);
-            connect(a, &QAction::triggered, this, [this] { ui::guard([&] { pasteChecked(); }); });
+            ui::connectGuarded(a, &QAction::triggered, this, [this] { ui::guard([&] { pasteChecked(); }); });
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -154,22 +154,22 @@ BandedGrid::BandedGrid(QWidget* parent)
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(scaled(19));
 
-    connect(m_model, &DataSetModel::currentRowChanged, this, [this](int row) {
+    connectGuarded(m_model, &DataSetModel::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < m_model->rowCount() && m_model->columnCount() > 0)
             m_view->setCurrentIndex(m_model->index(row, qMax(0, focusedColumn())));
     });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &BandedGrid::updateFooter);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+    connectGuarded(m_model, &QAbstractItemModel::rowsInserted, this, [this] { updateFooter(); });
+    connectGuarded(m_model, &QAbstractItemModel::modelReset, this, [this] {
         layoutColumns();
         updateFooter();
     });
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connectGuarded(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) {
                 if (now.isValid() && now.row() != m_model->currentRow() && !m_model->setCurrentRow(now.row()))
                     m_view->setCurrentIndex(m_model->index(m_model->currentRow(), now.column()));
                 m_view->horizontalHeader()->viewport()->update();
             });
-    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    connectGuarded(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         guard([&] {
             setFocusedColumn(column);
             if (onColumnHeaderClick)

@@ -36,11 +36,11 @@ ControlGrid::ControlGrid(QWidget* parent)
       m_scroll(new QScrollBar(Qt::Vertical, this))
 {
     m_panel->setAutoFillBackground(true);
-    connect(m_model, &DataSetModel::currentRowChanged, this, &ControlGrid::follow);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &ControlGrid::follow);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ControlGrid::follow);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { update(); });
-    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int top) {
+    connectGuarded(m_model, &DataSetModel::currentRowChanged, this, [this] { follow(); });
+    connectGuarded(m_model, &QAbstractItemModel::modelReset, this, [this] { follow(); });
+    connectGuarded(m_model, &QAbstractItemModel::rowsInserted, this, [this] { follow(); });
+    connectGuarded(m_model, &QAbstractItemModel::dataChanged, this, [this] { update(); });
+    connectGuarded(m_scroll, &QScrollBar::valueChanged, this, [this](int top) {
         m_top = top;
         placePanel();
         update();

@@ -21,10 +21,10 @@ void DataSetModel::setDataSource(db::DataSource* source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        connect(source, &db::DataSource::dataSetChanged, this, &DataSetModel::reset);
-        connect(source, &db::DataSource::stateChanged, this, &DataSetModel::recordChanged);
-        connect(source, &db::DataSource::recordChanged, this, &DataSetModel::recordChanged);
-        connect(source, &db::DataSource::fieldChanged, this, &DataSetModel::recordChanged);
+        connectGuarded(source, &db::DataSource::dataSetChanged, this, &DataSetModel::reset);
+        connectGuarded(source, &db::DataSource::stateChanged, this, &DataSetModel::recordChanged);
+        connectGuarded(source, &db::DataSource::recordChanged, this, &DataSetModel::recordChanged);
+        connectGuarded(source, &db::DataSource::fieldChanged, this, &DataSetModel::recordChanged);
     }
     reset();
 }

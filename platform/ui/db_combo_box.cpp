@@ -13,7 +13,7 @@ DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), DBControl(this)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     bindShow();
-    connect(this, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    connectGuarded(this, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (showing())
             return;
         m_typed = text;

@@ -1,6 +1,7 @@
 #include "platform/ui/db_date_edit.h"
 
 #include "platform/db/field.h"
+#include "platform/ui/guard.h"
 
 namespace ui {
 
@@ -16,7 +17,7 @@ DBDateEdit::DBDateEdit(QWidget* parent) : QDateEdit(parent), DBControl(this)
     setMinimumDate(noDate);
     setSpecialValueText(QStringLiteral(" "));
     bindShow();
-    connect(this, &QDateEdit::dateChanged, this, [this](QDate d) {
+    connectGuarded(this, &QDateEdit::dateChanged, this, [this](QDate d) {
         if (showing())
             return;
         m_typed = d;

@@ -2,13 +2,14 @@
 
 #include "platform/db/field.h"
 #include "platform/ui/field_text.h"
+#include "platform/ui/guard.h"
 
 namespace ui {
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DBControl(this)
 {
     bindShow();
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connectGuarded(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_typed = text;
         m_cursor = cursorPosition();
         userChanged();

@@ -15,9 +15,9 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(scaled(17));
     setReadOnly(false);
-    connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followRecord);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followRecord(m_model->currentRow()); });
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connectGuarded(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followRecord);
+    connectGuarded(m_model, &QAbstractItemModel::modelReset, this, [this] { followRecord(m_model->currentRow()); });
+    connectGuarded(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) {
                 if (!now.isValid())
                     return;
@@ -25,7 +25,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(t
                 if (now.row() != m_model->currentRow() && !m_model->setCurrentRow(now.row()))
                     followRecord(m_model->currentRow());
             });
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    connectGuarded(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         guard([&] {
             if (onTitleClick)
                 onTitleClick(column);

@@ -12,7 +12,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent)
 {
     bindShow();
     m_list->onDataChange = [this] { fill(); };
-    connect(this, &QComboBox::activated, this, [this](int index) {
+    connectGuarded(this, &QComboBox::activated, this, [this](int index) {
         guard([&] { chosen(index); });
     });
 }

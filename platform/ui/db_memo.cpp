@@ -1,6 +1,7 @@
 #include "platform/ui/db_memo.h"
 
 #include "platform/db/field.h"
+#include "platform/ui/guard.h"
 
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -10,7 +11,7 @@ namespace ui {
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), DBControl(this)
 {
     bindShow();
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    connectGuarded(this, &QPlainTextEdit::textChanged, this, [this] {
         m_typed = toPlainText();
         m_cursor = textCursor().position();
         userChanged();

@@ -26,13 +26,13 @@ DBNavigator::DBNavigator(QWidget* parent)
         row->addWidget(button);
     }
     // Deleting asks nothing, as the layouts set it.
-    connect(m_insert, &QToolButton::clicked, this, [this] {
+    connectGuarded(m_insert, &QToolButton::clicked, this, [this] {
         guard([&] {
             if (m_source && m_source->dataSet())
                 m_source->dataSet()->insert();
         });
     });
-    connect(m_delete, &QToolButton::clicked, this, [this] {
+    connectGuarded(m_delete, &QToolButton::clicked, this, [this] {
         guard([&] {
             if (db::DataSet* ds = m_source ? m_source->dataSet() : nullptr; ds && !ds->isEmpty())
                 ds->deleteRecord();

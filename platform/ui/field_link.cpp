@@ -16,10 +16,10 @@ void FieldLink::setDataSource(db::DataSource* source)
         disconnect(c);
     m_source = source;
     if (source) {
-        m_connections[0] = connect(source, &db::DataSource::dataSetChanged, this, &FieldLink::changed);
-        m_connections[1] = connect(source, &db::DataSource::recordChanged, this, &FieldLink::changed);
-        m_connections[2] = connect(source, &db::DataSource::stateChanged, this, &FieldLink::changed);
-        m_connections[3] = connect(source, &db::DataSource::fieldChanged, this, [this](db::Field* f) {
+        m_connections[0] = connectGuarded(source, &db::DataSource::dataSetChanged, this, &FieldLink::changed);
+        m_connections[1] = connectGuarded(source, &db::DataSource::recordChanged, this, &FieldLink::changed);
+        m_connections[2] = connectGuarded(source, &db::DataSource::stateChanged, this, &FieldLink::changed);
+        m_connections[3] = connectGuarded(source, &db::DataSource::fieldChanged, this, [this](db::Field* f) {
             if (f && f == field())
                 changed();
         });

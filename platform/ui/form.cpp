@@ -29,7 +29,7 @@ Form::Form(QWidget* owner) : QWidget(owner, Qt::Window)
 {
     setBorder(BorderStyle::Sizeable, true, true);
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &Form::focusChanged);
+    connectGuarded(qApp, &QApplication::focusChanged, this, &Form::focusChanged);
 }
 
 Form::~Form()

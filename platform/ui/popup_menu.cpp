@@ -12,7 +12,7 @@ MenuItem::MenuItem(const QString& caption, const QKeySequence& shortcut, QObject
 {
     setShortcut(shortcut);
     setShortcutContext(Qt::WindowShortcut);
-    connect(this, &QAction::triggered, this, [this] { guard([&] { click(); }); });
+    connectGuarded(this, &QAction::triggered, this, [this] { guard([&] { click(); }); });
 }
 
 MenuItem::MenuItem(QObject* parent) : QAction(parent) { setSeparator(true); }

@@ -12,7 +12,7 @@ namespace ui {
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), m_buttons(new QButtonGroup(this))
 {
     new QGridLayout(this);
-    connect(m_buttons, &QButtonGroup::idClicked, this, [this](int id) {
+    connectGuarded(m_buttons, &QButtonGroup::idClicked, this, [this](int id) {
         focusChosen();
         guard([&] {
             chosen(id);

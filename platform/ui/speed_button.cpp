@@ -17,7 +17,7 @@ SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent)
     setPalette(p);
     setFixedSize(scaled(65), scaled(26));
     setIconSize(QSize(scaled(12), scaled(12)));
-    connect(this, &QToolButton::clicked, this, [this] { guard([&] { fire(onClick, this); }); });
+    connectGuarded(this, &QToolButton::clicked, this, [this] { guard([&] { fire(onClick, this); }); });
 }
 
 void SpeedButton::setup(const QString& caption, const QString& hint, Glyph which)
