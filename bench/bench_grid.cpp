@@ -90,8 +90,26 @@ int measureEngine(const QString& file, int company, const QDateTime& now)
     mainTable.open();
     mainTable.close();
 
+    // The item model alone: open, fetch a page and read its cells as a view would.
     QElapsedTimer clock;
     clock.start();
+    mainTable.open();
+    double modelOnly = 0;
+    {
+        db::DataSource bare;
+        bare.setDataSet(&mainTable);
+        ui::DataSetModel model;
+        model.setFieldNames(grid.dataModel()->fieldNames());
+        model.setDataSource(&bare);
+        model.fetchMore({});
+        for (int row = 0; row < 34 && row < model.rowCount(); ++row)
+            for (int column = 0; column < model.columnCount(); ++column)
+                model.index(row, column).data();
+        modelOnly = clock.nsecsElapsed() / 1e6;
+    }
+    mainTable.close();
+
+    clock.restart();
     mainTable.open();
     source.setDataSet(&mainTable);
     grid.setDataSource(&source);
@@ -120,7 +138,7 @@ int measureEngine(const QString& file, int company, const QDateTime& now)
     clock.restart();
     mainTable.last();
     const double fetchOnly = clock.nsecsElapsed() / 1e6;
-    std::printf("%.3f %.3f %ld %d %d %.3f\n", first, jump, kb, pageRows, rows, fetchOnly);
+    std::printf("%.3f %.3f %ld %d %d %.3f %.3f\n", first, jump, kb, pageRows, rows, fetchOnly, modelOnly);
     return 0;
 }
 
@@ -162,7 +180,7 @@ int measureSqlite(const QString& file, int company, const QDateTime& now, int pa
     const double jump = clock.nsecsElapsed() / 1e6;
     sqlite3_finalize(st);
     sqlite3_close(conn);
-    std::printf("%.3f %.3f %ld %d %d 0\n", first, jump, peakKb(), pageRows, rows);
+    std::printf("%.3f %.3f %ld %d %d 0 0\n", first, jump, peakKb(), pageRows, rows);
     return 0;
 }
 
@@ -171,6 +189,7 @@ struct Figures {
     long kb = 0;
     int pageRows = 0, rows = 0;
     double fetchOnly = 0; // the engine's jump without a grid
+    double modelOnly = 0; // the first page through the item model, not painted
 };
 
 Figures run(const QStringList& args)
@@ -181,7 +200,7 @@ Figures run(const QStringList& args)
         throw std::runtime_error("measurement failed: " + p.readAllStandardError().toStdString());
     const QStringList f = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(' ');
     return {f.value(0).toDouble(), f.value(1).toDouble(), f.value(2).toLong(), f.value(3).toInt(),
-            f.value(4).toInt(), f.value(5).toDouble()};
+            f.value(4).toInt(), f.value(5).toDouble(), f.value(6).toDouble()};
 }
 
 Figures median(const QStringList& args, int runs)
@@ -249,6 +268,8 @@ int benchGrid(int argc, char** argv)
                     "%d rows, %d on the first page), median of %d runs, each run a process of its own\n\n",
                     company, n, engine.rows, engine.pageRows, runs);
         std::printf("%-28s %12s %12s %7s\n", "", "grid model", "bare sqlite", "ratio");
+        std::printf("%-28s %12.2f %12.2f %6.2fx\n", "first page, model only, ms", engine.modelOnly,
+                    bare.first, engine.modelOnly / bare.first);
         std::printf("%-28s %12.2f %12.2f %6.2fx\n", "first painted page, ms", engine.first, bare.first,
                     engine.first / bare.first);
         std::printf("%-28s %12.2f %12.2f %6.2fx\n", "jump to the last row, ms", engine.jump, bare.jump,

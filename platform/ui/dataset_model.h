@@ -21,7 +21,7 @@ public:
     // The value as stored (null, number, text, date), beside the display text.
     static constexpr int ValueRole = Qt::UserRole + 1;
     // Rows fetched per fetchMore.
-    static constexpr int FetchBatch = 256;
+    static constexpr int FetchBatch = 64;
 
     explicit DataSetModel(QObject* parent = nullptr);
 
