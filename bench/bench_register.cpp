@@ -3,6 +3,7 @@
 // rows. Each measurement runs in a child process of its own so that peak memories stay apart.
 //
 //   morva-bench register [--dir DIR] [--sizes 10000,100000,1000000] [--runs N] [--company N]
+#include "bench/register_sql.h"
 #include "bench/suites.h"
 
 #include "database/demo/demo.h"
@@ -34,52 +35,6 @@ const char* const kColunas[] = {
     "STATUS_RESFRIADO", "STATUS_CONGELADO_MI", "STATUS_CONGELADO_ME", "PLACA",
     "RAZAO_TRANSPORTADORA", "CODIGO_FUNCIONARIO", "DATA_PROXIMA_ACAO",
 };
-
-// The register in SQLite's own words: one branch, the company index read newest first, LIMIT.
-QString sqlManual(bool ultima)
-{
-    const auto faixa = [](const char* ini, const char* fim) {
-        return QStringLiteral("(ctl.temperatura_veiculo BETWEEN p.%1 AND p.%2 OR "
-                              "ctl.temperatura_veiculo BETWEEN p.%2 AND p.%1)")
-            .arg(ini, fim);
-    };
-    const QString r = faixa("temperatura_resfriado_ini", "temperatura_resfriado_fim");
-    const QString mi = faixa("temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim");
-    const QString me = faixa("temperatura_congelado_me_ini", "temperatura_congelado_me_fim");
-    const QString p = "(julianday(date(?2)) - julianday(date(ctl.data_conferencia))) * 1.0 "
-                      "/ p.quantidade_dias_inspecao * 100";
-    QString sql =
-        "SELECT ctl.id_equipamento_ctl_temperatura,"
-        " CASE WHEN " + r + " THEN 'Aprovado Resfriado - MI'"
-        "  WHEN (ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_mi_ini AND p.temperatura_congelado_mi_fim"
-        "   AND ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_me_ini AND p.temperatura_congelado_me_fim)"
-        "   OR (ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_mi_fim AND p.temperatura_congelado_mi_ini"
-        "   AND ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_me_fim AND p.temperatura_congelado_me_ini)"
-        "   THEN 'Aprovado Congelado - MI/ME'"
-        "  WHEN " + mi + " THEN 'Aprovado Congelado - MI'"
-        "  WHEN " + me + " THEN 'Aprovado Congelado - ME' ELSE 'Reprovado' END,"
-        " CASE WHEN " + r + " OR " + mi + " OR " + me + " THEN 2 ELSE 0 END,"
-        " CASE WHEN p.quantidade_dias_inspecao = 0 THEN 3 WHEN " + p + " < 80 THEN 1"
-        "  WHEN " + p + " BETWEEN 80 AND 99 THEN 2 ELSE 3 END,"
-        " CASE WHEN " + r + " OR " + mi + " THEN 'Aprovado' ELSE 'Reprovado' END,"
-        " CASE WHEN " + mi + " THEN 'Aprovado' ELSE 'Reprovado' END,"
-        " CASE WHEN " + me + " THEN 'Aprovado' ELSE 'Reprovado' END,"
-        " eq1.numero_placa, t.razao_social, f.codigo_funcionario,"
-        " datetime(date(ctl.data_conferencia), '+' || p.quantidade_dias_inspecao || ' days')"
-        " FROM morva_fro__equipamento_ctl_temperatura ctl"
-        " JOIN morva_fis__empresa e ON e.codigo_empresa = ctl.codigo_empresa"
-        " JOIN morva_ven__parametros p ON p.codigo_empresa = e.codigo_empresa"
-        " JOIN morva_fro__equipamento eq1 ON eq1.codigo_equipamento = ctl.codigo_equipamento"
-        " JOIN morva_ven__transportadora t ON t.sequencial_transportadora = ctl.sequencial_transportadora"
-        " LEFT JOIN morva_rh__funcionario f ON f.codigo_funcionario = ctl.codigo_motorista"
-        " WHERE ctl.codigo_empresa = ?1";
-    if (ultima)
-        sql += " AND ctl.id_equipamento_ctl_temperatura ="
-               " (SELECT max(c2.id_equipamento_ctl_temperatura)"
-               "    FROM morva_fro__equipamento_ctl_temperatura c2"
-               "   WHERE c2.codigo_equipamento = ctl.codigo_equipamento)";
-    return sql + QStringLiteral(" ORDER BY ctl.id_equipamento_ctl_temperatura DESC LIMIT %1").arg(kLinhas);
-}
 
 QString texto(const QVariant& v)
 {
@@ -144,7 +99,7 @@ int medeSqlite(const QString& banco, int empresa, int ultima, const QDateTime& a
     QElapsedTimer relogio;
     relogio.start();
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = sqlManual(ultima).toUtf8();
+    const QByteArray sql = sqlManual(ultima, kLinhas).toUtf8();
     if (sqlite3_prepare_v2(conexao, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(conexao));
     const QByteArray hoje = agora.toString("yyyy-MM-dd HH:mm:ss").toUtf8();
@@ -275,3 +230,50 @@ int benchRegister(int argc, char** argv)
         return 1;
     }
 }
+
+QString sqlManual(bool ultima, int limite)
+{
+    const auto faixa = [](const char* ini, const char* fim) {
+        return QStringLiteral("(ctl.temperatura_veiculo BETWEEN p.%1 AND p.%2 OR "
+                              "ctl.temperatura_veiculo BETWEEN p.%2 AND p.%1)")
+            .arg(ini, fim);
+    };
+    const QString r = faixa("temperatura_resfriado_ini", "temperatura_resfriado_fim");
+    const QString mi = faixa("temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim");
+    const QString me = faixa("temperatura_congelado_me_ini", "temperatura_congelado_me_fim");
+    const QString p = "(julianday(date(?2)) - julianday(date(ctl.data_conferencia))) * 1.0 "
+                      "/ p.quantidade_dias_inspecao * 100";
+    QString sql =
+        "SELECT ctl.id_equipamento_ctl_temperatura,"
+        " CASE WHEN " + r + " THEN 'Aprovado Resfriado - MI'"
+        "  WHEN (ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_mi_ini AND p.temperatura_congelado_mi_fim"
+        "   AND ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_me_ini AND p.temperatura_congelado_me_fim)"
+        "   OR (ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_mi_fim AND p.temperatura_congelado_mi_ini"
+        "   AND ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_me_fim AND p.temperatura_congelado_me_ini)"
+        "   THEN 'Aprovado Congelado - MI/ME'"
+        "  WHEN " + mi + " THEN 'Aprovado Congelado - MI'"
+        "  WHEN " + me + " THEN 'Aprovado Congelado - ME' ELSE 'Reprovado' END,"
+        " CASE WHEN " + r + " OR " + mi + " OR " + me + " THEN 2 ELSE 0 END,"
+        " CASE WHEN p.quantidade_dias_inspecao = 0 THEN 3 WHEN " + p + " < 80 THEN 1"
+        "  WHEN " + p + " BETWEEN 80 AND 99 THEN 2 ELSE 3 END,"
+        " CASE WHEN " + r + " OR " + mi + " THEN 'Aprovado' ELSE 'Reprovado' END,"
+        " CASE WHEN " + mi + " THEN 'Aprovado' ELSE 'Reprovado' END,"
+        " CASE WHEN " + me + " THEN 'Aprovado' ELSE 'Reprovado' END,"
+        " eq1.numero_placa, t.razao_social, f.codigo_funcionario,"
+        " datetime(date(ctl.data_conferencia), '+' || p.quantidade_dias_inspecao || ' days')"
+        " FROM morva_fro__equipamento_ctl_temperatura ctl"
+        " JOIN morva_fis__empresa e ON e.codigo_empresa = ctl.codigo_empresa"
+        " JOIN morva_ven__parametros p ON p.codigo_empresa = e.codigo_empresa"
+        " JOIN morva_fro__equipamento eq1 ON eq1.codigo_equipamento = ctl.codigo_equipamento"
+        " JOIN morva_ven__transportadora t ON t.sequencial_transportadora = ctl.sequencial_transportadora"
+        " LEFT JOIN morva_rh__funcionario f ON f.codigo_funcionario = ctl.codigo_motorista"
+        " WHERE ctl.codigo_empresa = ?1";
+    if (ultima)
+        sql += " AND ctl.id_equipamento_ctl_temperatura ="
+               " (SELECT max(c2.id_equipamento_ctl_temperatura)"
+               "    FROM morva_fro__equipamento_ctl_temperatura c2"
+               "   WHERE c2.codigo_equipamento = ctl.codigo_equipamento)";
+    sql += " ORDER BY ctl.id_equipamento_ctl_temperatura DESC";
+    return limite > 0 ? sql + QStringLiteral(" LIMIT %1").arg(limite) : sql;
+}
+

@@ -8,6 +8,7 @@ set(MORVA_LAYERS
   platform/ui
   database
   module/shared
+  framework
   dialogs
   gauging
   module

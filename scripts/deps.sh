@@ -12,6 +12,8 @@ pkgs=(
   xvfb                 # a real X display for looking at windows (screenshots under xvfb-run)
   xauth                # xvfb-run needs it
   poppler-utils        # pdftoppm, to look at printed pages as PNG
+  breeze-icon-theme    # the glyphs of the tool-bar buttons and the grids' status pictures
+  libqt6svg6           # Qt's SVG icon engine, which the Breeze theme's icons need
 )
 missing=()
 for p in "${pkgs[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done

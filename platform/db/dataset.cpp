@@ -272,6 +272,23 @@ void DataSet::fetchAll()
     }
 }
 
+int DataSet::fetchMore(int count)
+{
+    int fetched = 0;
+    while (fetched < count && fetchOne())
+        ++fetched;
+    return fetched;
+}
+
+QVariant DataSet::valueAt(int row, int field) const
+{
+    if (row == m_cur && m_editBuffer)
+        return currentValue(field);
+    if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= fieldCount())
+        return QVariant();
+    return settled(m_rows[size_t(row)]->values, size_t(field), m_fields[size_t(field)]->dataType());
+}
+
 bool DataSet::ensureRow(int i)
 {
     if (i < 0)

@@ -63,6 +63,13 @@ public:
     int recordCount();
     // 0-based position of the current record, -1 when there is none.
     int recNo() const { return m_cur; }
+    // Rows fetched so far, and whether the cursor has given its last one.
+    int fetchedCount() const { return int(m_rows.size()); }
+    bool fetchedAll() const { return m_fetchedAll; }
+    // Fetches up to count more rows without moving; returns how many came.
+    int fetchMore(int count);
+    // A value of a fetched row without moving (the current row shows its edit buffer).
+    QVariant valueAt(int row, int field) const;
     // Moves to the first record whose fields (names separated by ';') equal the values.
     bool locate(const QString& fieldNames, const QVariantList& values, int options = 0);
 

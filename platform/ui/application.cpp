@@ -1,5 +1,7 @@
 #include "platform/ui/application.h"
 
+#include "platform/ui/form.h"
+
 #include <QGuiApplication>
 
 namespace ui {
@@ -27,42 +29,46 @@ void Application::adopt(QObject* object)
 {
     if (!object)
         return;
-    owned_.removeAll(QPointer<QObject>());
-    for (const auto& p : owned_)
+    m_owned.removeAll(QPointer<QObject>());
+    for (const auto& p : m_owned)
         if (p == object)
             return;
-    owned_.append(object);
+    m_owned.append(object);
 }
 
 void Application::destroyOwned()
 {
-    while (!owned_.isEmpty()) {
-        QPointer<QObject> next = owned_.takeFirst();
-        delete next.data();
+    while (!m_owned.isEmpty()) {
+        QPointer<QObject> next = m_owned.takeFirst();
+        // A form gets its destroy event while it is still whole.
+        if (auto* form = qobject_cast<Form*>(next.data()))
+            form->free();
+        else
+            delete next.data();
     }
 }
 
 QList<QObject*> Application::owned() const
 {
     QList<QObject*> result;
-    for (const auto& p : owned_)
+    for (const auto& p : m_owned)
         if (p)
             result.append(p.data());
     return result;
 }
 
-void Application::setExceptionHandler(ExceptionHandler handler) { handler_ = std::move(handler); }
-void Application::clearExceptionHandler() { handler_ = nullptr; }
-bool Application::hasExceptionHandler() const { return bool(handler_); }
-ExceptionHandler Application::exceptionHandler() const { return handler_; }
+void Application::setExceptionHandler(ExceptionHandler handler) { m_handler = std::move(handler); }
+void Application::clearExceptionHandler() { m_handler = nullptr; }
+bool Application::hasExceptionHandler() const { return bool(m_handler); }
+ExceptionHandler Application::exceptionHandler() const { return m_handler; }
 
 QString Application::title() const
 {
-    if (!title_.isEmpty())
-        return title_;
+    if (!m_title.isEmpty())
+        return m_title;
     return QGuiApplication::applicationDisplayName();
 }
 
-void Application::setTitle(const QString& title) { title_ = title; }
+void Application::setTitle(const QString& title) { m_title = title; }
 
 } // namespace ui

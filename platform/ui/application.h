@@ -51,9 +51,9 @@ public:
 private:
     void adopt(QObject* object);
 
-    QList<QPointer<QObject>> owned_;
-    ExceptionHandler handler_;
-    QString title_;
+    QList<QPointer<QObject>> m_owned;
+    ExceptionHandler m_handler;
+    QString m_title;
 };
 
 } // namespace ui

@@ -1,0 +1,7 @@
+#pragma once
+// The register in SQLite's own words: one branch, the company index read newest first; the
+// bare side of the benchmarks. Parameters: ?1 the company, ?2 the current date and time.
+#include <QString>
+
+// limite <= 0 reads every row.
+QString sqlManual(bool ultima, int limite);

@@ -1,0 +1,60 @@
+#include "framework/single_form5.h"
+
+#include "platform/ui/db_grid.h"
+#include "platform/ui/glyphs.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/ui/speed_button.h"
+#include "platform/ui/tool_bar.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+TF_Single_Form5::TF_Single_Form5(QWidget* owner) : TF_Global_Form5(owner)
+{
+    setBorder(ui::BorderStyle::Sizeable, true, false);
+    setFontColor(Qt::black);
+    setKeyPreview(true);
+
+    B_Sair = add<ui::SpeedButton>(QStringLiteral("B_Sair"));
+    B_Sair->setup(QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"), ui::Glyph::Exit);
+    ToolBar1->addControl(B_Sair);
+
+    PopupMenu3 = add<ui::PopupMenu>(QStringLiteral("PopupMenu3"), this);
+    Sair1 = PopupMenu3->addItem(add<ui::MenuItem>(QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                                                  QKeySequence(Qt::Key_Escape)));
+    setPopupMenu(PopupMenu3);
+
+    B_Sair->onClick = [this](QObject* s) { B_SairClick(s); };
+    Sair1->onClick = [this](QObject* s) { Sair1Click(s); };
+    events.onCreate = [this](QObject* s) { FormCreate(s); };
+    events.onShow = [this](QObject* s) { FormShow(s); };
+    events.onKeyPress = [this](QObject* s, QChar& key) { FormKeyPress(s, key); };
+    events.onDestroy = [this](QObject* s) { FormDestroy(s); };
+}
+
+void TF_Single_Form5::B_SairClick(QObject*) { close(); }
+
+void TF_Single_Form5::Sair1Click(QObject*) { B_Sair->click(); }
+
+void TF_Single_Form5::FormCreate(QObject*) { QApplication::processEvents(); }
+
+void TF_Single_Form5::FormShow(QObject*) {}
+
+void TF_Single_Form5::FormKeyPress(QObject*, QChar& Key)
+{
+    if (Key != QChar(13))
+        return;
+    QWidget* focused = controlOf(QApplication::focusWidget());
+    if (auto* grid = qobject_cast<ui::DBGrid*>(focused)) {
+        const int last = grid->columnCount() - 1;
+        grid->setSelectedIndex(grid->selectedIndex() >= last ? 0 : grid->selectedIndex() + 1);
+        return;
+    }
+    if (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused))
+        return;
+    Key = QChar();
+    selectNext(true);
+}
+
+void TF_Single_Form5::FormDestroy(QObject*) {}

@@ -1,0 +1,52 @@
+#pragma once
+// A control grid: one panel of data-aware controls repeated for each visible row. The live
+// controls sit on the current record's panel; the other rows are drawn from the data set's
+// values in the same places. Clicking a row makes it current. Rows are fetched as they are
+// scrolled into view.
+#include <QWidget>
+
+class QScrollBar;
+
+namespace db {
+class DataSource;
+}
+
+namespace ui {
+
+class DataSetModel;
+
+class ControlGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit ControlGrid(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    DataSetModel* dataModel() const { return m_model; }
+    // The panel the screen puts its data-aware controls on (design pixels).
+    QWidget* panel() const { return m_panel; }
+    void setPanelSize(int designWidth, int designHeight);
+    void setRowCount(int visibleRows);
+    int rowCount() const { return m_rows; }
+    // The first row shown.
+    int topRow() const { return m_top; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void follow();
+    void placePanel();
+    void paintRow(QPainter& painter, int row, int y);
+
+    DataSetModel* m_model;
+    QWidget* m_panel;
+    QScrollBar* m_scroll;
+    int m_rows = 3;
+    int m_top = 0;
+    QSize m_panelSize;
+};
+
+} // namespace ui

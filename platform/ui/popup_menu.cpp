@@ -1,0 +1,41 @@
+#include "platform/ui/popup_menu.h"
+
+#include "platform/ui/guard.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+namespace ui {
+
+MenuItem::MenuItem(const QString& caption, const QKeySequence& shortcut, QObject* parent)
+    : QAction(caption, parent)
+{
+    setShortcut(shortcut);
+    setShortcutContext(Qt::WindowShortcut);
+    connectGuarded(this, &QAction::triggered, this, [this] { guard([&] { click(); }); });
+}
+
+MenuItem::MenuItem(QObject* parent) : QAction(parent) { setSeparator(true); }
+
+void MenuItem::click() { fire(onClick, this); }
+
+PopupMenu::PopupMenu(QWidget* owner) : QMenu(owner), m_owner(owner) {}
+
+MenuItem* PopupMenu::addItem(MenuItem* item)
+{
+    item->setParent(this);
+    addAction(item);
+    if (!item->isSeparator())
+        m_owner->addAction(item);
+    return item;
+}
+
+Notify clicks(QAbstractButton* button)
+{
+    return [b = QPointer<QAbstractButton>(button)](QObject*) {
+        if (b)
+            b->click();
+    };
+}
+
+} // namespace ui
