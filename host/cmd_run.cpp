@@ -31,8 +31,8 @@ class ModuleLibrary {
 public:
     explicit ModuleLibrary(const QString& path)
     {
-        handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle_)
+        m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!m_handle)
             throw std::runtime_error("morva-host: cannot load the module library: " +
                                      std::string(dlerror()));
         dbSync = symbol<DBSyncFn>("DBSync");
@@ -41,16 +41,16 @@ public:
     }
     ~ModuleLibrary()
     {
-        if (libExit && !exited_)
+        if (libExit && !m_exited)
             libExit();
-        dlclose(handle_);
+        dlclose(m_handle);
     }
     ModuleLibrary(const ModuleLibrary&) = delete;
     ModuleLibrary& operator=(const ModuleLibrary&) = delete;
 
     void exit()
     {
-        exited_ = true;
+        m_exited = true;
         libExit();
     }
 
@@ -62,17 +62,17 @@ private:
     template <class F>
     F symbol(const char* name)
     {
-        void* p = dlsym(handle_, name);
+        void* p = dlsym(m_handle, name);
         if (!p) {
-            dlclose(handle_);
+            dlclose(m_handle);
             throw std::runtime_error(std::string("morva-host: the module library has no export ") +
                                      name);
         }
         return reinterpret_cast<F>(p);
     }
 
-    void* handle_ = nullptr;
-    bool exited_ = false;
+    void* m_handle = nullptr;
+    bool m_exited = false;
 };
 
 QString databaseFile(const morva::host::Options& options)

@@ -49,33 +49,33 @@ void setHint(QObject* target, const QString& text)
 } // namespace
 
 FormTranslator::FormTranslator(QObject* form, LanguageDispatcher* dispatcher)
-    : QObject(form), dispatcher_(dispatcher)
+    : QObject(form), m_dispatcher(dispatcher)
 {
     if (dispatcher) {
-        language_ = dispatcher->activeLanguage();
+        m_language = dispatcher->activeLanguage();
         dispatcher->link(this);
     }
 }
 
 FormTranslator::~FormTranslator()
 {
-    if (dispatcher_)
-        dispatcher_->unlink(this);
+    if (m_dispatcher)
+        m_dispatcher->unlink(this);
 }
 
 void FormTranslator::add(const QString& key, const QString& portuguese, const QString& spanish,
                          const QString& english)
 {
-    if (!texts_.contains(key))
-        order_.append(key);
-    texts_.insert(key, {portuguese, spanish, english});
+    if (!m_texts.contains(key))
+        m_order.append(key);
+    m_texts.insert(key, {portuguese, spanish, english});
     applyKey(key);
 }
 
 QString FormTranslator::text(const QString& key, int language) const
 {
-    const auto it = texts_.constFind(key);
-    if (it == texts_.constEnd())
+    const auto it = m_texts.constFind(key);
+    if (it == m_texts.constEnd())
         return key;
     if (language < Portuguese || language > English)
         language = Portuguese;
@@ -83,12 +83,12 @@ QString FormTranslator::text(const QString& key, int language) const
     return translated.isEmpty() ? (*it)[0] : translated;
 }
 
-QString FormTranslator::message(const QString& id) const { return text(id, language_); }
+QString FormTranslator::message(const QString& id) const { return text(id, m_language); }
 
 void FormTranslator::apply(int language)
 {
-    language_ = (language >= Portuguese && language <= English) ? language : Portuguese;
-    for (const QString& key : std::as_const(order_))
+    m_language = (language >= Portuguese && language <= English) ? language : Portuguese;
+    for (const QString& key : std::as_const(m_order))
         applyKey(key);
 }
 
@@ -101,7 +101,7 @@ void FormTranslator::applyKey(const QString& key) const
     if (!target)
         return;
     const QString property = key.mid(dot + 1);
-    const QString value = text(key, language_);
+    const QString value = text(key, m_language);
     if (property.compare(QLatin1String("caption"), Qt::CaseInsensitive) == 0)
         setCaption(target, value);
     else if (property.compare(QLatin1String("hint"), Qt::CaseInsensitive) == 0)

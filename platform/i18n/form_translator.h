@@ -36,8 +36,8 @@ public:
     QString text(const QString& key, int language) const;
 
     // The language the form shows: the dispatcher's, or the last one applied once detached.
-    int language() const { return language_; }
-    LanguageDispatcher* dispatcher() const { return dispatcher_; }
+    int language() const { return m_language; }
+    LanguageDispatcher* dispatcher() const { return m_dispatcher; }
     QObject* form() const { return parent(); }
 
     // Applies every key in the given language (the dispatcher calls this).
@@ -47,10 +47,10 @@ private:
     friend class LanguageDispatcher;
     void applyKey(const QString& key) const;
 
-    QPointer<LanguageDispatcher> dispatcher_;
-    int language_ = Portuguese;
-    QHash<QString, std::array<QString, 3>> texts_;
-    QList<QString> order_;
+    QPointer<LanguageDispatcher> m_dispatcher;
+    int m_language = Portuguese;
+    QHash<QString, std::array<QString, 3>> m_texts;
+    QList<QString> m_order;
 };
 
 } // namespace i18n

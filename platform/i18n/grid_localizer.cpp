@@ -57,8 +57,8 @@ QStringList GridLocalizer::ids()
 
 QString GridLocalizer::text(const QString& id) const
 {
-    if (active_ && languageIndex_ >= 0) {
-        const QString translated = texts_.value(languages_.at(languageIndex_)).value(id);
+    if (m_active && m_languageIndex >= 0) {
+        const QString translated = m_texts.value(m_languages.at(m_languageIndex)).value(id);
         if (!translated.isEmpty())
             return translated;
     }
@@ -96,11 +96,11 @@ bool GridLocalizer::load(const QString& path)
             if (!value.isEmpty() && !declared.contains(value))
                 declared.append(value);
         } else {
-            texts_[section].insert(key, value);
+            m_texts[section].insert(key, value);
         }
     }
-    languages_ = declared.isEmpty() ? sectionOrder : declared;
-    languageIndex_ = languages_.isEmpty() ? -1 : 0;
+    m_languages = declared.isEmpty() ? sectionOrder : declared;
+    m_languageIndex = m_languages.isEmpty() ? -1 : 0;
     return true;
 }
 
@@ -116,24 +116,24 @@ bool GridLocalizer::loadFromFolder(const QString& folder)
 
 void GridLocalizer::setLanguageIndex(int index)
 {
-    if (languages_.isEmpty()) {
-        languageIndex_ = -1;
+    if (m_languages.isEmpty()) {
+        m_languageIndex = -1;
         return;
     }
-    languageIndex_ = std::clamp(index, 0, int(languages_.size()) - 1);
+    m_languageIndex = std::clamp(index, 0, int(m_languages.size()) - 1);
 }
 
 QString GridLocalizer::languageName() const
 {
-    return languageIndex_ >= 0 ? languages_.at(languageIndex_) : QString();
+    return m_languageIndex >= 0 ? m_languages.at(m_languageIndex) : QString();
 }
 
 void GridLocalizer::reset()
 {
-    languages_.clear();
-    texts_.clear();
-    languageIndex_ = -1;
-    active_ = false;
+    m_languages.clear();
+    m_texts.clear();
+    m_languageIndex = -1;
+    m_active = false;
 }
 
 } // namespace i18n

@@ -50,24 +50,24 @@ public:
     bool loadFromFolder(const QString& folder);
     static QString fileName() { return QStringLiteral("traducaodevexpress.ini"); }
 
-    QStringList languages() const { return languages_; }
+    QStringList languages() const { return m_languages; }
     // -1 when the file defines no language.
-    int languageIndex() const { return languageIndex_; }
+    int languageIndex() const { return m_languageIndex; }
     // Clamped to the languages present.
     void setLanguageIndex(int index);
     QString languageName() const;
 
-    bool isActive() const { return active_; }
-    void setActive(bool active) { active_ = active; }
+    bool isActive() const { return m_active; }
+    void setActive(bool active) { m_active = active; }
 
     // Back to the defaults: nothing loaded, inactive.
     void reset();
 
 private:
-    QStringList languages_;
-    QHash<QString, QHash<QString, QString>> texts_; // language -> id -> text
-    int languageIndex_ = -1;
-    bool active_ = false;
+    QStringList m_languages;
+    QHash<QString, QHash<QString, QString>> m_texts; // language -> id -> text
+    int m_languageIndex = -1;
+    bool m_active = false;
 };
 
 } // namespace i18n

@@ -16,9 +16,9 @@ LanguageDispatcher::LanguageDispatcher(QObject* parent) : QObject(parent)
 
 LanguageDispatcher::~LanguageDispatcher()
 {
-    for (const auto& t : std::as_const(translators_))
+    for (const auto& t : std::as_const(m_translators))
         if (t)
-            t->dispatcher_ = nullptr;
+            t->m_dispatcher = nullptr;
     if (mainDispatcher == this)
         mainDispatcher = nullptr;
 }
@@ -27,13 +27,13 @@ LanguageDispatcher* LanguageDispatcher::main() { return mainDispatcher; }
 
 void LanguageDispatcher::setActiveLanguage(int language)
 {
-    active_ = (language >= Portuguese && language <= English) ? language : Portuguese;
+    m_active = (language >= Portuguese && language <= English) ? language : Portuguese;
     // A form may close while another is being translated; work on a snapshot.
-    const QList<QPointer<FormTranslator>> snapshot = translators_;
+    const QList<QPointer<FormTranslator>> snapshot = m_translators;
     for (const auto& t : snapshot)
         if (t)
-            t->apply(active_);
-    emit activeLanguageChanged(active_);
+            t->apply(m_active);
+    emit activeLanguageChanged(m_active);
 }
 
 QString LanguageDispatcher::languageName(int language)
@@ -49,7 +49,7 @@ QString LanguageDispatcher::languageName(int language)
 QList<FormTranslator*> LanguageDispatcher::translators() const
 {
     QList<FormTranslator*> result;
-    for (const auto& t : translators_)
+    for (const auto& t : m_translators)
         if (t)
             result.append(t.data());
     return result;
@@ -57,13 +57,13 @@ QList<FormTranslator*> LanguageDispatcher::translators() const
 
 void LanguageDispatcher::link(FormTranslator* translator)
 {
-    translators_.removeAll(QPointer<FormTranslator>());
-    translators_.append(translator);
+    m_translators.removeAll(QPointer<FormTranslator>());
+    m_translators.append(translator);
 }
 
 void LanguageDispatcher::unlink(FormTranslator* translator)
 {
-    translators_.removeIf([translator](const QPointer<FormTranslator>& t) {
+    m_translators.removeIf([translator](const QPointer<FormTranslator>& t) {
         return !t || t.data() == translator;
     });
 }

@@ -22,7 +22,7 @@ public:
     // The module's dispatcher: the first one created that still exists, else nullptr.
     static LanguageDispatcher* main();
 
-    int activeLanguage() const { return active_; }
+    int activeLanguage() const { return m_active; }
     // 1 Portuguese, 2 Spanish, 3 English; any other value selects Portuguese. Re-translates
     // every linked form, also when the language does not change.
     void setActiveLanguage(int language);
@@ -40,8 +40,8 @@ private:
     void link(FormTranslator* translator);
     void unlink(FormTranslator* translator);
 
-    int active_ = Portuguese;
-    QList<QPointer<FormTranslator>> translators_;
+    int m_active = Portuguese;
+    QList<QPointer<FormTranslator>> m_translators;
 };
 
 } // namespace i18n

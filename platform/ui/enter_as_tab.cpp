@@ -8,7 +8,7 @@
 
 namespace ui {
 
-EnterAsTab::EnterAsTab(QWidget* form) : QObject(form), form_(form)
+EnterAsTab::EnterAsTab(QWidget* form) : QObject(form), m_form(form)
 {
     // Keys go to the focused control first; only an application filter sees them earlier.
     qApp->installEventFilter(this);
@@ -31,13 +31,13 @@ bool EnterAsTab::eventFilter(QObject* watched, QEvent* event)
         return false;
     // A key event travels up the parents of the focused control; act once, at its start.
     auto* control = qobject_cast<QWidget*>(watched);
-    if (!control || control != QApplication::focusWidget() || control->window() != form_)
+    if (!control || control != QApplication::focusWidget() || control->window() != m_form)
         return false;
 
     if (qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QTextEdit*>(control))
         return false;
     // A cell editor of a table view: Enter is how its value is accepted.
-    for (QWidget* p = control->parentWidget(); p && p != form_; p = p->parentWidget())
+    for (QWidget* p = control->parentWidget(); p && p != m_form; p = p->parentWidget())
         if (qobject_cast<QTableView*>(p))
             return false;
     if (auto* grid = qobject_cast<QTableView*>(control)) {

@@ -20,7 +20,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* form_;
+    QWidget* m_form;
 };
 
 } // namespace ui

@@ -22,24 +22,24 @@ Formats::Formats()
 
 void Formats::setShortDateFormat(const QString& format)
 {
-    shortDateFormat_ = format;
-    qtDateFormat_ = toQtDateFormat(format);
+    m_shortDateFormat = format;
+    m_qtDateFormat = toQtDateFormat(format);
 }
 
 void Formats::setLocale(const QLocale& locale)
 {
-    decimal_ = locale.decimalPoint().at(0);
-    thousand_ = locale.groupSeparator().isEmpty() ? QChar() : locale.groupSeparator().at(0);
+    m_decimal = locale.decimalPoint().at(0);
+    m_thousand = locale.groupSeparator().isEmpty() ? QChar() : locale.groupSeparator().at(0);
 }
 
 QString Formats::formatDate(const QDate& date) const
 {
-    return date.isValid() ? date.toString(qtDateFormat_) : QString();
+    return date.isValid() ? date.toString(m_qtDateFormat) : QString();
 }
 
 QDate Formats::parseDate(const QString& text) const
 {
-    QString lenient = qtDateFormat_;
+    QString lenient = m_qtDateFormat;
     lenient.replace(QStringLiteral("dd"), QStringLiteral("d"));
     lenient.replace(QStringLiteral("MM"), QStringLiteral("M"));
     return QDate::fromString(text.trimmed(), lenient);
@@ -61,9 +61,9 @@ QString Formats::formatNumber(double value, int decimals, bool grouped) const
     result.reserve(plain.size());
     for (QChar ch : plain) {
         if (ch == QLatin1Char(','))
-            result.append(thousand_);
+            result.append(m_thousand);
         else if (ch == QLatin1Char('.'))
-            result.append(decimal_);
+            result.append(m_decimal);
         else
             result.append(ch);
     }
@@ -78,7 +78,7 @@ std::optional<double> Formats::parseNumber(const QString& text) const
     QString c;
     c.reserve(trimmed.size());
     for (QChar ch : trimmed) {
-        if (ch == decimal_)
+        if (ch == m_decimal)
             c.append(QLatin1Char('.'));
         else if (ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char('-')
                  || ch == QLatin1Char('e') || ch == QLatin1Char('E'))

@@ -14,13 +14,13 @@ class Formats {
 public:
     Formats();
 
-    QString shortDateFormat() const { return shortDateFormat_; }
+    QString shortDateFormat() const { return m_shortDateFormat; }
     void setShortDateFormat(const QString& format);
 
     // The separators follow this locale; QLocale::system() unless a test sets another.
     void setLocale(const QLocale& locale);
-    QChar decimalSeparator() const { return decimal_; }
-    QChar thousandSeparator() const { return thousand_; }
+    QChar decimalSeparator() const { return m_decimal; }
+    QChar thousandSeparator() const { return m_thousand; }
 
     QString formatDate(const QDate& date) const;
     // Day and month may have one or two digits; an invalid QDate when the text is no date.
@@ -34,10 +34,10 @@ public:
     std::optional<double> parseNumber(const QString& text) const;
 
 private:
-    QString shortDateFormat_;
-    QString qtDateFormat_;
-    QChar decimal_;
-    QChar thousand_;
+    QString m_shortDateFormat;
+    QString m_qtDateFormat;
+    QChar m_decimal;
+    QChar m_thousand;
 };
 
 // The module's formats.

@@ -82,18 +82,18 @@ Answer QtMessages::show(const QString& text, Icon icon, Buttons buttons)
 
 void QtScreenCursor::set(Cursor cursor)
 {
-    current_ = cursor;
+    m_current = cursor;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     if (cursor == Cursor::Default) {
-        if (overriding_)
+        if (m_overriding)
             QGuiApplication::restoreOverrideCursor();
-        overriding_ = false;
-    } else if (overriding_) {
+        m_overriding = false;
+    } else if (m_overriding) {
         QGuiApplication::changeOverrideCursor(QCursor(qtShape(cursor)));
     } else {
         QGuiApplication::setOverrideCursor(QCursor(qtShape(cursor)));
-        overriding_ = true;
+        m_overriding = true;
     }
 }
 

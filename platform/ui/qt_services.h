@@ -12,12 +12,12 @@ public:
 // Keeps at most one override cursor of its own on Qt's cursor stack.
 class QtScreenCursor : public ScreenCursor {
 public:
-    Cursor current() const override { return current_; }
+    Cursor current() const override { return m_current; }
     void set(Cursor cursor) override;
 
 private:
-    Cursor current_ = Cursor::Default;
-    bool overriding_ = false;
+    Cursor m_current = Cursor::Default;
+    bool m_overriding = false;
 };
 
 class QtClipboard : public Clipboard {

@@ -21,8 +21,8 @@ public:
     CursorGuard& operator=(const CursorGuard&) = delete;
 
 private:
-    ScreenCursor* target_;
-    Cursor previous_;
+    ScreenCursor* m_target;
+    Cursor m_previous;
 };
 
 } // namespace ui

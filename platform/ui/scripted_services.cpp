@@ -13,15 +13,15 @@ Answer ScriptedMessages::show(const QString& text, Icon icon, Buttons buttons)
 
 void ScriptedCursor::set(Cursor cursor)
 {
-    current_ = cursor;
+    m_current = cursor;
     history.append(cursor);
 }
 
-ScriptedServices::ScriptedServices() : previous_(services())
+ScriptedServices::ScriptedServices() : m_previous(services())
 {
     services() = Services{&messages, &cursor, &clipboard};
 }
 
-ScriptedServices::~ScriptedServices() { services() = previous_; }
+ScriptedServices::~ScriptedServices() { services() = m_previous; }
 
 } // namespace ui

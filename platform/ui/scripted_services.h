@@ -32,11 +32,11 @@ public:
     // Every cursor set, in order.
     QList<Cursor> history;
 
-    Cursor current() const override { return current_; }
+    Cursor current() const override { return m_current; }
     void set(Cursor cursor) override;
 
 private:
-    Cursor current_ = Cursor::Default;
+    Cursor m_current = Cursor::Default;
 };
 
 class ScriptedClipboard : public Clipboard {
@@ -60,7 +60,7 @@ public:
     ScriptedClipboard clipboard;
 
 private:
-    Services previous_;
+    Services m_previous;
 };
 
 } // namespace ui

@@ -19,11 +19,11 @@ Answer message(const QString& text, Icon icon, Buttons buttons)
 }
 
 CursorGuard::CursorGuard(Cursor cursor)
-    : target_(services().cursor), previous_(target_->current())
+    : m_target(services().cursor), m_previous(m_target->current())
 {
-    target_->set(cursor);
+    m_target->set(cursor);
 }
 
-CursorGuard::~CursorGuard() { target_->set(previous_); }
+CursorGuard::~CursorGuard() { m_target->set(m_previous); }
 
 } // namespace ui

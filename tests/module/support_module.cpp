@@ -40,19 +40,19 @@ QString demoDatabase()
     return path;
 }
 
-HostConnection::HostConnection(const QString& file) : database_(std::make_unique<db::Database>())
+HostConnection::HostConnection(const QString& file) : m_database(std::make_unique<db::Database>())
 {
-    database_->setDatabaseName(kHostDatabase);
-    database_->setDriverName("ORACLE");
-    database_->setParams({"SERVER NAME=" + file, "USER NAME=MORVA"});
-    database_->open();
+    m_database->setDatabaseName(kHostDatabase);
+    m_database->setDriverName("ORACLE");
+    m_database->setParams({"SERVER NAME=" + file, "USER NAME=MORVA"});
+    m_database->open();
 }
 
 HostConnection::~HostConnection() = default;
 
-db::Handle HostConnection::handle() const { return database_->handle(); }
+db::Handle HostConnection::handle() const { return m_database->handle(); }
 
-db::ServerContext& HostConnection::context() { return database_->connection().context(); }
+db::ServerContext& HostConnection::context() { return m_database->connection().context(); }
 
 void HostConnection::writeRows(const QList<HandOffRow>& rows)
 {
@@ -78,8 +78,8 @@ int HostConnection::rowCount()
 
 ModuleLibrary::ModuleLibrary()
 {
-    handle_ = dlopen(QFile::encodeName(path()).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_)
+    m_handle = dlopen(QFile::encodeName(path()).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle)
         throw std::runtime_error(std::string("cannot load the module: ") + dlerror());
 }
 
@@ -100,29 +100,29 @@ bool ModuleLibrary::resident()
 
 void ModuleLibrary::DBSync(db::Handle handle)
 {
-    symbol<void (*)(std::uint32_t, std::uint32_t, std::uint32_t)>(handle_, "DBSync")(0, handle, 0);
+    symbol<void (*)(std::uint32_t, std::uint32_t, std::uint32_t)>(m_handle, "DBSync")(0, handle, 0);
 }
 
 void ModuleLibrary::Ex_F_AfericaoTemperaturaVeicular(bool modal)
 {
-    symbol<void (*)(std::uint32_t, std::uint8_t)>(handle_, "Ex_F_AfericaoTemperaturaVeicular")(
+    symbol<void (*)(std::uint32_t, std::uint8_t)>(m_handle, "Ex_F_AfericaoTemperaturaVeicular")(
         0, modal ? 1 : 0);
 }
 
 void ModuleLibrary::LibExit()
 {
-    exited_ = true;
-    symbol<void (*)()>(handle_, "LibExit")();
+    m_exited = true;
+    symbol<void (*)()>(m_handle, "LibExit")();
 }
 
 void ModuleLibrary::unload()
 {
-    if (!handle_)
+    if (!m_handle)
         return;
-    if (!exited_)
+    if (!m_exited)
         LibExit();
-    dlclose(handle_);
-    handle_ = nullptr;
+    dlclose(m_handle);
+    m_handle = nullptr;
 }
 
 db::Database& moduleDatabase()

@@ -37,7 +37,7 @@ public:
     int rowCount(); // every row of the hand-off table, marked or not
 
 private:
-    std::unique_ptr<db::Database> database_;
+    std::unique_ptr<db::Database> m_database;
 };
 
 // The module library. Unloading calls LibExit first when the test has not.
@@ -58,8 +58,8 @@ public:
     void unload();
 
 private:
-    void* handle_ = nullptr;
-    bool exited_ = false;
+    void* m_handle = nullptr;
+    bool m_exited = false;
 };
 
 // The module's Database1, found by name in the shared default session.

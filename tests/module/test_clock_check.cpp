@@ -29,12 +29,12 @@ private:
             if (QWidget* w = QApplication::activeModalWidget()) {
                 shownTitle = w->windowTitle();
                 w->close();
-            } else if (++tries_ < 100) {
+            } else if (++m_tries < 100) {
                 poll();
             }
         });
     }
-    int tries_ = 0;
+    int m_tries = 0;
 };
 } // namespace
 

@@ -9,15 +9,15 @@ namespace {
 // Records its name in a shared log when destroyed.
 class Logged : public QWidget {
 public:
-    Logged(QString name, QStringList* log) : name_(std::move(name)), log_(log)
+    Logged(QString name, QStringList* log) : m_name(std::move(name)), m_log(log)
     {
-        setObjectName(name_);
+        setObjectName(m_name);
     }
-    ~Logged() override { log_->append(name_); }
+    ~Logged() override { m_log->append(m_name); }
 
 private:
-    QString name_;
-    QStringList* log_;
+    QString m_name;
+    QStringList* m_log;
 };
 
 } // namespace
