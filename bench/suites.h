@@ -1,3 +1,4 @@
 #pragma once
 int benchEngine(int argc, char** argv);   // bench_engine.cpp
 int benchRegister(int argc, char** argv); // bench_register.cpp
+int benchRegistry(int argc, char** argv); // bench_registry.cpp

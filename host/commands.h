@@ -7,3 +7,4 @@ int cmdInitDemo(const QStringList& args); // cmd_init_demo.cpp
 int cmdSql(const QStringList& args);      // cmd_sql.cpp
 int cmdRun(const QStringList& args);      // cmd_run.cpp
 int cmdList(const QStringList& args);     // cmd_list.cpp
+int cmdRegistry(const QStringList& args); // cmd_registry.cpp

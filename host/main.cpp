@@ -18,6 +18,7 @@ const Command kCommands[] = {
     {"init-demo", cmdInitDemo, "init-demo --database FILE [--gaugings N] [--seed S] [--reference-date YYYY-MM-DD] [--force]"},
     {"sql", cmdSql, "sql --database FILE [--user NAME] [--now \"YYYY-MM-DD HH:MM:SS\"] [--param NAME=VALUE ...] STATEMENT..."},
     {"run", cmdRun, "run [--database FILE] [--user NAME] [--company N] [--language 1|2|3] [--non-modal]"},
+    {"registry", cmdRegistry, "registry [--unit NAME] [--kind interfaces|operations|parameters|classes|types|items|boleto] [--json]"},
     {"list", cmdList, "list --database FILE --company N [--latest | --all] [--plate TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]"},
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/config/settings.h"
 
+#include <iterator>
+
 namespace morva::services {
 namespace {
 
@@ -11,13 +13,21 @@ struct VendorSetting {
     const char* defaultValue;
 };
 
-// In NamespaceRole order from DefaultContract.
-constexpr VendorSetting kVendorSettings[] = {
-    {"soap/defaultContractNamespace", "MORVA_SOAP_DEFAULT_NAMESPACE", "http://tempuri.org/"},
-    {"soap/ravexServiceAddress", "MORVA_SOAP_RAVEX_ADDRESS",
-     "http://sivira.ravex.example/SiviraFullWebService.asmx"},
-    {"soap/safeTraceNamespace", "MORVA_SOAP_SAFETRACE_NAMESPACE", "http://ws.safetrace.example/"},
-    {"soap/pamCardNamespace", "MORVA_SOAP_PAMCARD_NAMESPACE", "http://webservice.pamcard.example"},
+struct Vendor {
+    NamespaceRole role;
+    VendorSetting setting;
+};
+
+constexpr Vendor kVendors[] = {
+    {NamespaceRole::DefaultContract,
+     {"soap/defaultContractNamespace", "MORVA_SOAP_DEFAULT_NAMESPACE", "http://tempuri.org/"}},
+    {NamespaceRole::Ravex,
+     {"soap/ravexServiceAddress", "MORVA_SOAP_RAVEX_ADDRESS",
+      "http://sivira.ravex.example/SiviraFullWebService.asmx"}},
+    {NamespaceRole::SafeTrace,
+     {"soap/safeTraceNamespace", "MORVA_SOAP_SAFETRACE_NAMESPACE", "http://ws.safetrace.example/"}},
+    {NamespaceRole::PamCard,
+     {"soap/pamCardNamespace", "MORVA_SOAP_PAMCARD_NAMESPACE", "http://webservice.pamcard.example"}},
 };
 
 } // namespace
@@ -34,10 +44,12 @@ std::string Namespaces::value(const NamespaceRef& ref)
     case NamespaceRole::SafeTrace:
     case NamespaceRole::PamCard: break;
     }
-    const std::size_t i = std::size_t(ref.role) - std::size_t(NamespaceRole::DefaultContract);
+    std::size_t i = 0;
+    while (kVendors[i].role != ref.role)
+        ++i;
     Q_ASSERT(i < m_vendor.size());
     if (!m_vendor[i]) {
-        const VendorSetting& s = kVendorSettings[i];
+        const VendorSetting& s = kVendors[i].setting;
         m_vendor[i] = config::value(s.key, s.env, s.defaultValue).toStdString();
     }
     return *m_vendor[i];

@@ -24,7 +24,7 @@ public:
     std::string value(const NamespaceRef& ref);
 
 private:
-    std::array<std::optional<std::string>, 4> m_vendor; // DefaultContract .. PamCard
+    std::array<std::optional<std::string>, 4> m_vendor; // the four vendor roles, read on first use
 };
 
 } // namespace morva::services
