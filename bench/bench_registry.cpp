@@ -1,29 +1,42 @@
 // morva-bench registry: the load-time work of the web-service bindings and the boleto map,
 // which runs on every start of the host.
-//  1. registering the thirteen units with the SOAP run time (first time in the process, which
-//     also reads the namespace settings, then the median of repeated runs);
+//  1. registering the thirteen units with the SOAP run time: the first time in the process
+//     (which also reads the namespace settings; one sample per run of the bench), then the
+//     median of repeated runs;
 //  2. building and freeing the boleto field map; releasing the registries;
 //  3. for scale, loading and unloading the whole module library as the host does (dlopen, the
 //     load-time block with its forms, LibExit, dlclose).
+//
+// Times are the CPU time of the measuring thread (the machine is shared; wall time there mostly
+// measures the other processes), medians of the runs.
 //
 //   morva-bench registry [--runs N]
 #include "bench/suites.h"
 
 #include "boleto/campos.h"
+#include "platform/config/settings.h"
 #include "platform/soap/registries.h"
 #include "services/units.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <functional>
 #include <vector>
 
 namespace {
+
+// CPU time of this thread in microseconds.
+double cpuMicros()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 double median(std::vector<double> values)
 {
@@ -37,10 +50,9 @@ double medianOf(int runs, const std::function<void()>& reset, const std::functio
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         reset();
-        QElapsedTimer t;
-        t.start();
+        const double start = cpuMicros();
         body();
-        times.push_back(double(t.nsecsElapsed()) / 1000.0);
+        times.push_back(cpuMicros() - start);
     }
     return median(times);
 }
@@ -68,10 +80,12 @@ int benchRegistry(int argc, char** argv)
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
 
-    QElapsedTimer first;
-    first.start();
+    // As in the host, which reads its own settings before it loads the module, the settings
+    // machinery is started first.
+    config::value("database/role", {}, {});
+    const double start = cpuMicros();
     morva::services::initialiseUnits();
-    const double cold = double(first.nsecsElapsed()) / 1000.0;
+    const double cold = cpuMicros() - start;
     const std::size_t count = entries();
 
     const double warm = medianOf(runs, unregister, [] { morva::services::initialiseUnits(); });
@@ -86,7 +100,7 @@ int benchRegistry(int argc, char** argv)
     }, [] { morva::boleto::freeFieldMap(); });
 
     std::printf("registry: %zu entries from 13 units, median of %d runs\n", count, runs);
-    std::printf("  register the units, first time in the process: %8.1f us\n", cold);
+    std::printf("  register the units, first time in a process:   %8.1f us\n", cold);
     std::printf("  register the units:                            %8.1f us  (%.0f ns per entry)\n", warm,
                 warm * 1000.0 / double(count));
     std::printf("  release the registries:                        %8.1f us\n", release);
@@ -104,19 +118,18 @@ int benchRegistry(int argc, char** argv)
     unregister(); // the library registers into a fresh run time
     std::vector<double> loads, unloads;
     for (int i = 0; i < std::max(5, runs / 10); ++i) {
-        QElapsedTimer t;
-        t.start();
+        double start = cpuMicros();
         void* handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
-        loads.push_back(double(t.nsecsElapsed()) / 1000.0);
+        loads.push_back(cpuMicros() - start);
         if (!handle) {
             std::fprintf(stderr, "morva-bench: %s\n", dlerror());
             return 1;
         }
         auto libExit = reinterpret_cast<void (*)()>(dlsym(handle, "LibExit"));
-        t.restart();
+        start = cpuMicros();
         libExit();
         dlclose(handle);
-        unloads.push_back(double(t.nsecsElapsed()) / 1000.0);
+        unloads.push_back(cpuMicros() - start);
     }
     std::printf("  load the module library (dlopen, forms included): %8.1f us, unload %8.1f us\n",
                 median(loads), median(unloads));
