@@ -49,10 +49,6 @@ public:
     // property's class or a class derived from it; on a throw the caller keeps ownership.
     Remotable* object(std::string_view name) const;
     void setObject(std::string_view name, Remotable* value);
-    template <class T> T* objectAs(std::string_view name) const
-    {
-        return dynamic_cast<T*>(object(name));
-    }
 
     std::shared_ptr<XmlDocument> xml(std::string_view name) const;
     void setXml(std::string_view name, std::shared_ptr<XmlDocument> value);

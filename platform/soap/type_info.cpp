@@ -2,16 +2,6 @@
 
 namespace soap {
 
-bool isObjectKind(Kind kind)
-{
-    return kind == Kind::DateTime || kind == Kind::Decimal || kind == Kind::Class;
-}
-
-bool isScalarKind(Kind kind)
-{
-    return kind <= Kind::Variant;
-}
-
 bool inheritsFrom(const TypeInfo& type, const TypeInfo& ancestor)
 {
     for (const TypeInfo* t = &type; t; t = t->base)
@@ -33,15 +23,6 @@ const TypeInfo variant {Kind::Variant, "variant", {}};
 const TypeInfo dateTime {Kind::DateTime, "dateTime", {}};
 const TypeInfo decimal {Kind::Decimal, "decimal", {}};
 const TypeInfo xmlDocument {Kind::XmlDocument, "xml", {}};
-
-const TypeInfo* builtIn(std::string_view name)
-{
-    for (const TypeInfo* t : {&text, &int16, &int32, &int64, &uint8, &boolean, &real, &variant,
-                              &dateTime, &decimal, &xmlDocument})
-        if (t->name == name)
-            return t;
-    return nullptr;
-}
 
 } // namespace types
 } // namespace soap

@@ -52,8 +52,6 @@ struct PropertyInfo {
     std::uint8_t flags = 0;
 };
 
-bool isObjectKind(Kind kind); // DateTime, Decimal, Class: held by pointer and owned
-bool isScalarKind(Kind kind); // Text to Variant
 // Whether `type` is `ancestor` or derives from it.
 bool inheritsFrom(const TypeInfo& type, const TypeInfo& ancestor);
 
@@ -61,8 +59,6 @@ bool inheritsFrom(const TypeInfo& type, const TypeInfo& ancestor);
 namespace types {
 extern const TypeInfo text, int16, int32, int64, uint8, boolean, real, variant, dateTime, decimal,
     xmlDocument;
-// The scalar or value-object type of that schema name ("text", "int32", ... "dateTime"), or nullptr.
-const TypeInfo* builtIn(std::string_view name);
 } // namespace types
 
 enum class Direction : std::uint8_t { In, Var, Out };
