@@ -3,10 +3,13 @@
 # include graph free of cycles. A new folder gets its line here.
 set(MORVA_LAYERS
   platform/config
+  platform/soap
   platform/db
   platform/i18n
   platform/ui
   database
+  services
+  boleto
   module/shared
   framework
   dialogs

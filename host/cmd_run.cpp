@@ -4,6 +4,7 @@
 // exports in the order the module expects: DBSync, Ex_F_AfericaoTemperaturaVeicular, LibExit.
 #include "host/cli.h"
 #include "host/commands.h"
+#include "host/module_library.h"
 
 #include "database/demo/demo.h"
 #include "platform/config/settings.h"
@@ -16,64 +17,10 @@
 #include <QWidget>
 #include <cstdint>
 #include <cstdio>
-#include <dlfcn.h>
 
 namespace {
 
 const QString kHostDatabase = QStringLiteral("Host_Base");
-
-using DBSyncFn = void (*)(std::uint32_t, std::uint32_t, std::uint32_t);
-using ShowFn = void (*)(std::uint32_t, std::uint8_t);
-using LibExitFn = void (*)();
-
-// The module library, unloaded (after LibExit, when it was not called yet) however run ends.
-class ModuleLibrary {
-public:
-    explicit ModuleLibrary(const QString& path)
-    {
-        m_handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!m_handle)
-            throw std::runtime_error("morva-host: cannot load the module library: " +
-                                     std::string(dlerror()));
-        dbSync = symbol<DBSyncFn>("DBSync");
-        show = symbol<ShowFn>("Ex_F_AfericaoTemperaturaVeicular");
-        libExit = symbol<LibExitFn>("LibExit");
-    }
-    ~ModuleLibrary()
-    {
-        if (libExit && !m_exited)
-            libExit();
-        dlclose(m_handle);
-    }
-    ModuleLibrary(const ModuleLibrary&) = delete;
-    ModuleLibrary& operator=(const ModuleLibrary&) = delete;
-
-    void exit()
-    {
-        m_exited = true;
-        libExit();
-    }
-
-    DBSyncFn dbSync = nullptr;
-    ShowFn show = nullptr;
-    LibExitFn libExit = nullptr;
-
-private:
-    template <class F>
-    F symbol(const char* name)
-    {
-        void* p = dlsym(m_handle, name);
-        if (!p) {
-            dlclose(m_handle);
-            throw std::runtime_error(std::string("morva-host: the module library has no export ") +
-                                     name);
-        }
-        return reinterpret_cast<F>(p);
-    }
-
-    void* m_handle = nullptr;
-    bool m_exited = false;
-};
 
 QString databaseFile(const morva::host::Options& options)
 {
@@ -169,7 +116,7 @@ int cmdRun(const QStringList& args)
               << "DEFAULT COMPANY=" + QString::number(company);
         writeHandOff(lines);
 
-        ModuleLibrary module(QCoreApplication::applicationDirPath() + "/libmorva_afericao.so");
+        ModuleLibrary module(ModuleLibrary::besideHost());
         module.dbSync(0, database->handle(), 0);
         const bool modal = !options.has("non-modal");
         module.show(0, modal ? 1 : 0);

@@ -54,6 +54,13 @@ const Command kCommands[] = {
      "Checks a database file's integrity and foreign keys and prints what it found; exits 1 when\n"
      "it found anything.\n"
      "  --database FILE   the database (opened read-only)\n"},
+    {"registry", cmdRegistry, "registry [--unit NAME] [--kind interfaces|operations|parameters|classes|types|items|boleto] [--json]",
+     "Loads the module library as the host does and prints what its load registered with the SOAP\n"
+     "run time, in registration order.\n"
+     "  --unit NAME       only that unit's entries\n"
+     "  --kind KIND       only interfaces, operations, parameters, classes, types, items or the\n"
+     "                    boleto field map\n"
+     "  --json            JSON instead of text\n"},
 };
 
 int usage(FILE* out)

@@ -1,13 +1,16 @@
 // The module library's main file: load-time initialisation, the three exports the host calls,
 // and the teardown. The host must create its QApplication before loading the library.
+#include "boleto/campos.h"
 #include "dialogs/erro.h"
 #include "dialogs/pesquisa_global.h"
 #include "dialogs/pesquisa_global2.h"
 #include "dialogs/pesquisa_global5.h"
 #include "gauging/afericao_temperatura_veicular.h"
 #include "module/shared/datamodule_library.h"
+#include "platform/soap/registries.h"
 #include "platform/ui/application.h"
 #include "platform/ui/formats.h"
+#include "services/units.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -54,6 +57,11 @@ bool ready(const char* entry)
 
 __attribute__((constructor)) void loadModule()
 {
+    // The units' initialisation comes first and needs no application: the web-service bindings
+    // register with the SOAP run time and the boleto field map is built.
+    morva::services::initialiseUnits();
+    morva::boleto::initialise();
+
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "morva_afericao: the host must create its QApplication before loading "
                              "this library; the module will not run\n");
@@ -75,6 +83,11 @@ __attribute__((destructor)) void unloadModule()
     if (application && QCoreApplication::instance())
         delete application;
     application = nullptr;
+    // The units' finalisation, in reverse order; then the run time releases its registries,
+    // whose entries point into this library.
+    morva::boleto::finalise();
+    morva::services::finaliseUnits();
+    soap::releaseRegistries();
 }
 
 } // namespace
