@@ -85,8 +85,8 @@ int measureEngine(const QString& file, int company, const QDateTime& now)
     // not per page: both are warmed up before the clock starts, as on a screen already open.
     grid.show();
     grid.view()->grab();
-    afericao::configuraMainTable(mainTable, upd);
-    afericao::preparaLista(mainTable, company, 0, QString());
+    morva::gauging::configuraMainTable(mainTable, upd);
+    morva::gauging::preparaLista(mainTable, company, 0, QString());
     mainTable.open();
     mainTable.close();
 
