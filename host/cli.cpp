@@ -2,6 +2,7 @@
 
 #include "platform/config/settings.h"
 #include "platform/db/database.h"
+#include "platform/db/param.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 
@@ -123,7 +124,11 @@ ParamValues paramValues(const Options& options)
         const int eq = entry.indexOf('=');
         if (eq <= 0)
             throw UsageError(QString("--param needs NAME=VALUE, got '%1'").arg(entry).toStdString());
-        result.emplace_back(entry.left(eq), entry.mid(eq + 1));
+        const QString name = entry.left(eq);
+        for (const auto& given : result)
+            if (given.first.compare(name, Qt::CaseInsensitive) == 0)
+                throw UsageError(QString("--param %1 given twice").arg(name).toStdString());
+        result.emplace_back(name, entry.mid(eq + 1));
     }
     return result;
 }
@@ -133,6 +138,16 @@ void setParams(db::Query& query, const ParamValues& values)
     for (const auto& [name, value] : values)
         if (db::Param* p = query.params().find(name))
             p->setAsString(value);
+}
+
+void checkParamsUsed(const QStringList& statements, const ParamValues& values)
+{
+    QStringList used;
+    for (const QString& statement : statements)
+        used += db::parseParams(statement).names;
+    for (const auto& entry : values)
+        if (!used.contains(entry.first, Qt::CaseInsensitive))
+            throw UsageError(QString("--param %1 is used by no statement").arg(entry.first).toStdString());
 }
 
 bool isQuery(const QString& sql)

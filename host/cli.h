@@ -61,11 +61,14 @@ std::optional<QDateTime> parseDateTime(const QString& text);
 std::unique_ptr<db::Database> openDatabase(const Connection& connection,
                                            const QString& databaseName = "Data_Base");
 
-// --param NAME=VALUE entries; values are text. Throws UsageError for an entry without "=".
+// --param NAME=VALUE entries; values are text. Throws UsageError for an entry without "=" and
+// for a name given twice.
 using ParamValues = std::vector<std::pair<QString, QString>>;
 ParamValues paramValues(const Options& options);
 // Sets every parameter of the query that has an entry (names without regard to case).
 void setParams(db::Query& query, const ParamValues& values);
+// Throws UsageError for an entry whose name none of the statements uses.
+void checkParamsUsed(const QStringList& statements, const ParamValues& values);
 
 // True when the statement returns rows: its first word, after comments and brackets, is
 // SELECT or WITH.

@@ -14,6 +14,7 @@ int cmdSql(const QStringList& args)
         const morva::host::ParamValues params = morva::host::paramValues(options);
         if (options.positional().isEmpty())
             throw morva::host::UsageError("no statement given");
+        morva::host::checkParamsUsed(options.positional(), params);
         auto database = morva::host::openDatabase(connection);
 
         bool first = true;

@@ -63,7 +63,10 @@ void settleFetched(QVariant& v, FieldType type)
         if (type == FieldType::Integer)
             return;
         if (type == FieldType::Float) { // whole NUMBERs come back as integers
-            v = QVariant(double(*static_cast<const qint64*>(v.constData())));
+            const qint64 i = *static_cast<const qint64*>(v.constData());
+            constexpr qint64 exact = qint64(1) << 53; // beyond it a double would change the value
+            if (i >= -exact && i <= exact)
+                v = QVariant(double(i));
             return;
         }
         break;

@@ -5,6 +5,7 @@ namespace db {
 void Param::setValue(const QVariant& v)
 {
     m_value = v;
+    m_bound = true;
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: m_type = FieldType::Float; break;
@@ -41,7 +42,7 @@ void Params::assignNames(const QStringList& names)
     items.reserve(size_t(names.size()));
     for (const QString& n : names) {
         Param p(n);
-        if (const Param* old = find(n))
+        if (const Param* old = find(n); old && old->isBound())
             p.setValue(old->value());
         items.push_back(std::move(p));
     }

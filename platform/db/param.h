@@ -15,18 +15,22 @@ public:
     FieldType dataType() const { return m_type; }
     const QVariant& value() const { return m_value; }
     bool isNull() const { return m_value.isNull(); }
-    void clear() { m_value = QVariant(); }
+    // Given a value (null included) since the parameter was named; a statement with a
+    // parameter never given one fails (ORA-01008) rather than reading null.
+    bool isBound() const { return m_bound; }
+    void clear() { m_value = QVariant(); m_bound = true; }
     void setValue(const QVariant& v);
-    void setAsFloat(double v) { m_type = FieldType::Float; m_value = v; }
-    void setAsInteger(qint64 v) { m_type = FieldType::Integer; m_value = v; }
-    void setAsString(const QString& v) { m_type = FieldType::String; m_value = v; }
-    void setAsDateTime(const QDateTime& v) { m_type = FieldType::DateTime; m_value = v; }
+    void setAsFloat(double v) { m_type = FieldType::Float; m_value = v; m_bound = true; }
+    void setAsInteger(qint64 v) { m_type = FieldType::Integer; m_value = v; m_bound = true; }
+    void setAsString(const QString& v) { m_type = FieldType::String; m_value = v; m_bound = true; }
+    void setAsDateTime(const QDateTime& v) { m_type = FieldType::DateTime; m_value = v; m_bound = true; }
     QString asString() const { return m_value.toString(); }
 
 private:
     QString m_name;
     FieldType m_type = FieldType::Unknown;
     QVariant m_value;
+    bool m_bound = false;
 };
 
 class Params {

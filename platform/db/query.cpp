@@ -73,7 +73,15 @@ StoreStatement& Query::statement()
     if (m_stmt && m_stmtHandle != db.handle())
         m_stmt.reset();
     if (!m_stmt) {
-        m_stmt = conn.prepare(m_parsed.sql);
+        try {
+            m_stmt = conn.prepare(m_parsed.sql);
+        } catch (const Error& e) {
+            // The store quotes the text it was given, parameters as ?N; the user wrote :name.
+            const QString syntax = "invalid SQL statement: syntax error in ";
+            if (e.oraCode() == 900 && e.message().mid(11).startsWith(syntax))
+                throw Error(900, syntax + sqlText().simplified());
+            throw;
+        }
         m_stmtHandle = db.handle();
     }
     return *m_stmt;
@@ -87,8 +95,11 @@ void Query::releaseStatement()
 
 void Query::bindParams()
 {
-    for (int i = 0; i < m_params.count(); ++i)
+    for (int i = 0; i < m_params.count(); ++i) {
+        if (!m_params[i].isBound())
+            throw Error(1008, "not all variables bound: " + m_params[i].name());
         m_stmt->bind(i + 1, m_params[i].value());
+    }
 }
 
 void Query::execSQL()

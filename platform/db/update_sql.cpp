@@ -60,6 +60,8 @@ void UpdateSQL::apply(DataSet& ds, UpdateKind kind, const std::vector<QVariant>&
         if (const Field* f = ds.findField(name)) {
             const auto& from = old ? oldValues : values;
             p.setValue(from.at(size_t(f->index())));
+        } else {
+            p.clear(); // a name the data set has no field for stays null
         }
     }
     stmt.execSQL();

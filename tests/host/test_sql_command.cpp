@@ -1,8 +1,11 @@
 // morva-host init-demo and sql, run as a separate process.
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
+#include <vector>
 
 class TestSqlCommand : public QObject {
     Q_OBJECT
@@ -66,6 +69,10 @@ private slots:
         QTest::newRow("sql with a malformed --now") << QStringList{"sql", "--database", "x.db", "--now", "14/06/2024", "select 1 from dual"};
         QTest::newRow("sql with a malformed --param") << QStringList{"sql", "--database", "x.db", "--param", "x", "select 1 from dual"};
         QTest::newRow("unknown option") << QStringList{"sql", "--database", "x.db", "--verbose", "select 1 from dual"};
+        QTest::newRow("sql with a --param no statement uses")
+            << QStringList{"sql", "--database", "x.db", "--param", "outro=1", "select :a from dual", "--param", "a=1"};
+        QTest::newRow("sql with a --param given twice")
+            << QStringList{"sql", "--database", "x.db", "--param", "a=1", "--param", "A=2", "select :a from dual"};
     }
     void usageErrors()
     {
@@ -92,6 +99,9 @@ private slots:
                "where id_equipamento_ctl_temperatura = 4"
             << "DATA_CONFERENCIA,DATA_HORA_FINALIZACAO\n2024-06-14 00:00:00,2024-06-14 07:22:28\n";
         QTest::newRow("no rows") << "select dummy from dual where 1 = 0" << "DUMMY\n";
+        QTest::newRow("whole numbers past 2^53 exactly")
+            << "select 9007199254740993 a, 9223372036854775807 b, -9007199254740993 c from dual"
+            << "A,B,C\n9007199254740993,9223372036854775807,-9007199254740993\n";
         QTest::newRow("statement opening with a comment line") << "-- the one row\nselect dummy from dual" << "DUMMY\nX\n";
         QTest::newRow("update counts rows")
             << "update morva_fro.equipamento set marca = marca where codigo_equipamento <= 3" << "3 rows\n";
@@ -119,9 +129,10 @@ private slots:
         r = sql({"select count(*) n from morva_fro.equipamento where numero_placa = :placa", "--param",
                  "placa=x' or '1'='1"});
         QCOMPARE(r.out, QString("N\n0\n"));
-        // A statement without that parameter ignores it; a parameter without a value stays null.
-        r = sql({"select nvl(:ausente, 'nulo') v from dual", "--param", "outro=1"});
-        QCOMPARE(r.out, QString("V\nnulo\n"));
+        // A parameter given no value is an error, never a silent null.
+        r = sql({"select nvl(:ausente, 'nulo') v from dual"});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith("ORA-01008"), qPrintable(r.err));
     }
 
     void nowPinsTheServerClock()
@@ -157,6 +168,16 @@ private slots:
         QTest::newRow("too long")
             << "update morva_fro.equipamento set numero_placa = 'ABCDEFGHIJK' where codigo_equipamento = 1" << "ORA-12899";
         QTest::newRow("check") << "update morva_rh.funcionario set situacao = 'X' where codigo_funcionario = 101" << "ORA-02290";
+        QTest::newRow("syntax error names the statement as written")
+            << "select dummy from dual where dummy = :p = = 1"
+            << "ORA-00900: invalid SQL statement: syntax error in select dummy from dual where dummy = :p = = 1";
+        QTest::newRow("overflow") << "select 1e308 * 10 x from dual" << "ORA-01426";
+        QTest::newRow("sum past the range")
+            << "select sum(x) s from (select 1e308 x from dual union all select 1e308 from dual)" << "ORA-01426";
+        QTest::newRow("date text into a date column")
+            << "update morva_fro.equipamento_ctl_temperatura set data_conferencia = 'garbage'" << "ORA-01858";
+        QTest::newRow("number into a date column")
+            << "update morva_fro.equipamento_ctl_temperatura set data_conferencia = 20240614" << "ORA-00932";
     }
     void errors()
     {
@@ -165,6 +186,42 @@ private slots:
         const Result r = sql({statement});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    }
+
+    // Each process waits its turn for the write lock instead of failing at once; every value
+    // is taken once and every row kept.
+    void fourProcessesTakeSequenceValuesAtOnce()
+    {
+        const QString path = m_dir.filePath("sequence.db");
+        QVERIFY(QFile::copy(m_db, path));
+        const QString next = "morva_fro.sq_equipamento_ctl_temperatura.nextval";
+        QStringList args{"sql", "--database", path};
+        for (int k = 0; k < 15; ++k)
+            args << "select " + next + " n from dual"
+                 << "insert into morva_rh.funcionario (codigo_funcionario, nome) values (1000000 + " + next + ", 'P')";
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int p = 0; p < 4; ++p) {
+            auto process = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("MORVA_CONFIG", m_dir.filePath("none.ini"));
+            process->setProcessEnvironment(env);
+            process->start(qEnvironmentVariable("MORVA_BIN_DIR") + "/morva-host", args);
+            processes.push_back(std::move(process));
+        }
+        QStringList taken;
+        for (auto& process : processes) {
+            QVERIFY(process->waitForFinished(120000));
+            QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
+            for (const QString& line : QString::fromUtf8(process->readAllStandardOutput()).split('\n'))
+                if (!line.isEmpty() && line != "N" && !line.endsWith(" rows"))
+                    taken << line;
+        }
+        QCOMPARE(taken.size(), 60);
+        QCOMPARE(QSet<QString>(taken.begin(), taken.end()).size(), 60);
+        const Result r = host({"sql", "--database", path,
+                               "select count(*) n, sum(case when codigo_funcionario - 1000000 in (" + taken.join(',') +
+                                   ") then 1 else 0 end) s from morva_rh.funcionario where codigo_funcionario > 1000000"});
+        QCOMPARE(r.out, QString("N,S\n60,0\n"));
     }
 
     void missingDatabaseIsNotCreated()

@@ -46,6 +46,7 @@ bool Translator::hasMarker(int b, int e) const
 // Top-level AND terms; the AND of BETWEEN ... AND ... belongs to its BETWEEN.
 std::vector<std::pair<int, int>> Translator::conjuncts(int b, int e) const
 {
+    const Deeper deeper(*this);
     std::vector<std::pair<int, int>> out;
     int start = b;
     bool between = false;

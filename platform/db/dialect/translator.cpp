@@ -5,8 +5,9 @@
 #include "platform/db/types.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <set>
 #include <string_view>
 
@@ -30,26 +31,40 @@ bool isDelimiter(const std::string& upper)
     return kDelimiters.count(upper) > 0;
 }
 
-struct Node {
-    char op = 0;   // 0 leaf, + - * / and '|' for ||
-    std::string text;
-    std::vector<Node> kids;
-};
-
-std::string render(const Node& n)
+const char* functionOf(char op)
 {
-    if (n.op == 0)
-        return n.text;
-    const char* fn = n.op == '+' ? "ora_add(" : n.op == '-' ? "ora_sub(" : n.op == '*' ? "ora_mul("
-                   : n.op == '/' ? "ora_div(" : "ora_cat(";
-    std::string out = fn;
-    for (std::size_t k = 0; k < n.kids.size(); ++k) {
-        if (k)
-            out += ", ";
-        out += render(n.kids[k]);
-    }
-    return out + ")";
+    return op == '+' ? "ora_add(" : op == '-' ? "ora_sub(" : op == '*' ? "ora_mul(" : op == '/' ? "ora_div(" : "ora_cat(";
 }
+
+// A left-deep chain of binary operators written as nested calls in one pass: the openings
+// gather apart and are written outermost first, so a long chain costs no more than its length.
+class Fold {
+public:
+    explicit Fold(std::string first) : m_body(std::move(first)) {}
+    void apply(char op, const std::string& right)
+    {
+        if (op == '|' && m_lastCat)
+            m_body.pop_back(); // a || b || c is one ora_cat(a, b, c)
+        else
+            m_openings.push_back(functionOf(op));
+        m_body += ", ";
+        m_body += right;
+        m_body += ')';
+        m_lastCat = op == '|';
+    }
+    std::string take()
+    {
+        std::string out;
+        for (auto it = m_openings.rbegin(); it != m_openings.rend(); ++it)
+            out += *it;
+        return out + m_body;
+    }
+
+private:
+    std::vector<const char*> m_openings;
+    std::string m_body;
+    bool m_lastCat = false;
+};
 
 // Digits of a field of an ANSI date literal; -1 when there are none or too many.
 int literalField(std::string_view s, std::size_t& i, std::size_t maxDigits)
@@ -152,6 +167,8 @@ bool Translator::isMarker(int i) const
 
 bool Translator::operandStart(int i, int e) const
 {
+    while (i < e && (op(i, "-") || op(i, "+")))
+        ++i;
     if (i >= e)
         return false;
     const Token& k = t[std::size_t(i)];
@@ -165,8 +182,6 @@ bool Translator::operandStart(int i, int e) const
         return !isMarker(i);
     case Tok::Word:
         return !isDelimiter(k.upper);
-    case Tok::Op:
-        return (k.text == "-" || k.text == "+") && operandStart(i + 1, e);
     default:
         return false;
     }
@@ -245,6 +260,7 @@ Translation Translator::run()
 
 std::string Translator::statement(int b, int e, StatementKind& kind)
 {
+    m_nextvalTaken.clear();
     for (const auto& part : split(b, e, Tok::Semicolon))
         if (part.second != e)
             fail(911, "invalid character");
@@ -430,6 +446,7 @@ void Translator::remove(int b, int e, Out& o)
 
 void Translator::query(int b, int e, Out& o)
 {
+    const Deeper deeper(*this);
     int i = b;
     if (word(i, "WITH")) {
         o.add("WITH");
@@ -646,9 +663,17 @@ std::string Translator::exprText(int b, int e)
     return o.take();
 }
 
+Translator::Deeper::Deeper(const Translator& tr) : m_tr(tr)
+{
+    if (++m_tr.m_depth > kMaxDepth)
+        fail(900, "invalid SQL statement: nested more than " + std::to_string(kMaxDepth) +
+                      " levels deep");
+}
+
 void Translator::expr(int b, int e, Out& o)
 {
     Q_ASSERT(b >= 0 && b <= e && e <= int(t.size()));
+    const Deeper deeper(*this);
     for (int i = b; i < e;) {
         if (isMarker(i)) {
             if (!m_removedMarkers.count(i))
@@ -676,55 +701,57 @@ void Translator::expr(int b, int e, Out& o)
     }
 }
 
+// Loops rather than recursion for the operators of one level: a chain of terms or signs as
+// long as a statement can be costs neither stack nor more than linear time.
 int Translator::arithmetic(int i, int e, Out& o)
 {
     auto need = [&](int at) {
         if (!operandStart(at, e))
             fail(936, "missing expression");
     };
-    std::function<Node(int&)> add, mul, unary;
-    unary = [&](int& at) -> Node {
-        if (op(at, "-") || op(at, "+")) {
-            const bool negative = op(at, "-");
+    auto unary = [&](int& at) -> std::string {
+        int negations = 0;
+        while (op(at, "-") || op(at, "+")) {
+            negations += op(at, "-");
             ++at;
-            need(at);
-            Node inner = unary(at);
-            if (!negative)
-                return inner;
-            const std::string s = render(inner);
-            const bool number = inner.op == 0 && !s.empty() && (std::isdigit(s[0]) || s[0] == '.');
-            return Node{0, number ? "-" + s : "(- " + s + ")", {}};
         }
-        Node leaf;
-        at = operand(at, e, leaf.text);
-        return leaf;
+        need(at);
+        std::string leaf;
+        at = operand(at, e, leaf);
+        if (negations == 0)
+            return leaf;
+        // A negative number literal stays one; anything else converts as binary minus does.
+        const bool number = !leaf.empty() && (std::isdigit(static_cast<unsigned char>(leaf[0])) || leaf[0] == '.');
+        std::string out;
+        if (number) {
+            leaf = "-" + leaf;
+            --negations;
+        }
+        for (int k = 0; k < negations; ++k)
+            out += "ora_sub(0, ";
+        out += leaf;
+        out.append(std::size_t(negations), ')');
+        return out;
     };
-    mul = [&](int& at) -> Node {
-        Node n = unary(at);
+    auto mul = [&](int& at) -> std::string {
+        Fold f(unary(at));
         while (op(at, "*") || op(at, "/")) {
             const char c = t[std::size_t(at)].text[0];
             ++at;
             need(at);
-            n = Node{c, {}, {n, unary(at)}};
+            f.apply(c, unary(at));
         }
-        return n;
-    };
-    add = [&](int& at) -> Node {
-        Node n = mul(at);
-        while (op(at, "+") || op(at, "-") || op(at, "||")) {
-            const char c = t[std::size_t(at)].text == "||" ? '|' : t[std::size_t(at)].text[0];
-            ++at;
-            need(at);
-            Node r = mul(at);
-            if (c == '|' && n.op == '|')
-                n.kids.push_back(std::move(r));
-            else
-                n = Node{c, {}, {std::move(n), std::move(r)}};
-        }
-        return n;
+        return f.take();
     };
     int at = i;
-    o.add(render(add(at)));
+    Fold f(mul(at));
+    while (op(at, "+") || op(at, "-") || op(at, "||")) {
+        const char c = t[std::size_t(at)].text == "||" ? '|' : t[std::size_t(at)].text[0];
+        ++at;
+        need(at);
+        f.apply(c, mul(at));
+    }
+    o.add(f.take());
     return at;
 }
 
@@ -734,6 +761,10 @@ int Translator::operand(int i, int e, std::string& text)
     int next = i + 1;
     switch (k.type) {
     case Tok::Number:
+        if (!std::isfinite(std::strtod(k.text.c_str(), nullptr)))
+            fail(1426, "numeric overflow");
+        text = k.text;
+        break;
     case Tok::Param:
         text = k.text;
         break;
@@ -814,7 +845,10 @@ bool Translator::sequenceReference(const DottedName& d, std::string& text) const
         sequence = m_backend.objectName(first, nameKey(t[std::size_t(d.parts[1])]));
     else
         fail(2289, "sequence does not exist");
-    text = (last == "NEXTVAL" ? "ora_nextval('" : "ora_currval('") + sequence + "')";
+    // Oracle takes one value per row however often the row names NEXTVAL: the first reference
+    // (SQLite evaluates a row left to right) takes it, the others read it back.
+    const bool next = last == "NEXTVAL" && m_nextvalTaken.insert(sequence).second;
+    text = (next ? "ora_nextval('" : "ora_currval('") + sequence + "')";
     return true;
 }
 
@@ -885,6 +919,33 @@ void Translator::call(const std::string& name, int open, std::string& text)
                 text += ", " + exprText(b, from);
             text += ")";
             return;
+        }
+    }
+    if (upper == "CAST") {
+        const int as = find(open + 1, close, "AS");
+        if (as < close && as + 1 < close && t[std::size_t(as + 1)].type == Tok::Word) {
+            static const std::set<std::string> numeric = {"NUMBER", "NUMERIC", "DECIMAL", "DEC",
+                                                          "INTEGER", "INT", "SMALLINT", "FLOAT"};
+            const std::string& type = t[std::size_t(as + 1)].upper;
+            if (numeric.count(type)) {
+                // SQLite's CAST makes 0 of any text; Oracle converts or fails.
+                text = "to_number(" + exprText(open + 1, as) + ")";
+                int scale = -1; // NUMBER, FLOAT: as it is
+                const int args = as + 2;
+                if (type == "INTEGER" || type == "INT" || type == "SMALLINT") {
+                    scale = 0;
+                } else if (type != "FLOAT" && args < close && t[std::size_t(args)].type == Tok::LParen) {
+                    const int m = t[std::size_t(args)].match;
+                    if (m == args + 2)
+                        scale = 0;
+                    else if (m == args + 4 && t[std::size_t(args + 2)].type == Tok::Comma &&
+                             t[std::size_t(args + 3)].type == Tok::Number)
+                        scale = std::atoi(t[std::size_t(args + 3)].text.c_str());
+                }
+                if (scale >= 0)
+                    text = "round(" + text + ", " + std::to_string(scale) + ")";
+                return;
+            }
         }
     }
     std::string fn = name;

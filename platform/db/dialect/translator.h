@@ -106,9 +106,25 @@ private:
     int find(int b, int e, const char* w) const;   // top-level keyword, or e
     std::vector<std::pair<int, int>> split(int b, int e, Tok separator) const;
 
+    // Every recursive path passes through expr or query; a bound on their nesting keeps a
+    // hostile statement from running the stack out.
+    static constexpr int kMaxDepth = 255;
+    class Deeper {
+    public:
+        explicit Deeper(const Translator& tr);
+        ~Deeper() { --m_tr.m_depth; }
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+
+    private:
+        const Translator& m_tr;
+    };
+    mutable int m_depth = 0;
+
     std::vector<Token> t;
     const Backend& m_backend;
     std::set<int> m_removedMarkers;   // (+) already turned into a join
+    mutable std::set<std::string> m_nextvalTaken;   // sequences whose NEXTVAL this statement has
 };
 
 } // namespace db::dialect::detail

@@ -19,16 +19,21 @@ struct NumberColumn {
     int scale = 0;
 };
 
+struct DateColumn {
+    QString table;
+    QString column;
+};
+
 QString quoted(const QString& name)
 {
     return '"' + QString(name).replace('"', "\"\"") + '"';
 }
 
-QList<NumberColumn> numberColumns(sqlite3* db)
+void readColumns(sqlite3* db, QList<NumberColumn>& numbers, QList<DateColumn>& dates)
 {
     static const QRegularExpression type(R"(^\s*NUMBER\s*\(\s*(\d+)\s*(?:,\s*(-?\d+)\s*)?\)\s*$)",
                                          QRegularExpression::CaseInsensitiveOption);
-    QList<NumberColumn> out;
+    static const QRegularExpression date(R"(^\s*DATE\s*$)", QRegularExpression::CaseInsensitiveOption);
     PreparedStatement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
     QStringList names;
     while (tables.step())
@@ -37,6 +42,10 @@ QList<NumberColumn> numberColumns(sqlite3* db)
         PreparedStatement info(db, "SELECT name, type FROM pragma_table_info(?1)");
         info.bind(1, table);
         while (info.step()) {
+            if (date.match(info.text(1)).hasMatch()) {
+                dates.push_back({table, info.text(0)});
+                continue;
+            }
             const auto m = type.match(info.text(1));
             if (!m.hasMatch())
                 continue;
@@ -44,10 +53,9 @@ QList<NumberColumn> numberColumns(sqlite3* db)
             const int scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
             if (precision < 1 || precision > 38 || scale < 0 || scale > precision)
                 continue; // Oracle's odd forms (negative scale, scale past precision) are left alone
-            out.push_back({table, info.text(0), precision, scale});
+            numbers.push_back({table, info.text(0), precision, scale});
         }
     }
-    return out;
 }
 
 QString rulesFor(const NumberColumn& c)
@@ -78,12 +86,52 @@ QString rulesFor(const NumberColumn& c)
     return sql;
 }
 
+// A date is kept as "YYYY-MM-DD HH:MM:SS" text; anything else would be stored as it came and
+// fail much later, wherever the row is read.
+QString rulesFor(const DateColumn& c)
+{
+    const QString t = quoted(c.table), col = quoted(c.column);
+    const QString name = "ora_date_" + c.table + "_" + c.column;
+    const QString v = "NEW." + col;
+    auto part = [&](int from, int length) { return QString("substr(%1, %2, %3)").arg(v).arg(from).arg(length); };
+    const QString check =
+        QString("SELECT CASE"
+                " WHEN typeof(%1) IN ('integer', 'real') THEN"
+                " RAISE(ABORT, 'ORA-00932: inconsistent datatypes: expected DATE got NUMBER')"
+                " WHEN typeof(%1) <> 'text' THEN"
+                " RAISE(ABORT, 'ORA-00932: inconsistent datatypes: expected DATE got BINARY')"
+                " WHEN %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' THEN"
+                " RAISE(ABORT, 'ORA-01858: a non-numeric character was found where a numeric was expected')"
+                " WHEN %2 = '0000' THEN"
+                " RAISE(ABORT, 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0')"
+                " WHEN %3 NOT BETWEEN '01' AND '12' THEN RAISE(ABORT, 'ORA-01843: not a valid month')"
+                " WHEN date(julianday(%4)) IS NOT %4 THEN"
+                " RAISE(ABORT, 'ORA-01847: day of month must be between 1 and last day of month')"
+                " WHEN %5 > '23' THEN RAISE(ABORT, 'ORA-01850: hour must be between 0 and 23')"
+                " WHEN %6 > '59' THEN RAISE(ABORT, 'ORA-01851: minutes must be between 0 and 59')"
+                " WHEN %7 > '59' THEN RAISE(ABORT, 'ORA-01852: seconds must be between 0 and 59')"
+                " END;")
+            .arg(v, part(1, 4), part(6, 2), part(1, 10), part(12, 2), part(15, 2), part(18, 2));
+    const QString when = QString("WHEN %1 IS NOT NULL").arg(v);
+    QString sql;
+    sql += QString("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 %3 BEGIN %4 END;\n")
+               .arg(quoted(name + "_check_insert"), t, when, check);
+    sql += QString("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE OF %2 ON %3 %4 BEGIN %5 END;\n")
+               .arg(quoted(name + "_check_update"), col, t, when, check);
+    return sql;
+}
+
 } // namespace
 
 void installColumnRules(sqlite3* db)
 {
+    QList<NumberColumn> numbers;
+    QList<DateColumn> dates;
+    readColumns(db, numbers, dates);
     QString sql;
-    for (const NumberColumn& c : numberColumns(db))
+    for (const NumberColumn& c : numbers)
+        sql += rulesFor(c);
+    for (const DateColumn& c : dates)
         sql += rulesFor(c);
     char* error = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {

@@ -1,12 +1,14 @@
 #pragma once
 // Oracle's NUMBER(p,s) on SQLite, whose columns keep whatever they are given: a stored value is
 // rounded to the column's scale, and one that is not a number or that needs more digits than
-// the precision leaves is refused (ORA-01722, ORA-01438), on insert and update alike.
+// the precision leaves is refused (ORA-01722, ORA-01438), on insert and update alike. A DATE
+// column takes only the store's date text of a real date (ORA-00932 for a number, ORA-01858
+// and ORA-01841 to ORA-01852 for text that is no date).
 struct sqlite3;
 
 namespace db::sqlite {
 
-// Adds the triggers that do it for every NUMBER(p) and NUMBER(p,s) column of every table of
+// Adds the triggers that do it for every NUMBER(p), NUMBER(p,s) and DATE column of every table of
 // the file. They use only SQLite's built-in functions, so any connection may write. Run it
 // after creating or altering tables; running it again changes nothing. Throws std::runtime_error.
 void installColumnRules(sqlite3* db);

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/function_support.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace db::dialect::detail {
@@ -35,6 +36,10 @@ bool numberArg(sqlite3_context* c, sqlite3_value* v, Number& out)
     case SQLITE_FLOAT:
         out.isInt = false;
         out.d = sqlite3_value_double(v);
+        if (!std::isfinite(out.d)) {
+            resultError(c, "ORA-01426: numeric overflow");
+            return false;
+        }
         return true;
     default:
         break;
@@ -42,6 +47,10 @@ bool numberArg(sqlite3_context* c, sqlite3_value* v, Number& out)
     double d;
     if (!parseNumber(rawText(v), decimalChar(c), d)) {
         resultError(c, "ORA-01722: invalid number");
+        return false;
+    }
+    if (!std::isfinite(d)) {
+        resultError(c, "ORA-01426: numeric overflow");
         return false;
     }
     out.isInt = false;
@@ -53,12 +62,16 @@ void resultText(sqlite3_context* c, std::string_view s)
 {
     if (s.empty())
         sqlite3_result_null(c);
+    else if (s.size() > kMaxTextBytes)
+        resultError(c, kTextTooLong);
     else
         sqlite3_result_text(c, s.data(), int(s.size()), SQLITE_TRANSIENT);
 }
 
 void resultDouble(sqlite3_context* c, double v)
 {
+    if (!std::isfinite(v))
+        return resultError(c, "ORA-01426: numeric overflow");
     v = roundSignificant(v);
     std::int64_t i;
     if (isExactInteger(v, i))

@@ -53,7 +53,7 @@ struct Number {
 };
 
 // Numeric value of an argument (text is converted implicitly). On failure reports
-// ORA-01722 on `c` and returns false. The caller has checked for null.
+// ORA-01722 (or ORA-01426 past the range of a number) on `c` and returns false. The caller has checked for null.
 bool numberArg(sqlite3_context* c, sqlite3_value* v, Number& out);
 
 // Date value of an argument: only text of the exact date form.
@@ -62,8 +62,12 @@ inline bool dateArg(sqlite3_value* v, Civil& out)
     return sqlite3_value_type(v) == SQLITE_TEXT && parseDate(rawText(v), out);
 }
 
-void resultText(sqlite3_context* c, std::string_view s);   // empty → null
-void resultDouble(sqlite3_context* c, double v);            // rounded; integral → integer
+// Oracle's longest text (of PL/SQL); every text a function builds stays within it.
+constexpr std::size_t kMaxTextBytes = 32767;
+inline const char* const kTextTooLong = "ORA-01489: result of string concatenation is too long";
+
+void resultText(sqlite3_context* c, std::string_view s);   // empty → null; too long → ORA-01489
+void resultDouble(sqlite3_context* c, double v);            // rounded; integral → integer; inf → ORA-01426
 void resultDate(sqlite3_context* c, const Civil& d);
 void resultDateSeconds(sqlite3_context* c, std::int64_t seconds);   // checks the year range
 void resultError(sqlite3_context* c, const char* oraMessage);

@@ -132,6 +132,8 @@ void oraCat(sqlite3_context* c, int n, sqlite3_value** a)
         default:
             out += rawText(a[k]);
         }
+        if (out.size() > kMaxTextBytes)
+            return resultError(c, kTextTooLong);
     }
     resultText(c, out);
 }
@@ -242,6 +244,10 @@ bool places(sqlite3_context* c, int n, sqlite3_value** a, int& out)
 // Scales by 10^digits through a 15-digit rounding first, so 2.675 rounds as a decimal would.
 double roundTo(double v, int digits, bool truncate)
 {
+    // A place past the 15 significant digits a number keeps changes nothing (and scaling
+    // 1e308 up would overflow).
+    if (v == 0 || std::floor(std::log10(std::fabs(v))) + digits >= 15)
+        return v;
     const double p = std::pow(10.0, digits);
     const double scaled = roundSignificant(v * p);
     const double r = truncate ? std::trunc(scaled) : std::round(scaled);
@@ -345,6 +351,66 @@ void toNumber(sqlite3_context* c, int, sqlite3_value** a)
     x.isInt ? sqlite3_result_int64(c, x.i) : resultDouble(c, x.d);
 }
 
+// Oracle's message names the argument that is outside the function's domain.
+void outOfRange(sqlite3_context* c, double v)
+{
+    std::string& m = scratchBuffer(1);
+    m = "ORA-01428: argument '";
+    appendNumber(v, decimalChar(c), m);
+    m += "' is out of range";
+    sqlite3_result_error(c, m.c_str(), int(m.size()));
+}
+
+void sqrtFn(sqlite3_context* c, int, sqlite3_value** a)
+{
+    Number x;
+    if (!oneNumber(c, a[0], x))
+        return;
+    if (x.d < 0)
+        return outOfRange(c, x.d);
+    resultDouble(c, std::sqrt(x.d));
+}
+
+void lnFn(sqlite3_context* c, int, sqlite3_value** a)
+{
+    Number x;
+    if (!oneNumber(c, a[0], x))
+        return;
+    if (x.d <= 0)
+        return outOfRange(c, x.d);
+    resultDouble(c, std::log(x.d));
+}
+
+// LOG(base, x)
+void logFn(sqlite3_context* c, int, sqlite3_value** a)
+{
+    Number base, x;
+    if (!oneNumber(c, a[0], base) || !oneNumber(c, a[1], x))
+        return;
+    if (base.d <= 0 || base.d == 1)
+        return outOfRange(c, base.d);
+    if (x.d <= 0)
+        return outOfRange(c, x.d);
+    resultDouble(c, std::log(x.d) / std::log(base.d));
+}
+
+void expFn(sqlite3_context* c, int, sqlite3_value** a)
+{
+    Number x;
+    if (oneNumber(c, a[0], x))
+        resultDouble(c, std::exp(x.d));
+}
+
+void powerFn(sqlite3_context* c, int, sqlite3_value** a)
+{
+    Number x, y;
+    if (!oneNumber(c, a[0], x) || !oneNumber(c, a[1], y))
+        return;
+    if ((x.d < 0 && y.d != std::trunc(y.d)) || (x.d == 0 && y.d < 0))
+        return outOfRange(c, x.d);
+    resultDouble(c, std::pow(x.d, y.d));
+}
+
 const FunctionDef kFunctions[] = {
     {"ora_add", 2, oraAdd, true},   {"ora_sub", 2, oraSub, true},
     {"ora_mul", 2, oraMul, true},   {"ora_div", 2, oraDiv, true},
@@ -357,6 +423,9 @@ const FunctionDef kFunctions[] = {
     {"floor", 1, floorFn, true},    {"ceil", 1, ceilFn, true},
     {"mod", 2, mod, true},          {"to_number", 1, toNumber, true},
     {"to_number", 2, toNumber, true},
+    {"sqrt", 1, sqrtFn, true},      {"ln", 1, lnFn, true},
+    {"log", 2, logFn, true},        {"exp", 1, expFn, true},
+    {"power", 2, powerFn, true},
 };
 
 } // namespace

@@ -94,6 +94,8 @@ void replace(sqlite3_context* c, int n, sqlite3_value** a)
         out.append(s.substr(at, hit - at));
         out.append(to);
         at = hit + from.size();
+        if (out.size() > kMaxTextBytes)
+            return resultError(c, kTextTooLong);
     }
     out.append(s.substr(at));
     resultText(c, out);

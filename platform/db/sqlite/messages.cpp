@@ -152,6 +152,10 @@ Error storeError(const QString& msg, int code, StatementKind kind, const QString
         return Error(918, "column ambiguously defined");
     if (msg.startsWith("datatype mismatch"))
         return Error(1722, "invalid number");
+    // The store's words would quote the translated text (near "?1"), which the user never wrote.
+    if (msg.contains("syntax error") || msg.startsWith("unrecognized token") ||
+        msg.startsWith("incomplete input"))
+        return Error(900, kSyntaxError);
     return Error(900, withOracleNames(msg));
 }
 

@@ -20,8 +20,11 @@ void registerFunctions(sqlite3* db, ServerContext* ctx);
 // The engine's error for a SQLite failure, in Oracle's form and with Oracle's code; a message
 // that an Oracle function or routine raised keeps its own. `statement`, the SQLite text that
 // failed, lets a check-constraint message name its table (ORA-12899, ORA-02290).
+// A syntax error comes back as ORA-00900 with the text kSyntaxError alone, for the caller to
+// add " in " and the statement as the user wrote it.
 Error storeError(const QString& sqliteMessage, int sqliteCode, StatementKind kind,
                  const QString& statement = QString());
+inline constexpr const char* kSyntaxError = "invalid SQL statement: syntax error";
 
 // Name mapping of schema objects: morva_fro.equipamento <-> morva_fro__equipamento.
 QString storeName(const QString& schema, const QString& object);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <cmath>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -156,9 +157,20 @@ public:
                 m_p.columns.push_back({columnName(*m_p.translation, sqlite3_column_name(s, i)), type, size});
             }
         }
+        for (const StatementPtr& held : m_p.stmts)
+            m_writes = m_writes || !sqlite3_stmt_readonly(held.get());
+        // A sequence writes from inside a query.
+        for (const std::string& text : m_p.translation->statements)
+            m_writes = m_writes || text.find("ora_nextval(") != std::string::npos;
     }
 
-    ~Statement() override { m_core->giveBack(m_key, std::move(m_p)); }
+    ~Statement() override
+    {
+        for (const StatementPtr& held : m_p.stmts)
+            sqlite3_reset(held.get());
+        endWrite(true);
+        m_core->giveBack(m_key, std::move(m_p));
+    }
 
     bool isQuery() const override { return m_query; }
     int columnCount() const override { return int(m_p.columns.size()); }
@@ -181,6 +193,8 @@ public:
     {
         if (!m_core->isOpen())
             notConnected();
+        if (!m_started)
+            beginWrite();
         m_started = true;
         return m_query ? stepQuery() : (runAll(), false);
     }
@@ -192,7 +206,14 @@ public:
         sqlite3_value* v = sqlite3_column_value(m_p.stmts[0].get(), i);
         switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+        case SQLITE_FLOAT: {
+            // The store's own arithmetic (SUM, a literal past the range) may reach infinity;
+            // Oracle has no such number.
+            const double d = sqlite3_value_double(v);
+            if (!std::isfinite(d))
+                throw Error(1426, "numeric overflow");
+            return QVariant(d);
+        }
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
             return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
@@ -209,6 +230,7 @@ public:
     {
         for (const StatementPtr& held : m_p.stmts)
             sqlite3_reset(held.get());
+        endWrite(true);
         m_started = m_done = false;
         m_rows = 0;
     }
@@ -274,9 +296,32 @@ private:
         }
         if (rc == SQLITE_DONE) {
             m_done = true;
+            endWrite(true);
             return false;
         }
         fail(s);
+    }
+
+    // Outside a transaction, a statement that writes takes the write lock before it reads
+    // anything: a lock upgraded halfway would fail at once instead of waiting its turn.
+    void beginWrite()
+    {
+        if (!m_writes || !sqlite3_get_autocommit(m_core->db))
+            return;
+        m_core->exec("BEGIN IMMEDIATE");
+        m_ownTransaction = true;
+    }
+
+    void endWrite(bool commit)
+    {
+        if (!m_ownTransaction)
+            return;
+        m_ownTransaction = false;
+        if (sqlite3_get_autocommit(m_core->db))
+            return;
+        if (commit && sqlite3_exec(m_core->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return;
+        sqlite3_exec(m_core->db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     // A rollback on the connection aborts its open cursors; an Oracle cursor survives it, so
@@ -323,6 +368,15 @@ private:
         if (atomic)
             m_core->exec("RELEASE morva_block");
         m_done = true;
+        if (m_ownTransaction) {
+            m_ownTransaction = false;
+            try {
+                m_core->exec("COMMIT");
+            } catch (...) {
+                sqlite3_exec(m_core->db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        }
     }
 
     [[noreturn]] void fail(sqlite3_stmt* s)
@@ -332,6 +386,7 @@ private:
         const int code = sqlite3_extended_errcode(m_core->db);
         sqlite3_reset(s);
         m_done = true;
+        endWrite(false);
         throw dialect::storeError(msg, code, m_p.translation->kind);
     }
 
@@ -340,6 +395,8 @@ private:
     Prepared m_p;
     bool m_query = false;
     bool m_started = false, m_done = false;
+    bool m_writes = false;           // writes, or takes sequence values
+    bool m_ownTransaction = false;   // began by this statement, ended with it
     qint64 m_rows = 0;
     qint64 m_changes = 0;
 };
@@ -364,6 +421,11 @@ public:
         try {
             for (const std::string& text : p.translation->statements)
                 prepareAll(text, p);
+        } catch (const Error& e) {
+            p.finalize();
+            if (e.oraCode() == 900 && e.message().endsWith(dialect::kSyntaxError))
+                throw Error(900, QString(dialect::kSyntaxError) + " in " + sql.simplified());
+            throw;
         } catch (...) {
             p.finalize();
             throw;

@@ -3,10 +3,12 @@
 #include "support_db.h"
 
 #include "platform/db/database.h"
+#include "platform/db/sqlite/column_rules.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 class TestCachedUpdates : public QObject {
     Q_OBJECT
@@ -20,6 +22,7 @@ private slots:
     void inMemoryRowSetFromDual();
     void updateObjectOnAnotherComponent();
     void withoutCachedUpdatesPostWritesAtOnce();
+    void textThatIsNoDateFailsTheApply();
 
 private:
     void openItems();
@@ -221,6 +224,30 @@ void TestCachedUpdates::withoutCachedUpdatesPostWritesAtOnce()
     m_q->cancel();
     m_q->deleteRecord();
     QCOMPARE(ids(), QString("2,3"));
+}
+
+// The update statement puts a text field into a DATE column: refused when it is written, not
+// kept to break every later read of the row.
+void TestCachedUpdates::textThatIsNoDateFailsTheApply()
+{
+    sqlite3* raw = nullptr;
+    QCOMPARE(sqlite3_open(m_file->path().toUtf8().constData(), &raw), SQLITE_OK);
+    db::sqlite::installColumnRules(raw);
+    sqlite3_close(raw);
+    m_upd.modifySQL = {"update item set born = :name where id = :old_id"};
+    openItems();
+    m_q->edit();
+    m_q->fieldByName("NAME").setValue("garbage");
+    m_q->post();
+    m_db->startTransaction();
+    try {
+        m_q->applyUpdates();
+        QFAIL("no error");
+    } catch (const db::Error& e) {
+        QCOMPARE(e.oraCode(), 1858);
+        m_db->rollback();
+    }
+    QCOMPARE(m_file->scalar("select born from item where id = 1"), QString("2024-01-02 03:04:05"));
 }
 
 QTEST_GUILESS_MAIN(TestCachedUpdates)

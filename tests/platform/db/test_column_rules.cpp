@@ -1,5 +1,6 @@
 // NUMBER(p,s) columns keep Oracle's rules on the embedded store: values rounded to the scale,
-// too many digits refused with ORA-01438, text that is no number with ORA-01722.
+// too many digits refused with ORA-01438, text that is no number with ORA-01722. DATE columns
+// take dates only.
 #include "support_dialect.h"
 
 #include "platform/db/sqlite/column_rules.h"
@@ -12,7 +13,7 @@ using testdialect::OracleDb;
 namespace {
 const char* const kTable =
     "CREATE TABLE morva_fro__t(id INTEGER PRIMARY KEY, temperatura NUMBER(5,2), tipo NUMBER(1),"
-    " livre NUMBER, texto VARCHAR2(10));"
+    " livre NUMBER, texto VARCHAR2(10), data DATE);"
     "INSERT INTO morva_fro__t(id) VALUES(1);";
 } // namespace
 
@@ -46,6 +47,26 @@ void TestColumnRules::writes_data()
         << "ORA-01438: value larger than specified precision allowed for this column";
     QTest::newRow("NUMBER without precision keeps everything") << "livre = 123456789.123456" << "123456789.123456";
     QTest::newRow("text column untouched") << "texto = '1.234'" << "1.234";
+    QTest::newRow("date") << "data = to_date('14/06/2024', 'DD/MM/YYYY')" << "2024-06-14 00:00:00";
+    QTest::newRow("date literal") << "data = date '2024-02-29'" << "2024-02-29 00:00:00";
+    QTest::newRow("date null") << "data = null" << "<null>";
+    QTest::newRow("date text that is no date") << "data = 'garbage'"
+        << "ORA-01858: a non-numeric character was found where a numeric was expected";
+    QTest::newRow("date text without the time") << "data = '2024-06-14'"
+        << "ORA-01858: a non-numeric character was found where a numeric was expected";
+    QTest::newRow("date text of 30 February") << "data = '2024-02-30 00:00:00'"
+        << "ORA-01847: day of month must be between 1 and last day of month";
+    QTest::newRow("date text of month 13") << "data = '2024-13-01 00:00:00'" << "ORA-01843: not a valid month";
+    QTest::newRow("date text of year 0") << "data = '0000-01-01 00:00:00'"
+        << "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
+    QTest::newRow("date text of hour 24") << "data = '2024-01-01 24:00:00'"
+        << "ORA-01850: hour must be between 0 and 23";
+    QTest::newRow("date text of minute 60") << "data = '2024-01-01 10:60:00'"
+        << "ORA-01851: minutes must be between 0 and 59";
+    QTest::newRow("date a number") << "data = 20240614"
+        << "ORA-00932: inconsistent datatypes: expected DATE got NUMBER";
+    QTest::newRow("date a fraction") << "data = 1.5"
+        << "ORA-00932: inconsistent datatypes: expected DATE got NUMBER";
 }
 
 void TestColumnRules::writes()
@@ -75,7 +96,7 @@ void TestColumnRules::installingTwiceChangesNothing()
     OracleDb db(kTable);
     db::sqlite::installColumnRules(db.handle());
     db::sqlite::installColumnRules(db.handle());
-    QCOMPARE(db.value("select count(*) from sqlite_master where type = 'trigger'"), QString("8"));
+    QCOMPARE(db.value("select count(*) from sqlite_master where type = 'trigger'"), QString("10"));
     db.rows("update morva_fro.t set temperatura = 1.005 where id = 1");
     QCOMPARE(db.value("select temperatura from morva_fro.t where id = 1"), QString("1.01"));
 }

@@ -69,6 +69,7 @@ private slots:
     void errors_data();
     void errors();
     void quotedNames();
+    void longChains();
     void cache();
 };
 
@@ -269,6 +270,21 @@ void TestDialect::untranslatable_data()
     QTest::newRow("in the select list") << "select e.codigo_equipamento(+) from morva_fro.equipamento e"
                                         << "ORA-00900";
     QTest::newRow("hierarchical query") << "select 1 from dual connect by level < 3" << "ORA-00900";
+    // Nesting deep enough to run the stack out ends in an error well before that.
+    QTest::newRow("6,100 nested parentheses")
+        << "select " + QString("(").repeated(6100) + "1" + QString(")").repeated(6100) + " from dual"
+        << "ORA-00900: invalid SQL statement: nested more than";
+    QTest::newRow("7,400 nested calls")
+        << "select " + QString("abs(").repeated(7400) + "1" + QString(")").repeated(7400) + " from dual"
+        << "ORA-00900: invalid SQL statement: nested more than";
+    QTest::newRow("1,200 nested sub-queries")
+        << QString("select (").repeated(1200) + "select 1 from dual" + QString(") from dual").repeated(1200)
+        << "ORA-00900: invalid SQL statement: nested more than";
+    QTest::newRow("nested outer-join conditions")
+        << from + QString("(").repeated(6100) + "e.codigo_equipamento = p.codigo_equipamento(+)" +
+               QString(")").repeated(6100)
+        << "ORA-00900: invalid SQL statement: nested more than";
+    QTest::newRow("number past the range") << "select 1e400 from dual" << "ORA-01426: numeric overflow";
 }
 
 void TestDialect::untranslatable()
@@ -361,6 +377,21 @@ void TestDialect::quotedNames()
     QCOMPARE(tr->quotedNames, (QSet<QString>{"Código", "Descrição"}));
     OracleDb db;
     QCOMPARE(db.rows("select 1 \"Código\" from \"DUAL\" d where d.\"DUMMY\" = 'X'"), QStringList{"1"});
+}
+
+// Long flat chains cost neither stack nor quadratic time (the CTest timeout is the backstop).
+void TestDialect::longChains()
+{
+    const int terms = 40000;
+    QString sum = "1";
+    for (int k = 1; k < terms; ++k)
+        sum += k % 2 ? "+1" : "-1";
+    const QString text = joined(translate("select " + sum + " from dual")->statements);
+    QCOMPARE(text.count("ora_add("), terms / 2);
+    QCOMPARE(text.count("ora_sub("), terms / 2 - 1);
+    QVERIFY(text.startsWith("SELECT ora_add(ora_sub(ora_add("));
+    const QString signs = joined(translate("select " + QString("- ").repeated(100000) + "1 from dual")->statements);
+    QCOMPARE(signs.count("ora_sub(0, "), 99999);
 }
 
 void TestDialect::cache()

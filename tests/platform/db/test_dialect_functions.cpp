@@ -64,6 +64,18 @@ void TestDialectFunctions::functions_data()
     QTest::newRow("greatest") << "greatest(1, 3, 2)" << "3";
     QTest::newRow("mod by zero") << "mod(7, 0)" << "7";
     QTest::newRow("to_number") << "to_number('12.5')" << "12.5";
+    QTest::newRow("trunc past the digits a number keeps") << "trunc(1e308, 400) || ''" << "1E+308";
+    QTest::newRow("round past the digits a number keeps") << "round(1.25, 400)" << "1.25";
+    QTest::newRow("sqrt") << "sqrt(16)" << "4";
+    QTest::newRow("ln of 1") << "ln(1)" << "0";
+    QTest::newRow("log") << "log(10, 100)" << "2";
+    QTest::newRow("exp of 0") << "exp(0)" << "1";
+    QTest::newRow("power") << "power(2, 10)" << "1024";
+    QTest::newRow("power of a negative to a whole") << "power(-2, 3)" << "-8";
+    QTest::newRow("cast text to number") << "cast('12.5' as number)" << "12.5";
+    QTest::newRow("cast to a scale") << "cast(2.25 as number(5, 1))" << "2.3";
+    QTest::newRow("cast to integer") << "cast('2.5' as integer)" << "3";
+    QTest::newRow("cast to text") << "cast(12 as varchar2(5))" << "12";
     QTest::newRow("like case-sensitive") << "case when 'Abc' like 'a%' then 1 else 0 end" << "0";
     QTest::newRow("like one character") << "case when 'ção' like '_ão' then 1 else 0 end" << "1";
     QTest::newRow("like literal asterisks") << "case when '*BDE*x' like '*BDE*%' then 1 else 0 end" << "1";
@@ -94,6 +106,9 @@ void TestDialectFunctions::operatorsAndDates_data()
     QTest::newRow("parentheses") << "(2 + 3) * 4" << "20";
     QTest::newRow("left to right") << "10 - 2 - 3" << "5";
     QTest::newRow("unary minus") << "2 * -3" << "-6";
+    QTest::newRow("unary minus of a column") << "-(select 4 from dual)" << "-4";
+    QTest::newRow("unary minus of text") << "-'1.5'" << "-1.5";
+    QTest::newRow("two unary minuses") << "- -1" << "1";
     QTest::newRow("double minus") << "1 - -1" << "2";
     QTest::newRow("no binary noise") << "-2.1 - 0.3" << "-2.4";
     QTest::newRow("plus then concatenation") << "1 + 2 || 'x'" << "3x";
@@ -205,6 +220,25 @@ void TestDialectFunctions::failures_data()
     QTest::newRow("not a number") << "to_number('abc')" << "ORA-01722: invalid number";
     QTest::newRow("text in arithmetic") << "'abc' + 1" << "ORA-01722: invalid number";
     QTest::newRow("date plus date") << "sysdate + sysdate" << "ORA-00975: date + date not allowed";
+    QTest::newRow("product past the range") << "1e308 * 10" << "ORA-01426: numeric overflow";
+    QTest::newRow("sum past the range") << "-1e308 - 1e308" << "ORA-01426: numeric overflow";
+    QTest::newRow("power past the range") << "power(10, 400)" << "ORA-01426: numeric overflow";
+    QTest::newRow("exp past the range") << "exp(1000)" << "ORA-01426: numeric overflow";
+    QTest::newRow("to_number past the range") << "to_number('1e400')" << "ORA-01426: numeric overflow";
+    QTest::newRow("sqrt of a negative") << "sqrt(-1)" << "ORA-01428: argument '-1' is out of range";
+    QTest::newRow("ln of 0") << "ln(0)" << "ORA-01428: argument '0' is out of range";
+    QTest::newRow("log to base 1") << "log(1, 5)" << "ORA-01428: argument '1' is out of range";
+    QTest::newRow("power of a negative to a fraction")
+        << "power(-8, 0.5)" << "ORA-01428: argument '-8' is out of range";
+    QTest::newRow("unary minus of text that is no number") << "-'abc'" << "ORA-01722: invalid number";
+    QTest::newRow("unary minus of a date")
+        << "-sysdate" << "ORA-00932: inconsistent datatypes: expected NUMBER got DATE";
+    QTest::newRow("cast of text that is no number") << "cast('abc' as number)" << "ORA-01722: invalid number";
+    QTest::newRow("concatenation past the longest text")
+        << "rpad('x', 32767, 'x') || 'y'" << "ORA-01489: result of string concatenation is too long";
+    QTest::newRow("replace past the longest text")
+        << "replace(rpad('x', 32767, 'x'), 'x', rpad('y', 32767, 'y'))"
+        << "ORA-01489: result of string concatenation is too long";
 }
 
 void TestDialectFunctions::failures()
@@ -227,6 +261,12 @@ void TestDialectFunctions::sequences()
     QCOMPARE(db.value(next), "41");
     QCOMPARE(db.value(next), "42");
     QCOMPARE(db.value("select morva_fro.sq_equipamento_ctl_temperatura.currval from dual"), "42");
+    // One value per row, however often the row names NEXTVAL.
+    const QString twice = "select morva_fro.sq_equipamento_ctl_temperatura.nextval a,"
+                          " morva_fro.sq_equipamento_ctl_temperatura.nextval b";
+    QCOMPARE(db.value(twice + " from dual"), "43|43");
+    QCOMPARE(db.rows(twice + " from (select 1 from dual union all select 2 from dual)"),
+             (QStringList{"44|44", "45|45"}));
     try {
         db.rows("SELECT MORVA_FRO.SQ_NADA.NEXTVAL SEQUENCIAL FROM DUAL");
         QFAIL("no error");
