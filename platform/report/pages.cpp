@@ -125,6 +125,20 @@ void Pages::layoutAll()
         layoutPage();
 }
 
+db::Field* Pages::boundField(const Item& item) const
+{
+    // The index is looked up once per item and run (a listing reads hundreds of thousands of
+    // cells); an index, not the field, because a reopened data set makes new fields.
+    db::DataSet* ds = m_report.dataSet;
+    auto it = m_fields.find(&item);
+    if (it == m_fields.end() || it->second.first != item.fieldName) {
+        db::Field* f = ds->findField(item.fieldName);
+        it = m_fields.insert_or_assign(&item, std::make_pair(item.fieldName, f ? f->index() : -1)).first;
+    }
+    const int index = it->second.second;
+    return index >= 0 && index < ds->fieldCount() ? &ds->field(index) : nullptr;
+}
+
 QString Pages::textOf(const Item& item, int page) const
 {
     switch (item.kind()) {
@@ -138,7 +152,7 @@ QString Pages::textOf(const Item& item, int page) const
         const int row = m_report.m_row;
         if (!ds || !ds->active() || row < 0 || row >= ds->fetchedCount())
             return {};
-        db::Field* f = ds->findField(item.fieldName);
+        db::Field* f = boundField(item);
         if (!f)
             return {};
         const QString text = formatValue(ds->valueAt(row, f->index()), f->dataType(),
@@ -259,25 +273,29 @@ void Pages::paintItem(QPainter& painter, const Item& item, double bandTop, doubl
         return;
     }
     double width = dots(item.width);
-    const double advance = fm.horizontalAdvance(text);
-    if (item.autoSize)
+    double advance = fm.horizontalAdvance(text);
+    if (item.autoSize) {
         width = advance;
-    else if (advance > width)
+    } else if (advance > width) {
         text = fm.elidedText(text, Qt::ElideRight, width);
+        advance = fm.horizontalAdvance(text);
+    }
     double x = item.alignToBandRight ? dots(bandLeft + bandWidth) - width : dots(left);
     if (item.background.isValid())
         painter.fillRect(QRectF(x, dots(top), width, dots(item.height)), item.background);
     if (text.isEmpty())
         return;
     if (!item.autoSize) {
-        const double w = fm.horizontalAdvance(text);
         if (item.alignment & Qt::AlignRight)
-            x += width - w;
+            x += width - advance;
         else if (item.alignment & Qt::AlignHCenter)
-            x += (width - w) / 2;
+            x += (width - advance) / 2;
     }
-    painter.setFont(item.font());
-    painter.setPen(item.color);
+    const QFont font = item.font();
+    if (painter.font() != font)
+        painter.setFont(font);
+    if (painter.pen().color() != item.color)
+        painter.setPen(item.color);
     painter.drawText(QPointF(x, dots(top) + fm.ascent()), text);
 }
 

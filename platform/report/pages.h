@@ -8,9 +8,15 @@
 // row; the texts are read again when a page is painted.
 #include <QDateTime>
 #include <QString>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPainter;
+
+namespace db {
+class Field;
+}
 
 namespace report {
 
@@ -56,12 +62,14 @@ private:
     void paintBand(QPainter& painter, const Placed& placed, int page);
     void paintItem(QPainter& painter, const Item& item, double bandTop, double bandHeight, int page);
     QString textOf(const Item& item, int page) const;
+    db::Field* boundField(const Item& item) const;
 
     Report& m_report;
     std::vector<Page> m_pages;
     int m_nextRow = 0;
     bool m_complete = false;
     QDateTime m_printedAt;
+    mutable std::unordered_map<const Item*, std::pair<QString, int>> m_fields;
 };
 
 } // namespace report
