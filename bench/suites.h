@@ -2,4 +2,5 @@
 int benchEngine(int argc, char** argv);   // bench_engine.cpp
 int benchRegister(int argc, char** argv); // bench_register.cpp
 int benchGrid(int argc, char** argv);     // bench_grid.cpp
+int benchListing(int argc, char** argv);  // bench_listing.cpp
 int benchRegistry(int argc, char** argv); // bench_registry.cpp

@@ -7,6 +7,7 @@ set(MORVA_LAYERS
   platform/db
   platform/i18n
   platform/ui
+  platform/report
   database
   services
   boleto

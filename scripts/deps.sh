@@ -9,6 +9,7 @@ pkgs=(
   libsqlite3-dev       # the embedded store, through SQLite's C API
   libsodium-dev        # Argon2id, the slow salted hash of the role passwords the database keeps
   fonts-dejavu-core    # a font with Portuguese accents for offscreen windows and PDFs
+  fonts-liberation2    # Liberation Sans, with Arial's metrics: the reports' Arial and MS Sans Serif
   xvfb                 # a real X display for looking at windows (screenshots under xvfb-run)
   xauth                # xvfb-run needs it
   poppler-utils        # pdftoppm, to look at printed pages as PNG

@@ -1,0 +1,75 @@
+#pragma once
+// The pages of one run of a report, laid out as they are asked for: ensure(1) lays out the
+// first page only, so a long listing shows at once, and the count grows as layout proceeds.
+// Layout is computed once per run and painted to every device the same way.
+//
+// Painting is in dots (1/720 inch) with the origin at the sheet's top left corner; a device
+// scales its painter to that. The layout keeps, per page, which band prints where for which
+// row; the texts are read again when a page is painted.
+#include <QDateTime>
+#include <QString>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace db {
+class Field;
+}
+
+namespace report {
+
+class Band;
+class Item;
+class Report;
+
+class Pages {
+public:
+    // Starts a run: runs the report's before-print event and notes the print date and time.
+    explicit Pages(Report& report);
+
+    Report& report() const { return m_report; }
+    // Pages laid out so far; final once complete().
+    int count() const { return int(m_pages.size()); }
+    bool complete() const { return m_complete; }
+    // Lays out pages up to number page (1-based); false when the report has fewer.
+    bool ensure(int page);
+    // Lays out up to `pages` more pages; true when the layout is complete.
+    bool layoutMore(int pages);
+    void layoutAll();
+
+    // The sheet of a page in millimetres.
+    double pageWidth() const;
+    double pageHeight() const;
+    void paint(QPainter& painter, int page);
+
+    QDateTime printedAt() const { return m_printedAt; }
+
+private:
+    struct Placed {
+        Band* band;
+        int row;
+        double top, height; // mm
+    };
+    struct Page {
+        std::vector<Placed> bands;
+    };
+
+    bool rowExists(int row);
+    double detailHeight(Band& band, int row);
+    void layoutPage();
+    void paintBand(QPainter& painter, const Placed& placed, int page);
+    void paintItem(QPainter& painter, const Item& item, double bandTop, double bandHeight, int page);
+    QString textOf(const Item& item, int page) const;
+    db::Field* boundField(const Item& item) const;
+
+    Report& m_report;
+    std::vector<Page> m_pages;
+    int m_nextRow = 0;
+    bool m_complete = false;
+    QDateTime m_printedAt;
+    mutable std::unordered_map<const Item*, std::pair<QString, int>> m_fields;
+};
+
+} // namespace report
