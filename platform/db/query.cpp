@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/db/database.h"
+#include "platform/db/fault_injection.h"
 #include "platform/db/session.h"
 #include "platform/db/store.h"
 
@@ -73,6 +74,7 @@ StoreStatement& Query::statement()
     if (m_stmt && m_stmtHandle != db.handle())
         m_stmt.reset();
     if (!m_stmt) {
+        faults::storeCall("prepare");
         m_stmt = conn.prepare(m_parsed.sql);
         m_stmtHandle = db.handle();
     }
@@ -98,7 +100,10 @@ void Query::execSQL()
     try {
         st.reset();
         bindParams();
-        while (st.step()) {
+        for (;;) {
+            faults::storeCall("step");
+            if (!st.step())
+                break;
         }
         m_rowsAffected = st.rowsAffected();
         st.reset();
@@ -152,7 +157,10 @@ std::vector<DataSet::Column> Query::openCursor()
 
 bool Query::fetchRow(std::vector<QVariant>& row)
 {
-    if (!m_stmt || !m_stmt->step())
+    if (!m_stmt)
+        return false;
+    faults::storeCall("step");
+    if (!m_stmt->step())
         return false;
     for (size_t i = 0; i < row.size(); ++i)
         row[i] = m_stmt->value(int(i));
