@@ -21,10 +21,23 @@
 #include "platform/ui/tool_bar.h"
 
 #include <QEvent>
+#include <QSignalBlocker>
 
 using namespace morva::framework;
 
 namespace {
+
+// Fills a drop-down list without a selection; filling is not the user choosing an item, so
+// the data set hears nothing of it.
+void preencheLista(ui::DBComboBox* lista, const QStringList& itens)
+{
+    const QSignalBlocker quieto(lista);
+    const QString atual = lista->currentText();
+    lista->clear();
+    lista->addItems(itens);
+    lista->setCurrentIndex(-1);
+    lista->setCurrentText(atual);
+}
 
 void coloca(QWidget* w, int left, int top, int width, int height)
 {
@@ -103,10 +116,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
         return c;
     };
     DBComboBox3 = combo("DBComboBox3", "CONECTOR", 4, 48);
-    DBComboBox3->addItems({QStringLiteral("E"), QStringLiteral("OU")});
+    preencheLista(DBComboBox3, {QStringLiteral("E"), QStringLiteral("OU")});
     DBComboBox1 = combo("DBComboBox1", "CAMPO", 52, 192);
     DBComboBox2 = combo("DBComboBox2", "OPERADOR", 244, 105);
-    DBComboBox2->addItems(palavrasOperador());
+    preencheLista(DBComboBox2, palavrasOperador());
     const auto edit = [&](const char* name, const char* field, int left, Qt::CursorShape cursor) {
         auto* e = add<ui::DBEdit>(QLatin1String(name), linha);
         e->setDataSource(DS_Criterio);
@@ -146,8 +159,7 @@ bool TF_FiltroGlobal2::eventFilter(QObject* watched, QEvent* event)
 
 void TF_FiltroGlobal2::Filtro(db::Query& MTable)
 {
-    DBComboBox1->clear();
-    DBComboBox1->addItems(MTable.fieldNames());
+    preencheLista(DBComboBox1, MTable.fieldNames());
     m_campoDefault = MTable.fieldCount() > 0 ? MTable.field(0).fieldName() : QString();
     if (!Q_Criterio->active())
         Q_Criterio->open();
