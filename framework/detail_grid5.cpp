@@ -41,10 +41,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : ui::Form(owner)
 
     const auto botao = [this](ui::ToolBar* bar, const char* name, const char* caption,
                               const char* hint, ui::Glyph glyph) {
-        auto* b = add<ui::SpeedButton>(QLatin1String(name));
-        b->setup(QString::fromUtf8(caption), QString::fromUtf8(hint), glyph);
-        bar->addControl(b);
-        return b;
+        return addToolButton(*this, bar, name, caption, hint, glyph);
     };
     const ToolBarStrip strip = addToolBarStrip(*this, nullptr, [&](ui::ToolBar* bar) {
         Template_Separator1 = add<ui::ToolSeparator>(QStringLiteral("Template_Separator1"), 5);

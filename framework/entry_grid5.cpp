@@ -92,10 +92,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner)
     ui::align(Template_Panel1, ui::Align::Top, 41);
     const auto botao = [this](ui::ToolBar* bar, const char* name, const char* caption,
                               const char* hint, ui::Glyph glyph) {
-        auto* b = add<ui::SpeedButton>(QLatin1String(name));
-        b->setup(QString::fromUtf8(caption), QString::fromUtf8(hint), glyph);
-        bar->addControl(b);
-        return b;
+        return addToolButton(*this, bar, name, caption, hint, glyph);
     };
     const auto divisor = [this](ui::ToolBar* bar, const char* name, int width) {
         auto* s = add<ui::ToolSeparator>(QLatin1String(name), width);

@@ -3,6 +3,7 @@
 #include "platform/ui/align_layout.h"
 #include "platform/ui/form.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
 
 namespace morva::framework {
@@ -30,6 +31,15 @@ ToolBarStrip addToolBarStrip(ui::Form& form, QWidget* parent,
     s.Bevel_Panel = form.add<ui::Bevel>(QStringLiteral("Bevel_Panel"), s.Panel_ToolBar);
     ui::align(s.Bevel_Panel, ui::Align::Bottom, 3);
     return s;
+}
+
+ui::SpeedButton* addToolButton(ui::Form& form, ui::ToolBar* bar, const char* name,
+                               const char* caption, const char* hint, ui::Glyph glyph)
+{
+    auto* b = form.add<ui::SpeedButton>(QLatin1String(name));
+    b->setup(QString::fromUtf8(caption), QString::fromUtf8(hint), glyph);
+    bar->addControl(b);
+    return b;
 }
 
 } // namespace morva::framework

@@ -7,6 +7,8 @@
 
 namespace ui {
 class Bevel;
+class SpeedButton;
+enum class Glyph;
 class Form;
 class Panel;
 class ToolBar;
@@ -25,5 +27,9 @@ struct ToolBarStrip {
 // fillToolBar adds the tool bar's own controls, which come before the rule in component order.
 ToolBarStrip addToolBarStrip(ui::Form& form, QWidget* parent,
                              const std::function<void(ui::ToolBar*)>& fillToolBar);
+
+// Adds a tool-bar button of the form to the bar.
+ui::SpeedButton* addToolButton(ui::Form& form, ui::ToolBar* bar, const char* name,
+                               const char* caption, const char* hint, ui::Glyph glyph);
 
 } // namespace morva::framework
