@@ -1,14 +1,12 @@
 #include "framework/single_form5.h"
 
-#include "platform/ui/db_grid.h"
+#include "framework/enter_key.h"
 #include "platform/ui/glyphs.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 TF_Single_Form5::TF_Single_Form5(QWidget* owner) : TF_Global_Form5(owner)
 {
@@ -43,18 +41,7 @@ void TF_Single_Form5::FormShow(QObject*) {}
 
 void TF_Single_Form5::FormKeyPress(QObject*, QChar& Key)
 {
-    if (Key != QChar(13))
-        return;
-    QWidget* focused = controlOf(QApplication::focusWidget());
-    if (auto* grid = qobject_cast<ui::DBGrid*>(focused)) {
-        const int last = grid->columnCount() - 1;
-        grid->setSelectedIndex(grid->selectedIndex() >= last ? 0 : grid->selectedIndex() + 1);
-        return;
-    }
-    if (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QTextEdit*>(focused))
-        return;
-    Key = QChar();
-    selectNext(true);
+    morva::framework::enterKey(*this, Key, true);
 }
 
 void TF_Single_Form5::FormDestroy(QObject*) {}

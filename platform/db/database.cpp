@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/fault_injection.h"
 #include "platform/db/session.h"
 
 namespace db {
@@ -88,14 +89,17 @@ void Database::startTransaction()
     StoreConnection& c = connection();
     if (c.inTransaction())
         throw Error("A transaction is already active on database '" + m_name + "'");
+    faults::storeCall("begin");
     c.begin();
 }
 
 // Without an open transaction there is nothing to end, as in Oracle.
 void Database::commit()
 {
-    if (inTransaction())
+    if (inTransaction()) {
+        faults::storeCall("commit");
         connection().commit();
+    }
 }
 
 void Database::rollback()

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/db/database.h"
+#include "platform/db/fault_injection.h"
 #include "platform/db/session.h"
 #include "platform/db/store.h"
 
@@ -74,6 +75,7 @@ StoreStatement& Query::statement()
         m_stmt.reset();
     if (!m_stmt) {
         try {
+            faults::storeCall("prepare");
             m_stmt = conn.prepare(m_parsed.sql);
         } catch (const Error& e) {
             // The store quotes the text it was given, parameters as ?N; the user wrote :name.
@@ -109,7 +111,10 @@ void Query::execSQL()
     try {
         st.reset();
         bindParams();
-        while (st.step()) {
+        for (;;) {
+            faults::storeCall("step");
+            if (!st.step())
+                break;
         }
         m_rowsAffected = st.rowsAffected();
         st.reset();
@@ -163,7 +168,10 @@ std::vector<DataSet::Column> Query::openCursor()
 
 bool Query::fetchRow(std::vector<QVariant>& row)
 {
-    if (!m_stmt || !m_stmt->step())
+    if (!m_stmt)
+        return false;
+    faults::storeCall("step");
+    if (!m_stmt->step())
         return false;
     for (size_t i = 0; i < row.size(); ++i)
         row[i] = m_stmt->value(int(i));

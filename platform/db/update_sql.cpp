@@ -1,5 +1,6 @@
 #include "platform/db/update_sql.h"
 
+#include "platform/db/fault_injection.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 
@@ -41,6 +42,7 @@ void UpdateSQL::apply(DataSet& ds, UpdateKind kind, const std::vector<QVariant>&
     const QString text = lines.join('\n');
     if (isInert(text))
         return;
+    faults::storeCall("apply");
     QString dbName = databaseName;
     if (dbName.isEmpty()) {
         auto* q = dynamic_cast<Query*>(&ds);

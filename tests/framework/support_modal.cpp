@@ -1,0 +1,57 @@
+#include "tests/framework/support_modal.h"
+
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/scripted_services.h"
+#include "platform/ui/services.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <memory>
+
+namespace teste {
+
+namespace {
+
+struct Espera {
+    std::function<ui::Form*()> alvo;
+    std::function<void()> acao;
+    QElapsedTimer relogio;
+    bool feito = false;
+};
+
+void passo(std::shared_ptr<Espera> e)
+{
+    ui::Form* f = e->alvo();
+    if (f && !e->feito && f->isModalShowing() && f->isActiveWindow()) {
+        e->feito = true;
+        QApplication::processEvents();
+        e->acao();
+        f = e->alvo();
+    } else if (f && e->relogio.elapsed() > 5000 && f->isModalShowing()) {
+        if (auto* s = dynamic_cast<ui::ScriptedMessages*>(ui::services().messages))
+            s->answers = {ui::Answer::No};
+        f->close();
+    }
+    if (e->relogio.elapsed() < 10000 && (!e->feito || (f && f->isModalShowing())))
+        QTimer::singleShot(20, [e] { passo(e); });
+}
+
+} // namespace
+
+void duranteModal(std::function<ui::Form*()> alvo, std::function<void()> acao)
+{
+    auto e = std::make_shared<Espera>();
+    e->alvo = std::move(alvo);
+    e->acao = std::move(acao);
+    e->relogio.start();
+    QTimer::singleShot(0, [e] { passo(e); });
+}
+
+void duranteModal(ui::Form* form, std::function<void()> acao)
+{
+    duranteModal([form] { return form; }, std::move(acao));
+}
+
+} // namespace teste
