@@ -87,7 +87,7 @@ void Base::pessoa(int codigo, const QVariant& nome, const QVariant& apelido)
          {{"c", codigo}, {"n", nome}, {"a", apelido}});
 }
 
-void whenModal(std::function<void(QWidget*)> step)
+QTimer* whenModal(std::function<void(QWidget*)> step)
 {
     auto* timer = new QTimer();
     timer->setInterval(20);
@@ -111,6 +111,7 @@ void whenModal(std::function<void(QWidget*)> step)
         }
     });
     timer->start();
+    return timer;
 }
 
 void typeText(QWidget* widget, const QString& text)

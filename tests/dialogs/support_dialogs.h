@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 class QWidget;
 
 namespace testdlg {
@@ -43,7 +44,8 @@ inline const char* const kPessoas =
 // Runs step on the modal window as soon as one is up (polled every 20 ms). Whatever step leaves
 // open is closed when it returns, and after a give-up time every modal window is closed, so a
 // broken test fails instead of hanging.
-void whenModal(std::function<void(QWidget* modal)> step);
+// Returns the polling timer; deleting it cancels the wait.
+QTimer* whenModal(std::function<void(QWidget* modal)> step);
 
 // Types text into the widget one key at a time (non-ASCII characters as text-only key events).
 void typeText(QWidget* widget, const QString& text);
