@@ -20,7 +20,13 @@ MenuKeys::~MenuKeys()
         qApp->removeEventFilter(this);
 }
 
-void MenuKeys::carry(QWidget* carrier, QMenu* menu) { m_menus.append({carrier, menu}); }
+void MenuKeys::carry(QWidget* carrier, QMenu* menu)
+{
+    m_menus.append({carrier, menu});
+    // Qt's map must not see them window-wide; this filter answers them.
+    for (QAction* action : menu->actions())
+        action->setShortcutContext(Qt::WidgetShortcut);
+}
 
 QAction* MenuKeys::claim(int keyCombination) const
 {
