@@ -3,3 +3,4 @@ int benchEngine(int argc, char** argv);   // bench_engine.cpp
 int benchRegister(int argc, char** argv); // bench_register.cpp
 int benchGrid(int argc, char** argv);     // bench_grid.cpp
 int benchRegistry(int argc, char** argv); // bench_registry.cpp
+int benchLookup(int argc, char** argv);   // bench_lookup.cpp
