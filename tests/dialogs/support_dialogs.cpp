@@ -3,6 +3,8 @@
 #include "database/demo/demo.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/ui/dataset_model.h"
+#include "platform/ui/db_grid.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -99,7 +101,11 @@ QTimer* whenModal(std::function<void(QWidget*)> step)
             timer->stop();
             timer->deleteLater();
             QPointer<QWidget> alive(modal);
-            step(modal);
+            // The focus a dialog sets on show arrives with the activation.
+            if (!QTest::qWaitForWindowActive(modal, 3000))
+                qWarning("the modal window did not become active");
+            if (alive)
+                step(modal);
             if (alive && alive->isVisible())
                 alive->close();
         } else if (started.elapsed() > 10000) {
@@ -114,14 +120,15 @@ QTimer* whenModal(std::function<void(QWidget*)> step)
     return timer;
 }
 
-void typeText(QWidget* widget, const QString& text)
+QStringList gridColumn(ui::DBGrid* grid, int column)
 {
-    for (QChar c : text) {
-        if (c.unicode() < 128 && c.isPrint())
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    QStringList values;
+    ui::DataSetModel* m = grid->dataModel();
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    for (int r = 0; r < m->rowCount(); ++r)
+        values << m->index(r, column).data().toString();
+    return values;
 }
 
 } // namespace testdlg

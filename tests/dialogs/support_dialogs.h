@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/types.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantMap>
@@ -11,6 +12,9 @@
 #include <memory>
 
 class QTimer;
+namespace ui {
+class DBGrid;
+}
 class QWidget;
 
 namespace testdlg {
@@ -47,7 +51,7 @@ inline const char* const kPessoas =
 // Returns the polling timer; deleting it cancels the wait.
 QTimer* whenModal(std::function<void(QWidget* modal)> step);
 
-// Types text into the widget one key at a time (non-ASCII characters as text-only key events).
-void typeText(QWidget* widget, const QString& text);
+// Every value of a grid column, fetching all rows.
+QStringList gridColumn(ui::DBGrid* grid, int column);
 
 } // namespace testdlg

@@ -7,6 +7,7 @@
 #include "platform/ui/scripted_services.h"
 #include "platform/ui/speed_button.h"
 #include "tests/dialogs/support_dialogs.h"
+#include "tests/platform/ui/support_ui.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,16 +20,6 @@ using testdlg::whenModal;
 
 namespace {
 
-QStringList column(ui::DBGrid* grid, int c)
-{
-    QStringList values;
-    auto* m = grid->dataModel();
-    while (m->canFetchMore({}))
-        m->fetchMore({});
-    for (int r = 0; r < m->rowCount(); ++r)
-        values << m->index(r, c).data().toString();
-    return values;
-}
 
 void clickTitle(ui::DBGrid* grid, int c)
 {
@@ -80,10 +71,10 @@ void TestPesquisaGlobal::global2ListsRowIdAndNeverAcceptsAlone()
             listed << dlg.ComboBox1->itemText(i);
         for (int i = 0; i < dlg.ComboBox2->count(); ++i)
             operators << dlg.ComboBox2->itemText(i);
-        testdlg::typeText(dlg.Word_Search, "carl");
+        testui::typeText(dlg.Word_Search, "carl");
         QTest::keyClick(dlg.Word_Search, Qt::Key_Return);
         open = dlg.isVisible();
-        names = column(dlg.DBGrid1, 2);
+        names = testdlg::gridColumn(dlg.DBGrid1, 2);
         focusAfter = QApplication::focusWidget();
         QTest::keyClick(dlg.DBGrid1, Qt::Key_Return); // OK from the grid
     });
@@ -107,11 +98,11 @@ void TestPesquisaGlobal::titleClicksToggleAndKeepTheWhere()
     QList<QStringList> orders;
     QStringList sql;
     whenModal([&](QWidget*) {
-        testdlg::typeText(dlg.Word_Search, "an");
+        testui::typeText(dlg.Word_Search, "an");
         QTest::mouseClick(dlg.B_Pesquisa, Qt::LeftButton);
         for (int click = 0; click < 3; ++click) {
             clickTitle(dlg.DBGrid1, 2);
-            orders << column(dlg.DBGrid1, 1);
+            orders << testdlg::gridColumn(dlg.DBGrid1, 1);
             sql << dlg.Query->sqlText();
         }
         QTest::mouseClick(dlg.B_Cancela, Qt::LeftButton);
@@ -138,10 +129,10 @@ void TestPesquisaGlobal::parameterSearchAndResults()
         shownText = dlg.Word_Search->text();
         QTest::mouseClick(dlg.RadioIniciado, Qt::LeftButton);
         QTest::mouseClick(dlg.Word_Search, Qt::LeftButton);
-        testdlg::typeText(dlg.Word_Search, " car ");
+        testui::typeText(dlg.Word_Search, " car ");
         QTest::keyClick(dlg.Word_Search, Qt::Key_Return); // search, then the grid
         param = dlg.Query->paramByName("WordSearch").asString();
-        names = column(dlg.DBGrid1, 1);
+        names = testdlg::gridColumn(dlg.DBGrid1, 1);
         QTest::keyClick(dlg.DBGrid1, Qt::Key_Return);
     });
     QCOMPARE(dlg.Open(), QVariant("Carla"));

@@ -6,6 +6,7 @@
 #include "platform/ui/scripted_services.h"
 #include "platform/ui/speed_button.h"
 #include "tests/dialogs/support_dialogs.h"
+#include "tests/platform/ui/support_ui.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,16 +80,6 @@ static QStringList conditionLines(const QStringList& sql)
     return found;
 }
 
-static QStringList column(ui::DBGrid* grid, int c)
-{
-    QStringList values;
-    auto* m = grid->dataModel();
-    while (m->canFetchMore({}))
-        m->fetchMore({});
-    for (int r = 0; r < m->rowCount(); ++r)
-        values << m->index(r, c).data().toString();
-    return values;
-}
 
 void TestPesquisaGlobal5::openShowsNameColumnContendoAndSelectedText()
 {
@@ -124,11 +115,11 @@ void TestPesquisaGlobal5::contendoMaiusculasKeepsManyRowsAndFocus()
     bool visible = false;
     int current = -1;
     whenModal([&](QWidget*) {
-        testdlg::typeText(m_dlg->Word_Search, "abc");
+        testui::typeText(m_dlg->Word_Search, "abc");
         QTest::keyClick(m_dlg->Word_Search, Qt::Key_Return);
         visible = m_dlg->isVisible();
         condition = conditionLines(m_dlg->Query->sql());
-        names = column(m_dlg->DBGrid1, 1);
+        names = testdlg::gridColumn(m_dlg->DBGrid1, 1);
         focus = QApplication::focusWidget();
         current = m_dlg->Query->recNo();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -151,7 +142,7 @@ void TestPesquisaGlobal5::quoteInValueFindsItsRow()
     m_dlg->Word_Search->clear();
     QStringList condition;
     whenModal([&](QWidget*) {
-        testdlg::typeText(m_dlg->Word_Search, "d'á");
+        testui::typeText(m_dlg->Word_Search, "d'á");
         condition = QStringList{m_dlg->Word_Search->text()};
         QTest::keyClick(m_dlg->Word_Search, Qt::Key_Return);
     });
@@ -171,13 +162,13 @@ void TestPesquisaGlobal5::searchesKeepOneBlockAndTheTitleOrder()
         QTest::mouseClick(m_dlg->DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(m_dlg->DBGrid1->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
         QTest::mouseClick(m_dlg->Word_Search, Qt::LeftButton);
-        testdlg::typeText(m_dlg->Word_Search, "a");
+        testui::typeText(m_dlg->Word_Search, "a");
         QTest::mouseClick(m_dlg->B_Localiza, Qt::LeftButton);
         m_dlg->Word_Search->selectAll();
-        testdlg::typeText(m_dlg->Word_Search, "n");
+        testui::typeText(m_dlg->Word_Search, "n");
         QTest::keyClick(m_dlg->Word_Search, Qt::Key_Return);
         sql = m_dlg->Query->sql();
-        names = column(m_dlg->DBGrid1, 1);
+        names = testdlg::gridColumn(m_dlg->DBGrid1, 1);
         QTest::mouseClick(m_dlg->B_Cancela, Qt::LeftButton);
     });
     QVERIFY(open().isNull());
@@ -192,7 +183,7 @@ void TestPesquisaGlobal5::noRowsLeavesTheDialogOpen()
     bool visible = false;
     int rows = -1;
     whenModal([&](QWidget*) {
-        testdlg::typeText(m_dlg->Word_Search, "zzz");
+        testui::typeText(m_dlg->Word_Search, "zzz");
         QTest::keyClick(m_dlg->Word_Search, Qt::Key_Return);
         visible = m_dlg->isVisible();
         rows = m_dlg->DBGrid1->dataModel()->rowCount();
@@ -214,7 +205,7 @@ void TestPesquisaGlobal5::emptyBoxDisablesButtonButEnterSearches()
         enabledEmpty = m_dlg->B_Localiza->isEnabled();
         QTest::keyClick(m_dlg->Word_Search, Qt::Key_Return);
         condition = conditionLines(m_dlg->Query->sql());
-        names = column(m_dlg->DBGrid1, 1);
+        names = testdlg::gridColumn(m_dlg->DBGrid1, 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     QVERIFY(open().isNull());
@@ -235,7 +226,7 @@ void TestPesquisaGlobal5::rowIdHiddenAndLeftOut()
             listed << m_dlg->ComboBox1->itemText(i);
         chosen = m_dlg->ComboBox1->currentText();
         hiddenAtOpen = m_dlg->DBGrid1->isColumnHidden(0);
-        testdlg::typeText(m_dlg->Word_Search, "a");
+        testui::typeText(m_dlg->Word_Search, "a");
         QTest::keyClick(m_dlg->Word_Search, Qt::Key_Return);
         hiddenAfterSearch = m_dlg->DBGrid1->isColumnHidden(0) && !m_dlg->DBGrid1->isColumnHidden(1);
         QTest::mouseClick(m_dlg->B_Cancela, Qt::LeftButton);
