@@ -4,3 +4,4 @@ int benchRegister(int argc, char** argv); // bench_register.cpp
 int benchGrid(int argc, char** argv);     // bench_grid.cpp
 int benchListing(int argc, char** argv);  // bench_listing.cpp
 int benchRegistry(int argc, char** argv); // bench_registry.cpp
+int benchLookup(int argc, char** argv);   // bench_lookup.cpp

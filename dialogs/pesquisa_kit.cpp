@@ -1,0 +1,44 @@
+#include "dialogs/pesquisa_kit.h"
+
+#include "platform/db/dataset.h"
+#include "platform/ui/dataset_model.h"
+#include "platform/ui/db_grid.h"
+#include "platform/ui/guard.h"
+
+#include <QMenu>
+#include <QPointer>
+
+namespace morva::dialogs {
+
+void showsMenu(QWidget* control, QMenu* menu)
+{
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui::connectGuarded(control, &QWidget::customContextMenuRequested, control,
+                       [control, m = QPointer<QMenu>(menu)](const QPoint& at) {
+                           if (m)
+                               m->popup(control->mapToGlobal(at));
+                       });
+}
+
+void hideRowId(ui::DBGrid* grid)
+{
+    ui::DataSetModel* model = grid->dataModel();
+    db::DataSet* data = model->dataSet();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const int f = model->fieldIndex(c);
+        const bool rowid = data && f >= 0 && f < data->fieldCount()
+                           && data->field(f).fieldName().toUpper() == QLatin1String("ROWID");
+        grid->setColumnHidden(c, rowid);
+    }
+}
+
+ClosesOnReturn::~ClosesOnReturn()
+{
+    try {
+        m_dataSet.close();
+    } catch (...) {
+        // Closing a cursor that is already gone; nothing is left open either way.
+    }
+}
+
+} // namespace morva::dialogs

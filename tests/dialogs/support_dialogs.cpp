@@ -1,0 +1,134 @@
+#include "tests/dialogs/support_dialogs.h"
+
+#include "database/demo/demo.h"
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/ui/dataset_model.h"
+#include "platform/ui/db_grid.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace testdlg {
+
+namespace {
+
+void defineParametros(db::Query& q, const QVariantMap& params)
+{
+    for (int i = 0; i < q.params().count(); ++i)
+        for (auto it = params.begin(); it != params.end(); ++it)
+            if (it.key().compare(q.params()[i].name(), Qt::CaseInsensitive) == 0)
+                q.params()[i].setValue(it.value());
+}
+
+void pessoaTable(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot open the test database");
+    const char* ddl = "CREATE TABLE morva_rh__pessoa_teste (codigo NUMBER NOT NULL PRIMARY KEY, "
+                      "nome VARCHAR2(200), apelido VARCHAR2(200))";
+    const int rc = sqlite3_exec(db, ddl, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("cannot create the test table");
+}
+
+} // namespace
+
+Base::Base()
+{
+    m_caminho = m_dir.filePath(QStringLiteral("dialogos.db"));
+    morva::demo::createSchema(m_caminho);
+    pessoaTable(m_caminho);
+    auto& session = db::Session::defaultSession();
+    m_handle = session.openConnection({"SERVER NAME=" + m_caminho, "USER NAME=MORVA"});
+    session.pinClock(m_handle, QDateTime(QDate(2024, 3, 20), QTime(10, 0, 0)));
+    m_database = std::make_unique<db::Database>();
+    m_database->setDatabaseName(QStringLiteral("Data_Base"));
+    m_database->setDriverName(QStringLiteral("ORACLE"));
+    m_database->attach(m_handle);
+}
+
+Base::~Base()
+{
+    m_database->close();
+    m_database.reset();
+    db::Session::defaultSession().closeConnection(m_handle);
+}
+
+void Base::exec(const QString& sql, const QVariantMap& params)
+{
+    db::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(sql);
+    defineParametros(q, params);
+    q.execSQL();
+}
+
+QVariant Base::valor(const QString& sql, const QVariantMap& params)
+{
+    db::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setSqlText(sql);
+    defineParametros(q, params);
+    q.open();
+    return q.eof() ? QVariant() : q.field(0).value();
+}
+
+void Base::pessoa(int codigo, const QVariant& nome, const QVariant& apelido)
+{
+    exec("insert into morva_rh.pessoa_teste (codigo, nome, apelido) values (:c, :n, :a)",
+         {{"c", codigo}, {"n", nome}, {"a", apelido}});
+}
+
+QTimer* whenModal(std::function<void(QWidget*)> step)
+{
+    auto* timer = new QTimer();
+    timer->setInterval(20);
+    QElapsedTimer started;
+    started.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, step, started] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            QPointer<QWidget> alive(modal);
+            // The focus a dialog sets on show arrives with the activation.
+            if (!QTest::qWaitForWindowActive(modal, 3000))
+                qWarning("the modal window did not become active");
+            if (alive)
+                step(modal);
+            if (alive && alive->isVisible())
+                alive->close();
+        } else if (started.elapsed() > 10000) {
+            timer->stop();
+            timer->deleteLater();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->isModal())
+                    w->close();
+        }
+    });
+    timer->start();
+    return timer;
+}
+
+QStringList gridColumn(ui::DBGrid* grid, int column)
+{
+    QStringList values;
+    ui::DataSetModel* m = grid->dataModel();
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    for (int r = 0; r < m->rowCount(); ++r)
+        values << m->index(r, column).data().toString();
+    return values;
+}
+
+} // namespace testdlg
