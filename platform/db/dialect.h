@@ -35,6 +35,18 @@ public:
     // the parts come as Oracle compares them (capitals unless quoted).
     virtual std::string objectName(std::string_view schema, std::string_view object,
                                    std::string_view member = {}) const = 0;
+    // A call spelled the store's own way: name is the function in capitals (ORA_ADD, ORA_SUB,
+    // ORA_MUL, ORA_DIV and ORA_CAT for the operators), args are translated. Empty for the
+    // common spelling, name(args).
+    virtual std::string call(std::string_view name, const std::vector<std::string>& args) const
+    {
+        (void)name;
+        (void)args;
+        return {};
+    }
+    // True when the store names an unaliased result expression its own way (not after its
+    // text, as Oracle does), so the translation names every one.
+    virtual bool aliasesEveryExpression() const { return false; }
 };
 
 // Throws db::Error for SQL it cannot translate exactly (never silently changes meaning).

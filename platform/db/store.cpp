@@ -1,5 +1,6 @@
 #include "platform/db/store.h"
 
+#include "platform/db/postgres/postgres_store.h"
 #include "platform/db/sqlite/sqlite_store.h"
 
 #include <QFileInfo>
@@ -24,6 +25,9 @@ std::unique_ptr<StoreConnection> openStore(const QStringList& params)
     // Oracle reports users in capitals.
     const QString user = paramValue(params, "USER NAME").trimmed().toUpper();
     const QFileInfo file(server);
+    if (!server.isEmpty() && !file.isFile() && postgres::isAddress(server))
+        return postgres::open(server, paramValue(params, "USER NAME"), paramValue(params, "PASSWORD"),
+                              user);
     if (server.isEmpty() || !file.isFile())
         throw Error(12154, "TNS:could not resolve the connect identifier specified");
     return sqlite::open(file.absoluteFilePath(), user);

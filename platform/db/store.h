@@ -46,7 +46,8 @@ public:
 };
 
 // Opens the store that SERVER NAME of the NAME=VALUE lines names: a file path selects the
-// embedded SQLite store. USER NAME becomes the session's user.
+// embedded SQLite store, a PostgreSQL address (postgresql://... or key=value) the server store,
+// which logs in with USER NAME and PASSWORD. USER NAME becomes the session's user.
 std::unique_ptr<StoreConnection> openStore(const QStringList& params);
 
 // First value of a NAME=VALUE list for a name, matched without regard to case; null QString if absent.

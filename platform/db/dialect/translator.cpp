@@ -36,17 +36,22 @@ struct Node {
     std::vector<Node> kids;
 };
 
-std::string render(const Node& n)
+std::string render(const Node& n, const Backend& backend)
 {
     if (n.op == 0)
         return n.text;
-    const char* fn = n.op == '+' ? "ora_add(" : n.op == '-' ? "ora_sub(" : n.op == '*' ? "ora_mul("
-                   : n.op == '/' ? "ora_div(" : "ora_cat(";
-    std::string out = fn;
-    for (std::size_t k = 0; k < n.kids.size(); ++k) {
+    const char* fn = n.op == '+' ? "ora_add" : n.op == '-' ? "ora_sub" : n.op == '*' ? "ora_mul"
+                   : n.op == '/' ? "ora_div" : "ora_cat";
+    std::vector<std::string> args;
+    for (const Node& kid : n.kids)
+        args.push_back(render(kid, backend));
+    if (std::string own = backend.call(asciiUpper(std::string_view(fn)), args); !own.empty())
+        return own;
+    std::string out = std::string(fn) + "(";
+    for (std::size_t k = 0; k < args.size(); ++k) {
         if (k)
             out += ", ";
-        out += render(n.kids[k]);
+        out += args[k];
     }
     return out + ")";
 }
@@ -620,7 +625,10 @@ void Translator::selectItem(int b, int e, Out& o)
     std::string written;
     for (int k = b; k < exprEnd; ++k)
         written += t[std::size_t(k)].text;
-    if (written != text) {
+    const Tok first = t[std::size_t(b)].type;
+    const bool column = written == "*" || ((first == Tok::Word || first == Tok::Quoted) &&
+                                           dottedName(b, exprEnd).end == exprEnd);
+    if (written != text || (m_backend.aliasesEveryExpression() && !column)) {
         o.add("AS");
         o.add(quote(oracleColumnName(b, exprEnd), '"'));
     }
@@ -691,7 +699,7 @@ int Translator::arithmetic(int i, int e, Out& o)
             Node inner = unary(at);
             if (!negative)
                 return inner;
-            const std::string s = render(inner);
+            const std::string s = render(inner, m_backend);
             const bool number = inner.op == 0 && !s.empty() && (std::isdigit(s[0]) || s[0] == '.');
             return Node{0, number ? "-" + s : "(- " + s + ")", {}};
         }
@@ -724,7 +732,7 @@ int Translator::arithmetic(int i, int e, Out& o)
         return n;
     };
     int at = i;
-    o.add(render(add(at)));
+    o.add(render(add(at), m_backend));
     return at;
 }
 
@@ -886,6 +894,14 @@ void Translator::call(const std::string& name, int open, std::string& text)
             text += ")";
             return;
         }
+    }
+    std::vector<std::string> args;
+    if (open + 1 < close)
+        for (const auto& [b, e] : split(open + 1, close, Tok::Comma))
+            args.push_back(exprText(b, e));
+    if (std::string own = m_backend.call(upper, args); !own.empty()) {
+        text = std::move(own);
+        return;
     }
     std::string fn = name;
     if (upper == "CONCAT")
