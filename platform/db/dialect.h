@@ -44,9 +44,12 @@ public:
         (void)args;
         return {};
     }
-    // True when the store names an unaliased result expression its own way (not after its
-    // text, as Oracle does), so the translation names every one.
-    virtual bool aliasesEveryExpression() const { return false; }
+    // A double-quoted name (quotes included) as the store must spell it to reach what Oracle
+    // reaches with it: Oracle's unquoted names are its quoted capitals.
+    virtual std::string quotedName(std::string_view quoted) const { return std::string(quoted); }
+    // True when the store names what Oracle leaves unnamed its own way (a result expression
+    // after its text) or not at all (a sub-query in FROM), so the translation names each one.
+    virtual bool strictNaming() const { return false; }
 };
 
 // Throws db::Error for SQL it cannot translate exactly (never silently changes meaning).

@@ -349,7 +349,7 @@ int Translator::objectName(int i, int e, Out& o, std::string* key)
     if (parts.size() == 2 && isKnownSchema(nameKey(first)))
         o.add(m_backend.objectName(nameKey(first), nameKey(last)));
     else if (parts.size() == 1)
-        o.add(first.text);
+        o.add(spelled(parts.front()));
     else
         fail(903, "invalid table name");
     if (key)
@@ -363,7 +363,7 @@ int Translator::target(int i, int e, Out& o)
     if (j < e && (t[std::size_t(j)].type == Tok::Quoted ||
                   (t[std::size_t(j)].type == Tok::Word && !isDelimiter(t[std::size_t(j)].upper)))) {
         o.add("AS");
-        o.add(t[std::size_t(j)].text);
+        o.add(spelled(j));
         ++j;
     }
     return j;
@@ -442,7 +442,7 @@ void Translator::query(int b, int e, Out& o)
         for (;;) {
             if (i >= e)
                 fail(928, "missing SELECT keyword");
-            o.add(t[std::size_t(i)].text);
+            o.add(spelled(i));
             ++i;
             if (i < e && t[std::size_t(i)].type == Tok::LParen) {
                 o.add("(");
@@ -495,6 +495,8 @@ void Translator::compoundMember(int b, int e, Out& o)
         o.add("SELECT * FROM (");
         query(b + 1, close, o);
         o.add(")");
+        if (m_backend.strictNaming())
+            o.add(derivedName());
         if (close + 1 < e) {
             if (!word(close + 1, "ORDER") || !word(close + 2, "BY"))
                 fail(933, "SQL command not properly ended");
@@ -611,7 +613,7 @@ void Translator::selectItem(int b, int e, Out& o)
             exprEnd = e - 1;
         }
         if (exprEnd < e)
-            alias = last.type == Tok::Quoted ? last.text : quote(last.upper, '"');
+            alias = m_backend.quotedName(last.type == Tok::Quoted ? last.text : quote(last.upper, '"'));
     }
     const std::string text = exprText(b, exprEnd);
     o.add(text);
@@ -628,10 +630,21 @@ void Translator::selectItem(int b, int e, Out& o)
     const Tok first = t[std::size_t(b)].type;
     const bool column = written == "*" || ((first == Tok::Word || first == Tok::Quoted) &&
                                            dottedName(b, exprEnd).end == exprEnd);
-    if (written != text || (m_backend.aliasesEveryExpression() && !column)) {
+    if (written != text || (m_backend.strictNaming() && !column)) {
         o.add("AS");
         o.add(quote(oracleColumnName(b, exprEnd), '"'));
     }
+}
+
+std::string Translator::spelled(int i) const
+{
+    const Token& k = t[std::size_t(i)];
+    return k.type == Tok::Quoted ? m_backend.quotedName(k.text) : k.text;
+}
+
+std::string Translator::derivedName()
+{
+    return "morva_subquery_" + std::to_string(++m_derivedTables);
 }
 
 std::string Translator::oracleColumnName(int b, int e) const
@@ -862,7 +875,7 @@ int Translator::chain(int i, int e, std::string& text)
         }
     } else {
         for (std::size_t k = 0; k < n; ++k)
-            name += (k ? "." : "") + t[std::size_t(d.parts[k])].text;
+            name += (k ? "." : "") + spelled(d.parts[k]);
         if (d.star)
             name += ".*";
     }

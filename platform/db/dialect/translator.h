@@ -95,6 +95,8 @@ private:
     std::string bareWord(int i) const;
     void call(const std::string& name, int open, std::string& text);
     std::string oracleColumnName(int b, int e) const;
+    std::string derivedName();
+    std::string spelled(int i) const;   // a name token as the store reads it   // an alias for a sub-query in FROM that has none
 
     // token tests
     bool word(int i, const char* w) const;
@@ -109,6 +111,7 @@ private:
     std::vector<Token> t;
     const Backend& m_backend;
     std::set<int> m_removedMarkers;   // (+) already turned into a join
+    int m_derivedTables = 0;
 };
 
 } // namespace db::dialect::detail

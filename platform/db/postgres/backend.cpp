@@ -108,7 +108,16 @@ public:
         return {};
     }
 
-    bool aliasesEveryExpression() const override { return true; }
+    bool strictNaming() const override { return true; }
+
+    // PostgreSQL folds unquoted names to lower case where Oracle folds them to capitals.
+    std::string quotedName(std::string_view quoted) const override
+    {
+        for (const char c : quoted)
+            if (c >= 'a' && c <= 'z')
+                return std::string(quoted);
+        return asciiLower(quoted);
+    }
 };
 
 // Oracle's type words, whole words only.

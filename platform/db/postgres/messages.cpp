@@ -30,8 +30,20 @@ Error postgresError(const ServerFailure& f, StatementKind kind)
     if (f.message.startsWith("ORA-"))
         return Error::fromOracleMessage(f.message);
     const QString& s = f.sqlState;
-    if (s == "23505")
+    if (s == "23505") {
+        // Named as the embedded store names it, by table and key columns: "Key (a, b)=(...)";
+        // only the names are read, never the values.
+        const qsizetype open = f.detail.indexOf("Key (");
+        const qsizetype close = open < 0 ? -1 : f.detail.indexOf(")=(", open);
+        if (close > open && !f.table.isEmpty()) {
+            QStringList columns = f.detail.mid(open + 5, close - open - 5).split(',');
+            for (QString& c : columns)
+                c = c.trimmed().remove('"').toUpper();
+            return Error(1, "unique constraint (" + upperPath(f, f.table) + "." + columns.join(',')
+                                + ") violated");
+        }
         return Error(1, "unique constraint (" + upperPath(f, f.constraint) + ") violated");
+    }
     if (s == "23502") {
         QStringList parts;
         for (const QString& p : {f.schema, f.table, f.column})

@@ -23,6 +23,7 @@ QString postgresDdl(const QString& sql);
 struct ServerFailure {
     QString sqlState;
     QString message;   // primary message
+    QString detail;
     QString schema, table, column, constraint;
 };
 

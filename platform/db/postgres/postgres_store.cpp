@@ -57,6 +57,7 @@ Error failure(PGconn* conn, const PGresult* r, StatementKind kind)
         if (PQstatus(conn) == CONNECTION_BAD)
             f.sqlState = "08006";
     }
+    f.detail = field(r, PG_DIAG_MESSAGE_DETAIL);
     f.schema = field(r, PG_DIAG_SCHEMA_NAME);
     f.table = field(r, PG_DIAG_TABLE_NAME);
     f.column = field(r, PG_DIAG_COLUMN_NAME);

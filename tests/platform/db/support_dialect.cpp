@@ -2,14 +2,38 @@
 
 #include "platform/db/types.h"
 
+#include "platform/db/postgres/postgres_dialect.h"
 #include "platform/db/postgres/postgres_store.h"
 #ifdef MORVA_SERVER_LANE
 #include "support_server.h"
 #endif
 
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace testdialect {
+
+namespace {
+
+// Set-up written for the embedded store (schema__object, Oracle's column types) as the server
+// reads it: each schema named is made afresh, its objects become schema.object.
+[[maybe_unused]] QString serverSetUp(const QString& sql)
+{
+    static const QRegularExpression storeName(R"(\b(morva\w*?)__(\w+))");
+    QStringList schemas;
+    auto it = storeName.globalMatch(sql);
+    while (it.hasNext()) {
+        const QString s = it.next().captured(1);
+        if (!schemas.contains(s))
+            schemas << s;
+    }
+    QString out;
+    for (const QString& s : schemas)
+        out += QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1;").arg(s);
+    return out + db::dialect::postgresDdl(QString(sql).replace(storeName, "\\1.\\2"));
+}
+
+} // namespace
 
 OracleDb::OracleDb(const char* schema)
 {
@@ -28,7 +52,7 @@ OracleDb::OracleDb(const char* schema)
                         " SET search_path = %2, public, ora, pg_catalog, oracle")
              .arg(serial - 1).arg(own).toUtf8().constData());
     if (schema)
-        exec(schema);
+        exec(serverSetUp(schema).toUtf8().constData());
     return;
 #endif
     sqlite3_open(":memory:", &m_db);
