@@ -201,4 +201,8 @@ BEGIN
 END
 $$;
 
+-- Every login of the database uses them.
+GRANT USAGE ON SCHEMA ora TO PUBLIC;
+GRANT SELECT ON ora.dual TO PUBLIC;
+
 CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 1 $$;
