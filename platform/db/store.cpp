@@ -19,13 +19,18 @@ QString paramValue(const QStringList& params, const QString& name)
     return QString();
 }
 
+bool isServerAddress(const QString& serverName)
+{
+    return !QFileInfo(serverName.trimmed()).isFile() && postgres::isAddress(serverName);
+}
+
 std::unique_ptr<StoreConnection> openStore(const QStringList& params)
 {
     const QString server = paramValue(params, "SERVER NAME").trimmed();
     // Oracle reports users in capitals.
     const QString user = paramValue(params, "USER NAME").trimmed().toUpper();
     const QFileInfo file(server);
-    if (!server.isEmpty() && !file.isFile() && postgres::isAddress(server))
+    if (isServerAddress(server))
         return postgres::open(server, paramValue(params, "USER NAME"), paramValue(params, "PASSWORD"),
                               user);
     if (server.isEmpty() || !file.isFile())
