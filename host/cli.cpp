@@ -5,6 +5,7 @@
 #include "platform/db/param.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/db/store.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -104,13 +105,18 @@ Connection connectionFrom(const Options& options)
 std::unique_ptr<db::Database> openDatabase(const Connection& connection, const QString& databaseName)
 {
     // Opening a missing file would quietly create an empty database.
-    if (!QFileInfo(connection.databaseFile).isFile())
+    const bool server = db::isServerAddress(connection.databaseFile);
+    if (!server && !QFileInfo(connection.databaseFile).isFile())
         throw std::runtime_error(
             QString("database file not found: %1").arg(connection.databaseFile).toStdString());
     auto database = std::make_unique<db::Database>();
     database->setDatabaseName(databaseName);
     database->setDriverName("ORACLE");
-    database->setParams({"SERVER NAME=" + connection.databaseFile, "USER NAME=" + connection.userName});
+    QStringList params{"SERVER NAME=" + connection.databaseFile, "USER NAME=" + connection.userName};
+    // A server's login takes the password from the settings, never from the command line.
+    if (server)
+        params << "PASSWORD=" + config::password();
+    database->setParams(params);
     database->open();
     if (connection.now)
         db::Session::defaultSession().pinClock(database->handle(), connection.now);

@@ -7,6 +7,9 @@ pkgs=(
   qt6-base-dev         # Qt Core, Gui, Widgets, PrintSupport and QtTest, with their CMake files
   qt6-base-dev-tools   # moc, which CMAKE_AUTOMOC runs
   libsqlite3-dev       # the embedded store, through SQLite's C API
+  libpq-dev            # the server store, through PostgreSQL's client library
+  postgresql-15        # the server lane's tests run on a throwaway cluster of it
+  postgresql-15-orafce # Oracle's INSTR, SUBSTR and date TRUNC/ROUND on that server
   libsodium-dev        # Argon2id, the slow salted hash of the role passwords the database keeps
   fonts-dejavu-core    # a font with Portuguese accents for offscreen windows and PDFs
   fonts-liberation2    # Liberation Sans, with Arial's metrics: the reports' Arial and MS Sans Serif

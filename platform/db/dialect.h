@@ -35,6 +35,21 @@ public:
     // the parts come as Oracle compares them (capitals unless quoted).
     virtual std::string objectName(std::string_view schema, std::string_view object,
                                    std::string_view member = {}) const = 0;
+    // A call spelled the store's own way: name is the function in capitals (ORA_ADD, ORA_SUB,
+    // ORA_MUL, ORA_DIV and ORA_CAT for the operators), args are translated. Empty for the
+    // common spelling, name(args).
+    virtual std::string call(std::string_view name, const std::vector<std::string>& args) const
+    {
+        (void)name;
+        (void)args;
+        return {};
+    }
+    // A double-quoted name (quotes included) as the store must spell it to reach what Oracle
+    // reaches with it: Oracle's unquoted names are its quoted capitals.
+    virtual std::string quotedName(std::string_view quoted) const { return std::string(quoted); }
+    // True when the store names what Oracle leaves unnamed its own way (a result expression
+    // after its text) or not at all (a sub-query in FROM), so the translation names each one.
+    virtual bool strictNaming() const { return false; }
 };
 
 // Throws db::Error for SQL it cannot translate exactly (never silently changes meaning).

@@ -1,5 +1,6 @@
 #include "platform/db/store.h"
 
+#include "platform/db/postgres/postgres_store.h"
 #include "platform/db/sqlite/sqlite_store.h"
 
 #include <QFileInfo>
@@ -18,12 +19,20 @@ QString paramValue(const QStringList& params, const QString& name)
     return QString();
 }
 
+bool isServerAddress(const QString& serverName)
+{
+    return !QFileInfo(serverName.trimmed()).isFile() && postgres::isAddress(serverName);
+}
+
 std::unique_ptr<StoreConnection> openStore(const QStringList& params)
 {
     const QString server = paramValue(params, "SERVER NAME").trimmed();
     // Oracle reports users in capitals.
     const QString user = paramValue(params, "USER NAME").trimmed().toUpper();
     const QFileInfo file(server);
+    if (isServerAddress(server))
+        return postgres::open(server, paramValue(params, "USER NAME"), paramValue(params, "PASSWORD"),
+                              user);
     if (server.isEmpty() || !file.isFile())
         throw Error(12154, "TNS:could not resolve the connect identifier specified");
     return sqlite::open(file.absoluteFilePath(), user);

@@ -46,8 +46,12 @@ public:
 };
 
 // Opens the store that SERVER NAME of the NAME=VALUE lines names: a file path selects the
-// embedded SQLite store. USER NAME becomes the session's user.
+// embedded SQLite store, a PostgreSQL address (postgresql://... or key=value) the server store,
+// which logs in with USER NAME and PASSWORD. USER NAME becomes the session's user.
 std::unique_ptr<StoreConnection> openStore(const QStringList& params);
+
+// True when SERVER NAME names a database server (PostgreSQL) rather than a file.
+bool isServerAddress(const QString& serverName);
 
 // First value of a NAME=VALUE list for a name, matched without regard to case; null QString if absent.
 QString paramValue(const QStringList& params, const QString& name);

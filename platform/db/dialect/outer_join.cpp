@@ -84,11 +84,13 @@ int Translator::tableRef(int b, int e, Out& o, std::vector<std::string>* keys)
     if (i >= e)
         fail(903, "invalid table name");
     std::string lastName;
+    bool subquery = false;
     if (t[std::size_t(i)].type == Tok::LParen) {
         o.add("(");
         query(i + 1, t[std::size_t(i)].match, o);
         o.add(")");
         i = t[std::size_t(i)].match + 1;
+        subquery = true;
     } else {
         i = objectName(i, e, o, &lastName);
     }
@@ -97,12 +99,14 @@ int Translator::tableRef(int b, int e, Out& o, std::vector<std::string>* keys)
     if (i < e && (t[std::size_t(i)].type == Tok::Quoted ||
                   (t[std::size_t(i)].type == Tok::Word && !isJoinWord(t[std::size_t(i)]) &&
                    !word(i, "ON") && !word(i, "USING")))) {
-        o.add(t[std::size_t(i)].text);
+        o.add(spelled(i));
         if (keys)
             keys->push_back(nameKey(t[std::size_t(i)]));
         ++i;
     } else if (keys && !lastName.empty()) {
         keys->push_back(lastName);
+    } else if (subquery && m_backend.strictNaming()) {
+        o.add(derivedName());
     }
     return i;
 }

@@ -38,11 +38,19 @@ const char* functionOf(char op)
 
 // A left-deep chain of binary operators written as nested calls in one pass: the openings
 // gather apart and are written outermost first, so a long chain costs no more than its length.
+// A store that spells concatenation its own way gets each run of || as one call of its own.
 class Fold {
 public:
-    explicit Fold(std::string first) : m_body(std::move(first)) {}
-    void apply(char op, const std::string& right)
+    Fold(std::string first, const Backend& backend) : m_body(std::move(first)), m_backend(backend) {}
+    void apply(char op, std::string right)
     {
+        if (op == '|' && ownConcatenation()) {
+            if (m_catArgs.empty())
+                m_catArgs.push_back(take());
+            m_catArgs.push_back(std::move(right));
+            return;
+        }
+        closeConcatenation();
         if (op == '|' && m_lastCat)
             m_body.pop_back(); // a || b || c is one ora_cat(a, b, c)
         else
@@ -54,15 +62,38 @@ public:
     }
     std::string take()
     {
-        std::string out;
-        for (auto it = m_openings.rbegin(); it != m_openings.rend(); ++it)
-            out += *it;
-        return out + m_body;
+        closeConcatenation();
+        if (!m_openings.empty()) {
+            std::string out;
+            for (auto it = m_openings.rbegin(); it != m_openings.rend(); ++it)
+                out += *it;
+            m_body = out + m_body;
+            m_openings.clear();
+        }
+        return m_body;
     }
 
 private:
+    bool ownConcatenation()
+    {
+        if (m_ownCat < 0)
+            m_ownCat = m_backend.call("ORA_CAT", {"a", "b"}).empty() ? 0 : 1;
+        return m_ownCat == 1;
+    }
+    void closeConcatenation()
+    {
+        if (m_catArgs.empty())
+            return;
+        m_body = m_backend.call("ORA_CAT", m_catArgs);
+        m_catArgs.clear();
+        m_lastCat = false;
+    }
+
     std::vector<const char*> m_openings;
     std::string m_body;
+    const Backend& m_backend;
+    std::vector<std::string> m_catArgs; // a run of || the store spells itself
+    int m_ownCat = -1;
     bool m_lastCat = false;
 };
 
@@ -360,7 +391,7 @@ int Translator::objectName(int i, int e, Out& o, std::string* key)
     if (parts.size() == 2 && isKnownSchema(nameKey(first)))
         o.add(m_backend.objectName(nameKey(first), nameKey(last)));
     else if (parts.size() == 1)
-        o.add(first.text);
+        o.add(spelled(parts.front()));
     else
         fail(903, "invalid table name");
     if (key)
@@ -374,7 +405,7 @@ int Translator::target(int i, int e, Out& o)
     if (j < e && (t[std::size_t(j)].type == Tok::Quoted ||
                   (t[std::size_t(j)].type == Tok::Word && !isDelimiter(t[std::size_t(j)].upper)))) {
         o.add("AS");
-        o.add(t[std::size_t(j)].text);
+        o.add(spelled(j));
         ++j;
     }
     return j;
@@ -454,7 +485,7 @@ void Translator::query(int b, int e, Out& o)
         for (;;) {
             if (i >= e)
                 fail(928, "missing SELECT keyword");
-            o.add(t[std::size_t(i)].text);
+            o.add(spelled(i));
             ++i;
             if (i < e && t[std::size_t(i)].type == Tok::LParen) {
                 o.add("(");
@@ -507,6 +538,8 @@ void Translator::compoundMember(int b, int e, Out& o)
         o.add("SELECT * FROM (");
         query(b + 1, close, o);
         o.add(")");
+        if (m_backend.strictNaming())
+            o.add(derivedName());
         if (close + 1 < e) {
             if (!word(close + 1, "ORDER") || !word(close + 2, "BY"))
                 fail(933, "SQL command not properly ended");
@@ -623,7 +656,7 @@ void Translator::selectItem(int b, int e, Out& o)
             exprEnd = e - 1;
         }
         if (exprEnd < e)
-            alias = last.type == Tok::Quoted ? last.text : quote(last.upper, '"');
+            alias = m_backend.quotedName(last.type == Tok::Quoted ? last.text : quote(last.upper, '"'));
     }
     const std::string text = exprText(b, exprEnd);
     o.add(text);
@@ -637,10 +670,24 @@ void Translator::selectItem(int b, int e, Out& o)
     std::string written;
     for (int k = b; k < exprEnd; ++k)
         written += t[std::size_t(k)].text;
-    if (written != text) {
+    const Tok first = t[std::size_t(b)].type;
+    const bool column = written == "*" || ((first == Tok::Word || first == Tok::Quoted) &&
+                                           dottedName(b, exprEnd).end == exprEnd);
+    if (written != text || (m_backend.strictNaming() && !column)) {
         o.add("AS");
         o.add(quote(oracleColumnName(b, exprEnd), '"'));
     }
+}
+
+std::string Translator::spelled(int i) const
+{
+    const Token& k = t[std::size_t(i)];
+    return k.type == Tok::Quoted ? m_backend.quotedName(k.text) : k.text;
+}
+
+std::string Translator::derivedName()
+{
+    return "morva_subquery_" + std::to_string(++m_derivedTables);
 }
 
 std::string Translator::oracleColumnName(int b, int e) const
@@ -734,7 +781,7 @@ int Translator::arithmetic(int i, int e, Out& o)
         return out;
     };
     auto mul = [&](int& at) -> std::string {
-        Fold f(unary(at));
+        Fold f(unary(at), m_backend);
         while (op(at, "*") || op(at, "/")) {
             const char c = t[std::size_t(at)].text[0];
             ++at;
@@ -744,7 +791,7 @@ int Translator::arithmetic(int i, int e, Out& o)
         return f.take();
     };
     int at = i;
-    Fold f(mul(at));
+    Fold f(mul(at), m_backend);
     while (op(at, "+") || op(at, "-") || op(at, "||")) {
         const char c = t[std::size_t(at)].text == "||" ? '|' : t[std::size_t(at)].text[0];
         ++at;
@@ -888,7 +935,7 @@ int Translator::chain(int i, int e, std::string& text)
         }
     } else {
         for (std::size_t k = 0; k < n; ++k)
-            name += (k ? "." : "") + t[std::size_t(d.parts[k])].text;
+            name += (k ? "." : "") + spelled(d.parts[k]);
         if (d.star)
             name += ".*";
     }
@@ -929,7 +976,10 @@ void Translator::call(const std::string& name, int open, std::string& text)
             const std::string& type = t[std::size_t(as + 1)].upper;
             if (numeric.count(type)) {
                 // SQLite's CAST makes 0 of any text; Oracle converts or fails.
-                text = "to_number(" + exprText(open + 1, as) + ")";
+                const std::string value = exprText(open + 1, as);
+                text = m_backend.call("TO_NUMBER", {value});
+                if (text.empty())
+                    text = "to_number(" + value + ")";
                 int scale = -1; // NUMBER, FLOAT: as it is
                 const int args = as + 2;
                 if (type == "INTEGER" || type == "INT" || type == "SMALLINT") {
@@ -947,6 +997,14 @@ void Translator::call(const std::string& name, int open, std::string& text)
                 return;
             }
         }
+    }
+    std::vector<std::string> args;
+    if (open + 1 < close)
+        for (const auto& [b, e] : split(open + 1, close, Tok::Comma))
+            args.push_back(exprText(b, e));
+    if (std::string own = m_backend.call(upper, args); !own.empty()) {
+        text = std::move(own);
+        return;
     }
     std::string fn = name;
     if (upper == "CONCAT")

@@ -95,6 +95,8 @@ private:
     std::string bareWord(int i) const;
     void call(const std::string& name, int open, std::string& text);
     std::string oracleColumnName(int b, int e) const;
+    std::string derivedName();
+    std::string spelled(int i) const;   // a name token as the store reads it   // an alias for a sub-query in FROM that has none
 
     // token tests
     bool word(int i, const char* w) const;
@@ -125,6 +127,7 @@ private:
     const Backend& m_backend;
     std::set<int> m_removedMarkers;   // (+) already turned into a join
     mutable std::set<std::string> m_nextvalTaken;   // sequences whose NEXTVAL this statement has
+    int m_derivedTables = 0;
 };
 
 } // namespace db::dialect::detail

@@ -2,12 +2,59 @@
 
 #include "platform/db/types.h"
 
+#include "platform/db/postgres/postgres_dialect.h"
+#include "platform/db/postgres/postgres_store.h"
+#ifdef MORVA_SERVER_LANE
+#include "support_server.h"
+#endif
+
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace testdialect {
 
+namespace {
+
+// Set-up written for the embedded store (schema__object, Oracle's column types) as the server
+// reads it: each schema named is made afresh, its objects become schema.object.
+[[maybe_unused]] QString serverSetUp(const QString& sql)
+{
+    static const QRegularExpression storeName(R"(\b(morva\w*?)__(\w+))");
+    QStringList schemas;
+    auto it = storeName.globalMatch(sql);
+    while (it.hasNext()) {
+        const QString s = it.next().captured(1);
+        if (!schemas.contains(s))
+            schemas << s;
+    }
+    QString out;
+    for (const QString& s : schemas)
+        out += QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1;").arg(s);
+    return out + db::dialect::postgresDdl(QString(sql).replace(storeName, "\\1.\\2"));
+}
+
+} // namespace
+
 OracleDb::OracleDb(const char* schema)
 {
+#ifdef MORVA_SERVER_LANE
+    // One connection for the process: logging in costs more than a case.
+    static std::unique_ptr<db::StoreConnection> connection = testserver::connect();
+    static int serial = 0;
+    m_server = connection.get();
+    if (m_server->inTransaction())
+        m_server->rollback();
+    m_server->context() = db::ServerContext();
+    m_server->context().userName = "TESTER";
+    m_server->context().pinnedClock = QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0));
+    const QString own = QStringLiteral("case_%1").arg(++serial);
+    exec(QStringLiteral("DROP SCHEMA IF EXISTS case_%1 CASCADE; CREATE SCHEMA %2;"
+                        " SET search_path = %2, public, ora, pg_catalog, oracle")
+             .arg(serial - 1).arg(own).toUtf8().constData());
+    if (schema)
+        exec(serverSetUp(schema).toUtf8().constData());
+    return;
+#endif
     sqlite3_open(":memory:", &m_db);
     sqlite3_extended_result_codes(m_db, 1);
     m_ctx.userName = "TESTER";
@@ -23,11 +70,16 @@ OracleDb::OracleDb(const char* schema)
 
 OracleDb::~OracleDb()
 {
-    sqlite3_close(m_db);
+    if (m_db)
+        sqlite3_close(m_db);
 }
 
 void OracleDb::exec(const char* sql)
 {
+    if (m_server) {
+        db::postgres::execNative(*m_server, QString::fromUtf8(sql));
+        return;
+    }
     char* err = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err);
@@ -36,8 +88,25 @@ void OracleDb::exec(const char* sql)
     }
 }
 
+QStringList OracleDb::serverRows(const QString& oracleSql)
+{
+    auto st = m_server->prepare(oracleSql);
+    QStringList out;
+    while (st->step()) {
+        QStringList cols;
+        for (int c = 0; c < st->columnCount(); ++c) {
+            const QVariant v = st->value(c);
+            cols << (v.isNull() ? QStringLiteral("<null>") : db::numberText(v));
+        }
+        out << cols.join('|');
+    }
+    return out;
+}
+
 QStringList OracleDb::rows(const QString& oracleSql)
 {
+    if (m_server)
+        return serverRows(oracleSql);
     const auto tr = db::dialect::translate(oracleSql, db::dialect::sqliteBackend());
     QStringList out;
     for (const std::string& text : tr->statements) {

@@ -256,7 +256,10 @@ void TestDialectFunctions::failures()
 
 void TestDialectFunctions::sequences()
 {
-    OracleDb db("INSERT INTO ora_sequence VALUES('morva_fro__sq_equipamento_ctl_temperatura', 41, 1);");
+    OracleDb db;
+    db.exec(db.server() ? "DROP SCHEMA IF EXISTS morva_fro CASCADE; CREATE SCHEMA morva_fro;"
+                          " CREATE SEQUENCE morva_fro.sq_equipamento_ctl_temperatura START WITH 41"
+                        : "INSERT INTO ora_sequence VALUES('morva_fro__sq_equipamento_ctl_temperatura', 41, 1);");
     const QString next = "SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.NEXTVAL SEQUENCIAL FROM DUAL";
     QCOMPARE(db.value(next), "41");
     QCOMPARE(db.value(next), "42");

@@ -1,0 +1,162 @@
+// How translated SQL is spelled for PostgreSQL. Its types are static: a literal, a bind or a
+// NULL has no type until the call around it gives one, so calls that mix types (DECODE, NVL,
+// concatenation) are spelled with CASE, COALESCE and one-argument conversions that the server
+// can resolve.
+#include "platform/db/postgres/postgres_dialect.h"
+
+#include "platform/db/ascii.h"
+
+#include <QRegularExpression>
+
+namespace db::dialect {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& args, std::size_t from = 0,
+                   const char* wrap = nullptr)
+{
+    std::string out;
+    for (std::size_t k = from; k < args.size(); ++k) {
+        if (k > from)
+            out += ", ";
+        out += wrap ? std::string(wrap) + "(" + args[k] + ")" : args[k];
+    }
+    return out;
+}
+
+// Text functions take their first argument through ora_text (Oracle converts numbers and
+// dates implicitly) and give null for an empty result.
+std::string textCall(const char* fn, const std::vector<std::string>& args)
+{
+    std::string out = std::string("nullif(") + fn + "(ora_text(" + args[0] + ")";
+    for (std::size_t k = 1; k < args.size(); ++k)
+        out += ", " + args[k];
+    return out + "), '')";
+}
+
+class PostgresBackend final : public Backend {
+public:
+    std::string objectName(std::string_view schema, std::string_view object,
+                           std::string_view member) const override
+    {
+        std::string out = asciiLower(schema) + "." + asciiLower(object);
+        if (!member.empty())
+            out += "__" + asciiLower(member);
+        return out;
+    }
+
+    std::string call(std::string_view name, const std::vector<std::string>& args) const override
+    {
+        const std::size_t n = args.size();
+        if (name == "ORA_CAT" || name == "CONCAT")
+            return "ora_cat(" + joined(args, 0, "ora_text") + ")";
+        if (name == "NVL" && n == 2)
+            return "COALESCE(" + args[0] + ", " + args[1] + ")";
+        if (name == "NVL2" && n == 3)
+            return "(CASE WHEN " + args[0] + " IS NOT NULL THEN " + args[1] + " ELSE " + args[2] + " END)";
+        if (name == "DECODE" && n >= 3) {
+            // Oracle's DECODE finds null equal to null.
+            std::string out = "(CASE";
+            std::size_t k = 1;
+            for (; k + 1 < n; k += 2)
+                out += " WHEN (" + args[0] + ") IS NOT DISTINCT FROM (" + args[k] + ") THEN " + args[k + 1];
+            if (k < n)
+                out += " ELSE " + args[k];
+            return out + " END)";
+        }
+        if ((name == "GREATEST" || name == "LEAST") && n >= 1) {
+            // Oracle's answer is null when any argument is; PostgreSQL's skips nulls.
+            std::string out = "(CASE WHEN ";
+            for (std::size_t k = 0; k < n; ++k)
+                out += (k ? " OR (" : "(") + args[k] + ") IS NULL";
+            return out + " THEN NULL ELSE " + std::string(name) + "(" + joined(args) + ") END)";
+        }
+        if (name == "CHR" && n == 1)
+            return "chr(CAST(" + args[0] + " AS integer))";
+        if (name == "SUBSTR" && (n == 2 || n == 3))
+            return textCall("oracle.substr", args);
+        if (name == "INSTR" && n >= 2)
+            return "oracle.instr(ora_text(" + args[0] + "), ora_text(" + args[1] + ")" +
+                   (n > 2 ? ", " + joined(args, 2) : std::string()) + ")";
+        if ((name == "LPAD" || name == "RPAD") && (n == 2 || n == 3)) {
+            std::string out = "nullif(" + asciiLower(name) + "(ora_text(" + args[0] +
+                              "), CAST(trunc(" + args[1] + ") AS integer)";
+            if (n == 3)
+                out += ", ora_text(" + args[2] + ")";
+            return out + "), '')";
+        }
+        if ((name == "TRIM" || name == "LTRIM" || name == "RTRIM") && (n == 1 || n == 2))
+            return n == 1 ? textCall(name == "TRIM" ? "btrim" : name == "LTRIM" ? "ltrim" : "rtrim", args)
+                          : textCall(name == "TRIM" ? "btrim" : name == "LTRIM" ? "ltrim" : "rtrim",
+                                     {args[0], "ora_text(" + args[1] + ")"});
+        if ((name == "UPPER" || name == "LOWER") && n == 1)
+            return textCall(name == "UPPER" ? "upper" : "lower", args);
+        if (name == "LENGTH" && n == 1)
+            return "length(ora_text(" + args[0] + "))";
+        if (name == "REPLACE" && (n == 2 || n == 3))
+            return "ora_replace(" + joined(args, 0, "ora_text") + ")";
+        if (name == "MOD" && n == 2)
+            return "ora_mod(" + joined(args) + ")";
+        if (name == "TO_NUMBER" && n == 1)
+            return "ora_to_number(" + args[0] + ")";
+        if (name == "TO_CHAR" && n == 1)
+            return "ora_text(" + args[0] + ")";
+        if (name == "TO_CHAR" && n == 2)
+            return "ora_to_char(" + args[0] + ", ora_text(" + args[1] + "))";
+        if (name == "TO_DATE" && (n == 1 || n == 2))
+            return "ora_to_date(" + joined(args, 0, "ora_text") + ")";
+        return {};
+    }
+
+    bool strictNaming() const override { return true; }
+
+    // PostgreSQL folds unquoted names to lower case where Oracle folds them to capitals.
+    std::string quotedName(std::string_view quoted) const override
+    {
+        for (const char c : quoted)
+            if (c >= 'a' && c <= 'z')
+                return std::string(quoted);
+        return asciiLower(quoted);
+    }
+};
+
+// Oracle's type words, whole words only.
+const QRegularExpression& oracleTypes()
+{
+    static const QRegularExpression re(
+        R"(\b(NVARCHAR2|VARCHAR2|NUMBER|DATE|CLOB|NCLOB|BLOB)\b)",
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+} // namespace
+
+const Backend& postgresBackend()
+{
+    static const PostgresBackend backend;
+    return backend;
+}
+
+QString postgresDdl(const QString& sql)
+{
+    if (!sql.trimmed().startsWith("CREATE", Qt::CaseInsensitive)
+        && !sql.trimmed().startsWith("ALTER", Qt::CaseInsensitive))
+        return sql;
+    QString out;
+    qsizetype at = 0;
+    auto it = oracleTypes().globalMatch(sql);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString word = m.captured(1).toUpper().simplified();
+        const QString type = word == "NUMBER" ? "numeric"
+                           : word == "DATE" ? "timestamp(0)"
+                           : word == "CLOB" || word == "NCLOB" ? "text"
+                           : word == "BLOB" ? "bytea"
+                                                         : "varchar";
+        out += sql.mid(at, m.capturedStart() - at) + type;
+        at = m.capturedEnd();
+    }
+    return out + sql.mid(at);
+}
+
+} // namespace db::dialect

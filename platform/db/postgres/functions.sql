@@ -1,0 +1,208 @@
+-- Oracle's semantics on PostgreSQL: the functions the dialect's translation calls, installed
+-- once per database in schema ora. Settings morva.now, morva.user and morva.decimal carry the
+-- session's pinned clock, user and decimal character; messages that start with ORA- reach the
+-- engine as Oracle's errors. orafce supplies INSTR, SUBSTR and TRUNC/ROUND of dates, which
+-- behave as Oracle's; everything else is here because orafce's differs (empty text, nulls,
+-- decimal division, the session's decimal character, error codes).
+CREATE SCHEMA IF NOT EXISTS ora;
+CREATE EXTENSION IF NOT EXISTS orafce;
+
+CREATE OR REPLACE VIEW ora.dual AS SELECT CAST('X' AS varchar(1)) AS dummy;
+
+CREATE OR REPLACE FUNCTION ora.ora_sysdate() RETURNS timestamp(0) LANGUAGE sql STABLE AS $$
+  SELECT coalesce(CAST(nullif(current_setting('morva.now', true), '') AS timestamp(0)),
+                  date_trunc('second', CAST(statement_timestamp() AS timestamp)))
+$$;
+
+CREATE OR REPLACE FUNCTION ora.ora_user() RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT nullif(current_setting('morva.user', true), '')
+$$;
+
+CREATE OR REPLACE FUNCTION ora.ora_nextval(seq text) RETURNS bigint LANGUAGE plpgsql AS $$
+BEGIN
+  IF coalesce((SELECT relkind FROM pg_class WHERE oid = to_regclass(seq)), '-') <> 'S' THEN
+    RAISE EXCEPTION 'ORA-02289: sequence does not exist';
+  END IF;
+  RETURN nextval(to_regclass(seq));
+END
+$$;
+
+CREATE OR REPLACE FUNCTION ora.ora_currval(seq text) RETURNS bigint LANGUAGE plpgsql AS $$
+BEGIN
+  IF coalesce((SELECT relkind FROM pg_class WHERE oid = to_regclass(seq)), '-') <> 'S' THEN
+    RAISE EXCEPTION 'ORA-02289: sequence does not exist';
+  END IF;
+  RETURN currval(to_regclass(seq));
+EXCEPTION WHEN object_not_in_prerequisite_state THEN
+  RAISE EXCEPTION 'ORA-08002: sequence %.CURRVAL is not yet defined in this session', upper(seq);
+END
+$$;
+
+-- A quotient as the embedded store keeps it: fifteen significant digits, no trailing zeros.
+CREATE OR REPLACE FUNCTION ora.ora_num(x numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN x IS NULL THEN NULL WHEN x = 0 THEN 0
+              ELSE trim_scale(round(x, greatest(0, 14 - CAST(floor(log(abs(x))) AS integer)))) END
+$$;
+
+CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT a + b $$;
+CREATE OR REPLACE FUNCTION ora.ora_sub(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT a - b $$;
+CREATE OR REPLACE FUNCTION ora.ora_mul(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT a * b $$;
+CREATE OR REPLACE FUNCTION ora.ora_div(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT ora.ora_num(a / b) $$;
+
+-- Dates count in days; the result keeps whole seconds.
+CREATE OR REPLACE FUNCTION ora.ora_add(a timestamp, b numeric) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE AS $$
+  SELECT a + make_interval(secs => CAST(round(b * 86400) AS double precision))
+$$;
+CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b timestamp) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE AS $$
+  SELECT ora.ora_add(b, a)
+$$;
+CREATE OR REPLACE FUNCTION ora.ora_add(a timestamp, b timestamp) RETURNS timestamp(0) LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-00975: date + date not allowed';
+END
+$$;
+CREATE OR REPLACE FUNCTION ora.ora_sub(a timestamp, b numeric) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE AS $$
+  SELECT a - make_interval(secs => CAST(round(b * 86400) AS double precision))
+$$;
+CREATE OR REPLACE FUNCTION ora.ora_sub(a timestamp, b timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+  SELECT ora.ora_num(extract(epoch FROM a - b) / 86400)
+$$;
+
+-- A value as text the way Oracle converts it implicitly: numbers in their shortest form with
+-- the session's decimal character and no leading zero, dates as the store writes them.
+CREATE OR REPLACE FUNCTION ora.ora_text(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(v, '') $$;
+CREATE OR REPLACE FUNCTION ora.ora_text(v numeric) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT replace(regexp_replace(CAST(trim_scale(v) AS text), '^(-?)0\.', '\1.'), '.',
+                 coalesce(nullif(current_setting('morva.decimal', true), ''), '.'))
+$$;
+CREATE OR REPLACE FUNCTION ora.ora_text(v timestamp) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT to_char(v, 'YYYY-MM-DD HH24:MI:SS')
+$$;
+
+CREATE OR REPLACE FUNCTION ora.ora_cat(VARIADIC parts text[]) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT nullif(array_to_string(parts, ''), '')
+$$;
+
+CREATE OR REPLACE FUNCTION ora.ora_replace(s text, f text, r text DEFAULT NULL) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN s IS NULL THEN NULL WHEN f IS NULL THEN s
+              ELSE nullif(replace(s, f, coalesce(r, '')), '') END
+$$;
+
+CREATE OR REPLACE FUNCTION ora.ora_mod(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN b = 0 THEN a ELSE mod(a, b) END
+$$;
+
+CREATE OR REPLACE FUNCTION ora.ora_to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION ora.ora_to_number(v text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN CAST(replace(trim(v), coalesce(nullif(current_setting('morva.decimal', true), ''), '.'), '.') AS numeric);
+EXCEPTION WHEN invalid_text_representation THEN
+  RAISE EXCEPTION 'ORA-01722: invalid number';
+END
+$$;
+
+CREATE OR REPLACE FUNCTION ora.ora_to_char(v numeric, fmt text) RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  r text := to_char(v, fmt);
+BEGIN
+  IF r IS NULL THEN
+    RETURN NULL;
+  END IF;
+  IF position('#' IN r) > 0 THEN
+    RETURN repeat('#', length(r));
+  END IF;
+  IF fmt ~* '[DG]' AND current_setting('morva.decimal', true) = ',' THEN
+    r := translate(r, '.,', ',.');
+  END IF;
+  RETURN nullif(r, '');
+END
+$$;
+CREATE OR REPLACE FUNCTION ora.ora_to_char(v timestamp, fmt text) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT nullif(to_char(v, fmt), '')
+$$;
+
+-- TO_DATE with Oracle's checks and codes: any punctuation matches a separator of the format.
+CREATE OR REPLACE FUNCTION ora.ora_to_date(s text, fmt text DEFAULT 'YYYY-MM-DD HH24:MI:SS')
+RETURNS timestamp(0) LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  f text := upper(fmt);
+  i int := 1;
+  j int := 1;
+  tok text;
+  t text;
+  digits text;
+  n int;
+  y int := extract(year FROM ora.ora_sysdate());
+  mo int := extract(month FROM ora.ora_sysdate());
+  d int := 1;
+  h int := 0;
+  mi int := 0;
+  sec int := 0;
+BEGIN
+  IF s IS NULL OR fmt IS NULL THEN
+    RETURN NULL;
+  END IF;
+  WHILE j <= length(f) LOOP
+    tok := NULL;
+    FOREACH t IN ARRAY ARRAY['YYYY', 'HH24', 'HH12', 'MM', 'DD', 'HH', 'MI', 'SS', 'YY'] LOOP
+      IF substr(f, j, length(t)) = t THEN
+        tok := t;
+        EXIT;
+      END IF;
+    END LOOP;
+    IF tok IS NULL THEN
+      IF i <= length(s) AND substr(s, i, 1) !~ '[[:alnum:]]' THEN
+        i := i + 1;
+      ELSIF i <= length(s) THEN
+        RAISE EXCEPTION 'ORA-01861: literal does not match format string';
+      END IF;
+      j := j + 1;
+      CONTINUE;
+    END IF;
+    digits := substring(substr(s, i) FROM CASE WHEN tok = 'YYYY' THEN '^[0-9]{1,4}' ELSE '^[0-9]{1,2}' END);
+    IF digits IS NULL THEN
+      RAISE EXCEPTION 'ORA-01861: literal does not match format string';
+    END IF;
+    n := CAST(digits AS int);
+    i := i + length(digits);
+    j := j + length(tok);
+    IF tok = 'YYYY' THEN
+      IF n = 0 THEN RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0'; END IF;
+      y := n;
+    ELSIF tok = 'YY' THEN
+      y := (y / 100) * 100 + n;
+    ELSIF tok = 'MM' THEN
+      IF n < 1 OR n > 12 THEN RAISE EXCEPTION 'ORA-01843: not a valid month'; END IF;
+      mo := n;
+    ELSIF tok = 'DD' THEN
+      IF n < 1 OR n > 31 THEN RAISE EXCEPTION 'ORA-01847: day of month must be between 1 and last day of month'; END IF;
+      d := n;
+    ELSIF tok = 'HH24' THEN
+      IF n > 23 THEN RAISE EXCEPTION 'ORA-01850: hour must be between 0 and 23'; END IF;
+      h := n;
+    ELSIF tok IN ('HH', 'HH12') THEN
+      IF n < 1 OR n > 12 THEN RAISE EXCEPTION 'ORA-01849: hour must be between 1 and 12'; END IF;
+      h := n;
+    ELSIF tok = 'MI' THEN
+      IF n > 59 THEN RAISE EXCEPTION 'ORA-01851: minutes must be between 0 and 59'; END IF;
+      mi := n;
+    ELSE
+      IF n > 59 THEN RAISE EXCEPTION 'ORA-01852: seconds must be between 0 and 59'; END IF;
+      sec := n;
+    END IF;
+  END LOOP;
+  IF i <= length(s) THEN
+    RAISE EXCEPTION 'ORA-01830: date format picture ends before converting entire input string';
+  END IF;
+  IF d > extract(day FROM make_date(y, mo, 1) + interval '1 month' - interval '1 day') THEN
+    RAISE EXCEPTION 'ORA-01839: date not valid for month specified';
+  END IF;
+  RETURN make_timestamp(y, mo, d, h, mi, sec);
+END
+$$;
+
+-- Every login of the database uses them.
+GRANT USAGE ON SCHEMA ora TO PUBLIC;
+GRANT SELECT ON ora.dual TO PUBLIC;
+
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 1 $$;

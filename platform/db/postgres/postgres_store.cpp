@@ -1,0 +1,625 @@
+#include "platform/db/postgres/postgres_store.h"
+
+#include "platform/db/postgres/postgres_dialect.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <libpq-fe.h>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace db::postgres {
+
+namespace {
+
+using dialect::StatementKind;
+using dialect::Translation;
+
+// Server-side prepared statements kept per connection; those no statement holds are dropped
+// past this number.
+constexpr std::size_t kCacheSize = 256;
+// Raised with each change of functions.sql, so that a database gets the new text.
+constexpr int kFunctionsVersion = 1;
+
+// Type numbers of the server's built-in types.
+enum : Oid {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700,
+    kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+    kTimestampTz = 1184, kNumeric = 1700,
+};
+
+[[noreturn]] void notConnected()
+{
+    throw Error(3114, "not connected to ORACLE");
+}
+
+using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+ResultPtr wrap(PGresult* r)
+{
+    return ResultPtr(r, &PQclear);
+}
+
+QString field(const PGresult* r, int code)
+{
+    const char* v = r ? PQresultErrorField(r, code) : nullptr;
+    return v ? QString::fromUtf8(v) : QString();
+}
+
+Error failure(PGconn* conn, const PGresult* r, StatementKind kind)
+{
+    dialect::ServerFailure f;
+    f.sqlState = field(r, PG_DIAG_SQLSTATE);
+    f.message = field(r, PG_DIAG_MESSAGE_PRIMARY);
+    if (f.message.isEmpty()) {
+        f.message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        if (PQstatus(conn) == CONNECTION_BAD)
+            f.sqlState = "08006";
+    }
+    f.detail = field(r, PG_DIAG_MESSAGE_DETAIL);
+    f.schema = field(r, PG_DIAG_SCHEMA_NAME);
+    f.table = field(r, PG_DIAG_TABLE_NAME);
+    f.column = field(r, PG_DIAG_COLUMN_NAME);
+    f.constraint = field(r, PG_DIAG_CONSTRAINT_NAME);
+    return dialect::postgresError(f, kind);
+}
+
+bool ok(const PGresult* r)
+{
+    const ExecStatusType s = PQresultStatus(r);
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY;
+}
+
+FieldType typeOf(Oid type, int mod, bool column, int& size)
+{
+    size = 0;
+    if (!column)
+        return FieldType::Unknown; // an expression: typed by its values, as on the embedded store
+    switch (type) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kBool: return FieldType::Integer;
+    case kNumeric:
+    case kFloat4:
+    case kFloat8: return FieldType::Float;
+    case kVarchar:
+    case kBpchar:
+        size = mod > 4 ? mod - 4 : 0;
+        return FieldType::String;
+    case kText: return FieldType::Memo;
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz: return FieldType::DateTime;
+    case kBytea: return FieldType::Blob;
+    default: return FieldType::String;
+    }
+}
+
+// ?1, ?2, ... of the translation as $1, $2, ...; quoted text and names are left alone.
+std::string withServerMarkers(const std::string& sql, int& highest, std::vector<bool>& used)
+{
+    std::string out;
+    out.reserve(sql.size());
+    char quote = 0;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (quote) {
+            out += c;
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c == '?' && i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') {
+            int n = 0;
+            std::size_t j = i + 1;
+            for (; j < sql.size() && sql[j] >= '0' && sql[j] <= '9'; ++j)
+                n = n * 10 + (sql[j] - '0');
+            highest = std::max(highest, n);
+            if (used.size() < std::size_t(n) + 1)
+                used.resize(std::size_t(n) + 1);
+            used[std::size_t(n)] = true;
+            out += '$' + sql.substr(i + 1, j - i - 1);
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+struct Part {
+    std::string name;     // of the server's prepared statement; empty: run as text
+    std::string text;
+    int params = 0;
+};
+
+struct Prepared {
+    std::shared_ptr<const Translation> translation;
+    std::vector<Part> parts;
+    std::vector<ColumnInfo> columns;
+    bool query = false;
+};
+
+// Shared by the connection and its statements, so a statement that outlives its connection
+// fails cleanly instead of touching a closed handle.
+struct Core {
+    PGconn* conn = nullptr;
+    ServerContext ctx;
+    std::unordered_map<QString, std::shared_ptr<Prepared>> cache;
+    int nextName = 0;
+    QString sentSettings;
+
+    ~Core() { close(); }
+
+    bool isOpen() const { return conn != nullptr; }
+
+    void close()
+    {
+        cache.clear();
+        if (conn)
+            PQfinish(conn);
+        conn = nullptr;
+    }
+
+    ResultPtr run(const char* sql, StatementKind kind = StatementKind::Other)
+    {
+        if (!conn)
+            notConnected();
+        ResultPtr r = wrap(PQexec(conn, sql));
+        if (!ok(r.get()))
+            throw failure(conn, r.get(), kind);
+        return r;
+    }
+
+    bool inTransaction() const
+    {
+        if (!conn)
+            return false;
+        const PGTransactionStatusType s = PQtransactionStatus(conn);
+        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+    }
+
+    // The session's user, pinned clock and decimal character, as the functions read them.
+    void sendSettings()
+    {
+        const QString now = ctx.pinnedClock ? ctx.pinnedClock->toString("yyyy-MM-dd HH:mm:ss") : QString();
+        const QString wanted = ctx.userName + '\n' + now + '\n' + ctx.decimalChar;
+        if (wanted == sentSettings)
+            return;
+        const QByteArray user = ctx.userName.toUtf8(), at = now.toUtf8(),
+                         decimal = QString(ctx.decimalChar).toUtf8();
+        const char* values[] = {user.constData(), at.constData(), decimal.constData()};
+        ResultPtr r = wrap(PQexecParams(
+            conn,
+            "SELECT set_config('morva.user', $1, false), set_config('morva.now', $2, false),"
+            " set_config('morva.decimal', $3, false)",
+            3, nullptr, values, nullptr, nullptr, 0));
+        if (!ok(r.get()))
+            throw failure(conn, r.get(), StatementKind::Other);
+        sentSettings = wanted;
+    }
+
+    std::shared_ptr<Prepared> prepare(const QString& sql)
+    {
+        if (auto it = cache.find(sql); it != cache.end())
+            return it->second;
+        auto p = std::make_shared<Prepared>();
+        p->translation = dialect::translate(sql, dialect::postgresBackend());
+        for (const std::string& text : p->translation->statements) {
+            Part part;
+            std::vector<bool> used;
+            if (p->translation->kind == StatementKind::Other)
+                part.text = dialect::postgresDdl(QString::fromStdString(text)).toStdString();
+            else
+                part.text = text;
+            part.text = withServerMarkers(part.text, part.params, used);
+            if (p->translation->kind != StatementKind::Other || part.params > 0) {
+                part.name = "morva_" + std::to_string(++nextName);
+                prepareOne(part, used, p->translation->kind);
+            }
+            p->parts.push_back(std::move(part));
+        }
+        if (p->translation->kind != StatementKind::Block && p->parts.size() == 1
+            && !p->parts[0].name.empty())
+            describe(*p);
+        remember(sql, p);
+        return p;
+    }
+
+private:
+    void prepareOne(const Part& part, const std::vector<bool>& used, StatementKind kind)
+    {
+        // Markers the text does not use still need a type; the server infers the others.
+        std::vector<Oid> types(std::size_t(part.params), 0);
+        for (int n = 1; n <= part.params; ++n)
+            if (std::size_t(n) >= used.size() || !used[std::size_t(n)])
+                types[std::size_t(n - 1)] = kText;
+        ResultPtr r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
+                                     types.data()));
+        if (!ok(r.get()) && field(r.get(), PG_DIAG_SQLSTATE) == "42P18") {
+            // A marker nothing around gives a type (SELECT ?1 FROM dual): read it as text.
+            for (Oid& t : types)
+                if (t == 0)
+                    t = kText;
+            r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
+                               types.data()));
+        }
+        if (!ok(r.get()))
+            throw failure(conn, r.get(), kind);
+    }
+
+    void describe(Prepared& p)
+    {
+        ResultPtr d = wrap(PQdescribePrepared(conn, p.parts[0].name.c_str()));
+        if (!ok(d.get()))
+            throw failure(conn, d.get(), p.translation->kind);
+        p.query = PQnfields(d.get()) > 0;
+        for (int i = 0; i < PQnfields(d.get()); ++i) {
+            const QString raw = QString::fromUtf8(PQfname(d.get(), i));
+            // Oracle reports unquoted names in capitals and quoted ones as written.
+            const QString name = p.translation->quotedNames.contains(raw) ? raw : raw.toUpper();
+            int size = 0;
+            const FieldType type = typeOf(PQftype(d.get(), i), PQfmod(d.get(), i),
+                                          PQftable(d.get(), i) != InvalidOid, size);
+            p.columns.push_back({name, type, size});
+        }
+    }
+
+    void remember(const QString& sql, const std::shared_ptr<Prepared>& p)
+    {
+        if (cache.size() >= kCacheSize) {
+            for (auto it = cache.begin(); it != cache.end();) {
+                if (it->second.use_count() == 1) {
+                    for (const Part& part : it->second->parts)
+                        if (!part.name.empty())
+                            PQclear(PQexec(conn, ("DEALLOCATE " + part.name).c_str()));
+                    it = cache.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        // SET ROLE carries a password: never kept beyond the call.
+        if (p->translation->kind == StatementKind::Block && p->parts.size() == 1
+            && sql.trimmed().startsWith("SET", Qt::CaseInsensitive))
+            return;
+        cache.emplace(sql, p);
+    }
+};
+
+class Statement : public StoreStatement {
+public:
+    Statement(std::shared_ptr<Core> core, std::shared_ptr<Prepared> p)
+        : m_core(std::move(core)), m_p(std::move(p))
+    {
+        int highest = 0;
+        for (const Part& part : m_p->parts)
+            highest = std::max(highest, part.params);
+        m_values.resize(std::size_t(highest));
+        m_binary.resize(std::size_t(highest), 0);
+    }
+
+    bool isQuery() const override { return m_p->query; }
+    int columnCount() const override { return int(m_p->columns.size()); }
+    ColumnInfo column(int i) const override { return m_p->columns.at(std::size_t(i)); }
+
+    void bind(int n, const QVariant& v) override
+    {
+        if (m_started)
+            reset();
+        if (n < 1 || n > int(m_values.size()))
+            return;
+        std::optional<QByteArray>& slot = m_values[std::size_t(n - 1)];
+        m_binary[std::size_t(n - 1)] = 0;
+        if (v.isNull()) {
+            slot.reset();
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::QDateTime: slot = v.toDateTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8(); break;
+        case QMetaType::QDate: slot = v.toDate().toString("yyyy-MM-dd 00:00:00").toUtf8(); break;
+        case QMetaType::Bool: slot = QByteArray(v.toBool() ? "1" : "0"); break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            slot = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+            break;
+        case QMetaType::QByteArray:
+            slot = v.toByteArray();
+            m_binary[std::size_t(n - 1)] = 1;
+            break;
+        default: {
+            const QString text = v.toString();
+            if (text.isEmpty()) // Oracle: an empty text is null
+                slot.reset();
+            else
+                slot = text.toUtf8();
+        }
+        }
+    }
+
+    bool step() override
+    {
+        if (!m_core->isOpen())
+            notConnected();
+        if (!m_started) {
+            m_started = true;
+            execute();
+        }
+        if (!m_p->query || !m_result)
+            return false;
+        ++m_row;
+        return m_row < PQntuples(m_result.get());
+    }
+
+    QVariant value(int i) const override
+    {
+        const PGresult* r = m_result.get();
+        if (!r || m_row < 0 || m_row >= PQntuples(r) || PQgetisnull(r, m_row, i))
+            return QVariant();
+        const char* text = PQgetvalue(r, m_row, i);
+        const int length = PQgetlength(r, m_row, i);
+        switch (PQftype(r, i)) {
+        case kInt2:
+        case kInt4:
+        case kInt8: return QVariant(qint64(QByteArray::fromRawData(text, length).toLongLong()));
+        case kBool: return QVariant(qint64(text[0] == 't' ? 1 : 0));
+        case kFloat4:
+        case kFloat8: return QVariant(QByteArray::fromRawData(text, length).toDouble());
+        case kNumeric: {
+            // Whole numbers come back as integers, as the embedded store keeps them.
+            const QByteArray n = QByteArray::fromRawData(text, length);
+            bool whole = false;
+            const qint64 i = n.contains('.') ? 0 : n.toLongLong(&whole);
+            return whole ? QVariant(i) : QVariant(n.toDouble());
+        }
+        case kDate: return QVariant(QString::fromLatin1(text, length) + " 00:00:00");
+        case kTimestamp:
+        case kTimestampTz:
+            // Oracle's dates keep whole seconds.
+            return QVariant(QString::fromLatin1(text, std::min(length, 19)));
+        case kBytea: {
+            size_t size = 0;
+            unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+            QByteArray bytes(reinterpret_cast<const char*>(raw), qsizetype(size));
+            PQfreemem(raw);
+            return QVariant(bytes);
+        }
+        default:
+            if (length == 0)
+                return QVariant();
+            return QVariant(QString::fromUtf8(text, length));
+        }
+    }
+
+    void reset() override
+    {
+        m_result.reset();
+        m_started = false;
+        m_row = -1;
+    }
+
+    qint64 rowsAffected() const override { return m_changes; }
+
+private:
+    void execute()
+    {
+        Core& c = *m_core;
+        c.sendSettings();
+        m_changes = 0;
+        // Oracle undoes a failed statement, not the transaction around it; an anonymous block
+        // is one statement.
+        const bool inTx = c.inTransaction();
+        const bool guard = inTx || m_p->parts.size() > 1;
+        if (guard)
+            c.run(inTx ? "SAVEPOINT morva_statement" : "BEGIN");
+        try {
+            for (const Part& part : m_p->parts)
+                runPart(part);
+        } catch (...) {
+            if (guard)
+                PQclear(PQexec(c.conn, inTx ? "ROLLBACK TO SAVEPOINT morva_statement; RELEASE SAVEPOINT morva_statement"
+                                            : "ROLLBACK"));
+            throw;
+        }
+        if (guard)
+            c.run(inTx ? "RELEASE SAVEPOINT morva_statement" : "COMMIT");
+    }
+
+    void runPart(const Part& part)
+    {
+        Core& c = *m_core;
+        ResultPtr r = wrap(nullptr);
+        if (part.name.empty()) {
+            r = wrap(PQexec(c.conn, part.text.c_str()));
+        } else {
+            std::vector<const char*> values(std::size_t(part.params), nullptr);
+            std::vector<int> lengths(std::size_t(part.params), 0);
+            for (int k = 0; k < part.params; ++k) {
+                const auto& v = m_values[std::size_t(k)];
+                if (v) {
+                    values[std::size_t(k)] = v->constData();
+                    lengths[std::size_t(k)] = int(v->size());
+                }
+            }
+            r = wrap(PQexecPrepared(c.conn, part.name.c_str(), part.params, values.data(),
+                                    lengths.data(), m_binary.data(), 0));
+        }
+        if (!ok(r.get()))
+            throw failure(c.conn, r.get(), m_p->translation->kind);
+        const char* tuples = PQcmdTuples(r.get());
+        if (tuples && *tuples)
+            m_changes += QByteArray(tuples).toLongLong();
+        if (m_p->query)
+            m_result = std::move(r);
+    }
+
+    std::shared_ptr<Core> m_core;
+    std::shared_ptr<Prepared> m_p;
+    std::vector<std::optional<QByteArray>> m_values;
+    std::vector<int> m_binary;
+    ResultPtr m_result = wrap(nullptr);
+    bool m_started = false;
+    int m_row = -1;
+    qint64 m_changes = 0;
+};
+
+class Connection : public StoreConnection {
+public:
+    explicit Connection(std::shared_ptr<Core> core) : m_core(std::move(core)) {}
+    ~Connection() override { m_core->close(); }
+
+    std::unique_ptr<StoreStatement> prepare(const QString& sql) override
+    {
+        if (!m_core->isOpen())
+            notConnected();
+        return std::make_unique<Statement>(m_core, m_core->prepare(sql));
+    }
+
+    void begin() override { m_core->run("BEGIN"); }
+    void commit() override { m_core->run("COMMIT"); }
+    void rollback() override { m_core->run("ROLLBACK"); }
+    bool inTransaction() const override { return m_core->inTransaction(); }
+    ServerContext& context() override { return m_core->ctx; }
+
+    Core& core() { return *m_core; }
+
+private:
+    std::shared_ptr<Core> m_core;
+};
+
+std::vector<ConnectionHook>& connectionHooks()
+{
+    static std::vector<ConnectionHook> hooks;
+    return hooks;
+}
+
+// Schema ora once per database; the lock keeps two first connections from installing at once.
+void installFunctions(Core& c)
+{
+    const char* check = "SELECT ora.ora_version() FROM pg_proc WHERE proname = 'ora_version'"
+                        " AND pronamespace = to_regnamespace('ora')";
+    auto current = [&] {
+        ResultPtr r = c.run("SELECT count(*) FROM pg_proc WHERE proname = 'ora_version'"
+                            " AND pronamespace = to_regnamespace('ora')");
+        if (QByteArray(PQgetvalue(r.get(), 0, 0)) == "0")
+            return 0;
+        r = c.run(check);
+        return QByteArray(PQgetvalue(r.get(), 0, 0)).toInt();
+    };
+    if (current() >= kFunctionsVersion)
+        return;
+    c.run("BEGIN");
+    try {
+        c.run("SELECT pg_advisory_xact_lock(4242001)");
+        if (current() < kFunctionsVersion)
+            c.run(dialect::postgresFunctionsSql());
+        c.run("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(c.conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+QString literal(const QString& text)
+{
+    return "'" + QString(text).replace('\'', "''") + "'";
+}
+
+} // namespace
+
+bool isAddress(const QString& serverName)
+{
+    const QString s = serverName.trimmed();
+    if (s.startsWith("postgresql://") || s.startsWith("postgres://"))
+        return true;
+    // key=value pairs: a file name rarely holds '=', and an existing file is tested first.
+    static const QStringList keys = {"host=", "hostaddr=", "dbname=", "port=", "service="};
+    for (const QString& k : keys)
+        if (s.startsWith(k) || s.contains(" " + k))
+            return true;
+    return false;
+}
+
+void addConnectionHook(ConnectionHook hook)
+{
+    connectionHooks().push_back(std::move(hook));
+}
+
+void execNative(StoreConnection& connection, const QString& sql)
+{
+    auto* c = dynamic_cast<Connection*>(&connection);
+    if (!c)
+        throw Error("not a connection of the server store");
+    c->core().run(sql.toUtf8().constData());
+}
+
+std::unique_ptr<StoreConnection> open(const QString& address, const QString& user,
+                                      const QString& password, const QString& userName)
+{
+    const QByteArray where = address.trimmed().toUtf8();
+    {
+        // A malformed address fails here, without libpq quoting any of it (it may hold a secret).
+        char* err = nullptr;
+        PQconninfoOption* parsed = PQconninfoParse(where.constData(), &err);
+        if (err)
+            PQfreemem(err);
+        if (!parsed)
+            throw Error(12154, "TNS:could not resolve the connect identifier specified");
+        PQconninfoFree(parsed);
+    }
+    // Oracle's user names are not case-sensitive; the server's roles are, and are kept in
+    // lower case.
+    const QByteArray login = user.trimmed().toLower().toUtf8();
+    const QByteArray secret = password.toUtf8();
+    std::vector<const char*> keys = {"dbname", "client_encoding", "application_name",
+                                     "connect_timeout"};
+    std::vector<const char*> values = {where.constData(), "UTF8", "morva", "10"};
+    if (!login.isEmpty()) {
+        keys.push_back("user");
+        values.push_back(login.constData());
+    }
+    if (!secret.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(secret.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    auto core = std::make_shared<Core>();
+    core->ctx.userName = userName;
+    core->conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (!core->conn)
+        throw Error(12541, "TNS:no listener");
+    if (PQstatus(core->conn) != CONNECTION_OK) {
+        QString msg = QString::fromUtf8(PQerrorMessage(core->conn)).trimmed();
+        core->close();
+        if (msg.contains("password authentication failed") || msg.contains("no password supplied")
+            || msg.contains("authentication failed"))
+            throw Error(1017, "invalid username/password; logon denied");
+        if (msg.contains("does not exist") && msg.contains("database"))
+            throw Error(12514, "TNS:listener does not currently know of service requested in connect descriptor");
+        if (!password.isEmpty())
+            msg.replace(password, "***");
+        throw Error(12541, "TNS:no listener (" + msg.section('\n', 0, 0) + ")");
+    }
+    PQsetNoticeProcessor(core->conn, [](void*, const char*) {}, nullptr);
+    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    core->run(("SET datestyle = ISO; SET intervalstyle = postgres; SET TimeZone = "
+               + literal(zone.isEmpty() ? "UTC" : zone)
+               + "; SET search_path = \"$user\", public, ora, pg_catalog, oracle")
+                  .toUtf8()
+                  .constData());
+    installFunctions(*core);
+    auto connection = std::make_unique<Connection>(core);
+    for (const ConnectionHook& hook : connectionHooks())
+        hook(*connection);
+    return connection;
+}
+
+} // namespace db::postgres

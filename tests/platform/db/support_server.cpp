@@ -1,0 +1,98 @@
+#include "support_server.h"
+
+#include "platform/db/postgres/postgres_store.h"
+#include "platform/db/types.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+namespace testserver {
+
+namespace {
+
+QString clusterAddress()
+{
+    QFile f(qEnvironmentVariable("MORVA_PG_ADDRESS_FILE"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+QString databaseName()
+{
+    return QStringLiteral("morva_test_%1").arg(getpid());
+}
+
+void dropDatabase()
+{
+    try {
+        admin("DROP DATABASE IF EXISTS " + databaseName() + " WITH (FORCE)");
+    } catch (...) {
+        // The cluster goes away with the fixture anyway.
+    }
+}
+
+bool& created()
+{
+    static bool done = false;
+    return done;
+}
+
+} // namespace
+
+void requireCluster()
+{
+    if (!clusterAddress().isEmpty())
+        return;
+    std::fprintf(stdout, "server lane skipped: no PostgreSQL 15 cluster (install postgresql-15 and "
+                         "postgresql-15-orafce; CTest starts one through scripts/pg_cluster.sh)\n");
+    std::fflush(stdout);
+    std::_Exit(kSkipCode);
+}
+
+void admin(const QString& sql)
+{
+    requireCluster();
+    PGconn* c = PQconnectdb(clusterAddress().toUtf8().constData());
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    const bool good = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    const QString msg = QString::fromUtf8(PQerrorMessage(c));
+    PQclear(r);
+    PQfinish(c);
+    if (!good)
+        throw db::Error("cluster set-up: " + msg);
+}
+
+QString address()
+{
+    requireCluster();
+    if (!created()) {
+        admin("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'tester') THEN "
+              "CREATE ROLE tester SUPERUSER LOGIN; END IF; END $$");
+        dropDatabase();
+        admin("CREATE DATABASE " + databaseName() + " OWNER tester");
+        created() = true;
+        std::atexit(dropDatabase);
+    }
+    QString a = clusterAddress();
+    a.replace("dbname=postgres", "dbname=" + databaseName());
+    a.replace("user=postgres", QString());
+    return a.simplified();
+}
+
+QStringList params(const QString& user)
+{
+    return {"SERVER NAME=" + address(), "USER NAME=" + user, "PASSWORD="};
+}
+
+std::unique_ptr<db::StoreConnection> connect(const QString& user)
+{
+    return db::postgres::open(address(), user, QString(), user.toUpper());
+}
+
+} // namespace testserver

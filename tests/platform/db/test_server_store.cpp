@@ -1,0 +1,250 @@
+// The server store on PostgreSQL: logins, Oracle's errors, statement-level rollback, anonymous
+// blocks, binds and column types.
+#include "support_server.h"
+
+#include "platform/db/postgres/postgres_store.h"
+#include "platform/db/types.h"
+
+#include <QtTest>
+
+namespace {
+
+const char* const kSecret = "S3cret-of-the-test";
+
+const char* const kCars =
+    "DROP SCHEMA IF EXISTS morva_fro CASCADE; CREATE SCHEMA morva_fro;"
+    "CREATE TABLE morva_fro.carro(codigo numeric(10) PRIMARY KEY, placa varchar(10) NOT NULL,"
+    " cor varchar(1) CONSTRAINT ck_cor CHECK (cor IN ('A', 'B')), preco numeric, visto timestamp(0),"
+    " foto bytea, notas text);"
+    "CREATE TABLE morva_fro.viagem(id numeric(10) PRIMARY KEY,"
+    " codigo numeric(10) REFERENCES morva_fro.carro(codigo));"
+    "INSERT INTO morva_fro.carro(codigo, placa, cor) VALUES(1, 'ABC', 'A');"
+    "INSERT INTO morva_fro.viagem VALUES(1, 1);"
+    "DROP SEQUENCE IF EXISTS morva_fro.sq_carro; CREATE SEQUENCE morva_fro.sq_carro;";
+
+QStringList rows(db::StoreConnection& c, const QString& sql)
+{
+    auto st = c.prepare(sql);
+    QStringList out;
+    while (st->step()) {
+        QStringList cols;
+        for (int i = 0; i < st->columnCount(); ++i) {
+            const QVariant v = st->value(i);
+            cols << (v.isNull() ? QStringLiteral("<null>") : db::numberText(v));
+        }
+        out << cols.join('|');
+    }
+    return out;
+}
+
+qint64 run(db::StoreConnection& c, const QString& sql)
+{
+    auto st = c.prepare(sql);
+    st->step();
+    return st->rowsAffected();
+}
+
+QString errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return "no error";
+}
+
+} // namespace
+
+class TestServerStore : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void login_data();
+    void login();
+    void selectedByAddress();
+    void errors_data();
+    void errors();
+    void failedStatementKeepsTheTransaction();
+    void blockIsOneStatement();
+    void bindsAndColumns();
+    void sequencesAcrossConnections();
+
+private:
+    std::unique_ptr<db::StoreConnection> m_db;
+};
+
+void TestServerStore::initTestCase()
+{
+    testserver::requireCluster();
+    testserver::admin("DROP ROLE IF EXISTS morva_password_test");
+    testserver::admin(QStringLiteral("CREATE ROLE morva_password_test LOGIN PASSWORD '%1'").arg(kSecret));
+    m_db = testserver::connect();
+}
+
+void TestServerStore::init()
+{
+    if (m_db->inTransaction())
+        m_db->rollback();
+    db::postgres::execNative(*m_db, kCars);
+}
+
+void TestServerStore::login_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("address");   // empty: the test database
+    QTest::addColumn<QString>("error");     // empty: logs in
+    QTest::newRow("right password") << kSecret << "" << "";
+    QTest::newRow("wrong password") << "wrong-" + QString(kSecret) << ""
+                                    << "ORA-01017: invalid username/password; logon denied";
+    QTest::newRow("no password") << "" << "" << "ORA-01017: invalid username/password; logon denied";
+    QTest::newRow("malformed address holding a secret")
+        << kSecret << QString("host=/nowhere password='") + kSecret
+        << "ORA-12154: TNS:could not resolve the connect identifier specified";
+    QTest::newRow("no server there") << kSecret << "host=/nonexistent-folder port=5432 dbname=x"
+                                     << "ORA-12541";
+}
+
+void TestServerStore::login()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, address);
+    QFETCH(QString, error);
+    const QString where = address.isEmpty() ? testserver::address() : address;
+    const QString message = errorOf([&] {
+        auto c = db::postgres::open(where, "MORVA_PASSWORD_TEST", password, "MORVA_PASSWORD_TEST");
+        QCOMPARE(rows(*c, "select user from dual"), QStringList{"MORVA_PASSWORD_TEST"});
+    });
+    if (error.isEmpty())
+        QCOMPARE(message, "no error");
+    else
+        QVERIFY2(message.startsWith(error), qPrintable(message));
+    QVERIFY(!message.contains(kSecret));
+}
+
+void TestServerStore::selectedByAddress()
+{
+    for (const QString& address : {testserver::address(),
+                                   "postgresql:///" + testserver::address().section("dbname=", 1).section(' ', 0, 0)
+                                       + "?host=" + testserver::address().section("host=", 1).section(' ', 0, 0)}) {
+        auto c = db::openStore({"SERVER NAME=" + address, "USER NAME=tester", "PASSWORD="});
+        QCOMPARE(rows(*c, "select user, 7 / 2 from dual"), QStringList{"TESTER|3.5"});
+    }
+}
+
+void TestServerStore::errors_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unique") << "insert into morva_fro.carro (codigo, placa) values (1, 'B')"
+                            << "ORA-00001: unique constraint (MORVA_FRO.CARRO.CODIGO) violated";
+    QTest::newRow("not null") << "insert into morva_fro.carro (codigo, placa) values (2, '')"
+                              << "ORA-01400: cannot insert NULL into (\"MORVA_FRO\".\"CARRO\".\"PLACA\")";
+    QTest::newRow("too long") << "insert into morva_fro.carro (codigo, placa) values (2, 'ABCDEFGHIJK')"
+                              << "ORA-12899: value too large for column";
+    QTest::newRow("check") << "update morva_fro.carro set cor = 'Z'"
+                           << "ORA-02290: check constraint (MORVA_FRO.CK_COR) violated";
+    QTest::newRow("parent missing") << "insert into morva_fro.viagem (id, codigo) values (2, 9)"
+                                    << "ORA-02291: integrity constraint violated - parent key not found";
+    QTest::newRow("child found") << "delete morva_fro.carro where codigo = 1"
+                                 << "ORA-02292: integrity constraint violated - child record found";
+    QTest::newRow("no table") << "select * from morva_fro.nada" << "ORA-00942: table or view does not exist";
+    QTest::newRow("no column") << "select nada from dual" << "ORA-00904: \"NADA\": invalid identifier";
+    QTest::newRow("division by zero") << "select 1 / 0 from dual" << "ORA-01476: divisor is equal to zero";
+    QTest::newRow("not a number") << "select 'abc' + 1 from dual" << "ORA-01722: invalid number";
+    QTest::newRow("no sequence") << "select morva_fro.sq_nada.nextval from dual"
+                                 << "ORA-02289: sequence does not exist";
+    QTest::newRow("currval first")
+        << "select morva_fro.sq_carro.currval from dual"
+        << "ORA-08002: sequence MORVA_FRO.SQ_CARRO.CURRVAL is not yet defined in this session";
+}
+
+void TestServerStore::errors()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, message);
+    QCOMPARE(errorOf([&] { rows(*m_db, sql); }), message);
+}
+
+// Oracle undoes the statement that failed, not the transaction around it.
+void TestServerStore::failedStatementKeepsTheTransaction()
+{
+    m_db->begin();
+    QCOMPARE(run(*m_db, "insert into morva_fro.carro (codigo, placa) values (2, 'B')"), 1);
+    QVERIFY(errorOf([&] { run(*m_db, "insert into morva_fro.carro (codigo, placa) values (2, 'C')"); })
+                .startsWith("ORA-00001"));
+    QVERIFY(m_db->inTransaction());
+    QCOMPARE(run(*m_db, "insert into morva_fro.carro (codigo, placa) values (3, 'D')"), 1);
+    m_db->commit();
+    QCOMPARE(rows(*m_db, "select codigo from morva_fro.carro order by 1"), (QStringList{"1", "2", "3"}));
+}
+
+void TestServerStore::blockIsOneStatement()
+{
+    const QString block = "BEGIN insert into morva_fro.carro (codigo, placa) values (5, 'E');"
+                          " insert into morva_fro.carro (codigo, placa) values (%1, 'F'); END;";
+    QVERIFY(errorOf([&] { run(*m_db, block.arg(1)); }).startsWith("ORA-00001"));
+    QCOMPARE(rows(*m_db, "select count(*) from morva_fro.carro"), QStringList{"1"});
+    run(*m_db, block.arg(6));
+    QCOMPARE(rows(*m_db, "select count(*) from morva_fro.carro"), QStringList{"3"});
+}
+
+void TestServerStore::bindsAndColumns()
+{
+    auto insert = m_db->prepare("insert into morva_fro.carro (codigo, placa, cor, preco, visto, foto, notas)"
+                                " values (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    insert->bind(1, qint64(2));
+    insert->bind(2, QString("Aferição"));
+    insert->bind(3, QString(""));   // empty text is null
+    insert->bind(4, 2.5);
+    insert->bind(5, QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)));
+    insert->bind(6, QByteArray("\x00\x01\xff", 3));
+    insert->bind(7, QString("o'clock"));
+    insert->step();
+    QCOMPARE(insert->rowsAffected(), 1);
+
+    auto q = m_db->prepare("select codigo, placa, cor, preco, visto, foto, notas, preco * 2 dobro"
+                           " from morva_fro.carro where codigo = ?1");
+    QVERIFY(q->isQuery());
+    const QStringList names{"CODIGO", "PLACA", "COR", "PRECO", "VISTO", "FOTO", "NOTAS", "DOBRO"};
+    const QList<db::FieldType> types{db::FieldType::Float,    db::FieldType::String,
+                                     db::FieldType::String,   db::FieldType::Float,
+                                     db::FieldType::DateTime, db::FieldType::Blob,
+                                     db::FieldType::Memo,     db::FieldType::Unknown};
+    QCOMPARE(q->columnCount(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(q->column(i).name, names[i]);
+        QCOMPARE(q->column(i).type, types[i]);
+    }
+    QCOMPARE(q->column(1).size, 10);
+    q->bind(1, QString("2"));
+    QVERIFY(q->step());
+    QCOMPARE(q->value(0), QVariant(qint64(2)));
+    QCOMPARE(q->value(1), QVariant(QString("Aferição")));
+    QVERIFY(q->value(2).isNull());
+    QCOMPARE(q->value(3), QVariant(2.5));
+    QCOMPARE(q->value(4), QVariant(QString("2024-03-15 10:30:00")));
+    QCOMPARE(q->value(5), QVariant(QByteArray("\x00\x01\xff", 3)));
+    QCOMPARE(q->value(6), QVariant(QString("o'clock")));
+    QCOMPARE(q->value(7), QVariant(qint64(5)));
+    QVERIFY(!q->step());
+}
+
+// Sequences give each connection keys no other connection gets.
+void TestServerStore::sequencesAcrossConnections()
+{
+    auto other = testserver::connect();
+    QSet<QString> seen;
+    for (int i = 0; i < 20; ++i) {
+        for (db::StoreConnection* c : {m_db.get(), other.get()}) {
+            const QStringList r = rows(*c, "SELECT MORVA_FRO.SQ_CARRO.NEXTVAL FROM DUAL");
+            QVERIFY(!seen.contains(r.value(0)));
+            seen.insert(r.value(0));
+        }
+    }
+    QCOMPARE(seen.size(), 40);
+}
+
+QTEST_GUILESS_MAIN(TestServerStore)
+#include "test_server_store.moc"
