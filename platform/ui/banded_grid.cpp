@@ -201,13 +201,7 @@ void BandedGrid::setBands(const QList<Band>& bands)
 void BandedGrid::setColumns(const QList<BandedColumn>& columns)
 {
     m_columns = columns;
-    QStringList names, titles;
-    for (const BandedColumn& c : columns) {
-        names << c.fieldName;
-        titles << c.caption;
-    }
-    m_model->setFieldNames(names);
-    m_model->setTitles(titles);
+    m_model->setColumns(columns, &BandedColumn::fieldName, &BandedColumn::caption);
 }
 
 void BandedGrid::setImages(const QList<QIcon>& images)
