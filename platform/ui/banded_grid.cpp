@@ -1,5 +1,6 @@
 #include "platform/ui/banded_grid.h"
 
+#include "platform/ui/cell_text.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/design.h"
 #include "platform/ui/formats.h"
@@ -92,7 +93,10 @@ public:
     {
         const BandedColumn& c = m_grid->columns()[index.column()];
         if (c.pictures.isEmpty()) {
-            QStyledItemDelegate::paint(painter, option, index);
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            if (!m_text.paint(painter, opt))
+                QStyledItemDelegate::paint(painter, option, index);
             return;
         }
         QStyleOptionViewItem opt = option;
@@ -127,6 +131,7 @@ public:
 
 private:
     BandedGrid* m_grid;
+    mutable CellTextPainter m_text;
 };
 
 } // namespace
