@@ -34,18 +34,6 @@ DataSet::~DataSet()
 
 namespace {
 
-// Exactly "YYYY-MM-DD HH:MM:SS", the form the store keeps dates in.
-bool looksLikeDateTime(const QString& t)
-{
-    static const char pattern[] = "9999-99-99 99:99:99";
-    if (t.size() != 19)
-        return false;
-    for (int i = 0; i < 19; ++i)
-        if (pattern[i] == '9' ? t[i] < u'0' || t[i] > u'9' : t[i] != QLatin1Char(pattern[i]))
-            return false;
-    return true;
-}
-
 FieldType typeOfValue(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -53,7 +41,7 @@ FieldType typeOfValue(const QVariant& v)
     case QMetaType::Double: return FieldType::Float;
     case QMetaType::QByteArray: return FieldType::Blob;
     case QMetaType::QString:
-        return looksLikeDateTime(v.toString()) ? FieldType::DateTime : FieldType::String;
+        return isStoreDateTime(v.toString()) ? FieldType::DateTime : FieldType::String;
     default: return FieldType::String;
     }
 }

@@ -90,16 +90,12 @@ int digits(const char16_t* s, int n)
     return v;
 }
 
-// Exactly "YYYY-MM-DD HH:MM:SS" naming a valid date and time: how the store keeps dates.
+// The store's form naming a valid date and time.
 bool storeDate(const QString& text, QDate& d, QTime& t)
 {
-    static const char pattern[] = "9999-99-99 99:99:99";
-    if (text.size() != 19)
+    if (!isStoreDateTime(text))
         return false;
     const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
-    for (int i = 0; i < 19; ++i)
-        if (pattern[i] == '9' ? s[i] < u'0' || s[i] > u'9' : s[i] != char16_t(pattern[i]))
-            return false;
     d = QDate(digits(s, 4), digits(s + 5, 2), digits(s + 8, 2));
     t = QTime(digits(s + 11, 2), digits(s + 14, 2), digits(s + 17, 2));
     return d.isValid() && t.isValid();
@@ -204,6 +200,18 @@ QVariant decode(const unsigned char* p)
 }
 
 } // namespace
+
+bool isStoreDateTime(const QString& text)
+{
+    static const char pattern[] = "9999-99-99 99:99:99";
+    if (text.size() != 19)
+        return false;
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+    for (int i = 0; i < 19; ++i)
+        if (pattern[i] == '9' ? s[i] < u'0' || s[i] > u'9' : s[i] != char16_t(pattern[i]))
+            return false;
+    return true;
+}
 
 PackedRow::PackedRow(const std::vector<QVariant>& values, const FieldType* types)
 {

@@ -11,6 +11,9 @@
 
 namespace db {
 
+// Exactly "YYYY-MM-DD HH:MM:SS", the form the store keeps dates in.
+bool isStoreDateTime(const QString& text);
+
 class PackedRow {
 public:
     PackedRow() = default;
