@@ -42,13 +42,6 @@ void DataSetModel::setTitles(const QStringList& titles)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-void DataSetModel::setColumns(const QStringList& names, const QStringList& titles)
-{
-    m_names = names;
-    m_titles = titles;
-    reset();
-}
-
 QStringList DataSetModel::fieldNames() const
 {
     db::DataSet* ds = dataSet();

@@ -33,8 +33,7 @@ public:
     QStringList fieldNames() const;
     // Column titles; a missing or empty one shows the field name.
     void setTitles(const QStringList& titles);
-    // Fields and titles at once, as a grid's column list gives them.
-    void setColumns(const QStringList& names, const QStringList& titles);
+    // Fields and titles as a grid's column list gives them.
     template <typename Column>
     void setColumns(const QList<Column>& columns, QString Column::*field, QString Column::*title)
     {
@@ -43,7 +42,8 @@ public:
             names << c.*field;
             titles << c.*title;
         }
-        setColumns(names, titles);
+        setFieldNames(names);
+        setTitles(titles);
     }
     // Index of a column's field in the data set, -1 when it has none.
     int fieldIndex(int column) const;
