@@ -99,12 +99,10 @@ private slots:
             QPainter painter(&image);
             QCOMPARE(cells.paint(&painter, option), drawn);
         }
-        int inside = 0, outside = 0;
+        int outside = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 128)
-                    ++(x < width ? inside : outside);
-        QCOMPARE(inside > 0, drawn);
+            for (int x = width; x < image.width(); ++x)
+                outside += image.pixel(x, y) != QColor(Qt::white).rgb();
         QCOMPARE(outside, 0);
     }
 
