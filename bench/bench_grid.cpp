@@ -1,7 +1,8 @@
 // morva-bench grid: the grid's item model over the register's query with every gauging (not
 // only the latest): the time to the first painted page, the time to jump to the last row (and
 // paint it), and the peak memory after the jump, beside a bare SQLite read of the same rows.
-// Each side runs in a process of its own, so that peak memories stay apart.
+// Each side runs in a process of its own, so that peak memories stay apart. Beside wall-clock
+// times the processor time of the process is given: on a shared machine it is the steadier.
 //
 //   morva-bench grid [--dir DIR] [--gaugings N] [--runs N] [--company N]
 #include "bench/register_sql.h"
@@ -26,12 +27,20 @@
 #include <QTableView>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <ctime>
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
 namespace {
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 long peakKb()
 {
@@ -110,6 +119,7 @@ int measureEngine(const QString& file, int company, const QDateTime& now)
     mainTable.close();
 
     clock.restart();
+    double cpu = cpuMs();
     mainTable.open();
     source.setDataSet(&mainTable);
     grid.setDataSource(&source);
@@ -119,13 +129,16 @@ int measureEngine(const QString& file, int company, const QDateTime& now)
         grid.dataModel()->fetchMore({});
     view->grab();
     const double first = clock.nsecsElapsed() / 1e6;
+    const double firstCpu = cpuMs() - cpu;
     const int pageRows = view->rowAt(view->viewport()->height() - 1) + 1;
 
     clock.restart();
+    cpu = cpuMs();
     mainTable.last();
     QCoreApplication::processEvents();
     view->grab();
     const double jump = clock.nsecsElapsed() / 1e6;
+    const double jumpCpu = cpuMs() - cpu;
     if (view->currentIndex().row() != mainTable.recNo())
         throw std::runtime_error("the grid did not follow the jump");
     const long kb = peakKb();
@@ -138,7 +151,8 @@ int measureEngine(const QString& file, int company, const QDateTime& now)
     clock.restart();
     mainTable.last();
     const double fetchOnly = clock.nsecsElapsed() / 1e6;
-    std::printf("%.3f %.3f %ld %d %d %.3f %.3f\n", first, jump, kb, pageRows, rows, fetchOnly, modelOnly);
+    std::printf("%.3f %.3f %ld %d %d %.3f %.3f %.3f %.3f\n", first, jump, kb, pageRows, rows,
+                fetchOnly, modelOnly, firstCpu, jumpCpu);
     return 0;
 }
 
@@ -150,6 +164,7 @@ int measureSqlite(const QString& file, int company, const QDateTime& now, int pa
         throw std::runtime_error("cannot open " + file.toStdString());
     QElapsedTimer clock;
     clock.start();
+    double cpu = cpuMs();
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = sqlManual(false, 0).toUtf8();
     if (sqlite3_prepare_v2(conn, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
@@ -170,7 +185,9 @@ int measureSqlite(const QString& file, int company, const QDateTime& now, int pa
         ++rows;
     }
     const double first = clock.nsecsElapsed() / 1e6;
+    const double firstCpu = cpuMs() - cpu;
     clock.restart();
+    cpu = cpuMs();
     while (sqlite3_step(st) == SQLITE_ROW) {
         page << readRow();
         if (page.size() > pageRows)
@@ -178,9 +195,11 @@ int measureSqlite(const QString& file, int company, const QDateTime& now, int pa
         ++rows;
     }
     const double jump = clock.nsecsElapsed() / 1e6;
+    const double jumpCpu = cpuMs() - cpu;
     sqlite3_finalize(st);
     sqlite3_close(conn);
-    std::printf("%.3f %.3f %ld %d %d 0 0\n", first, jump, peakKb(), pageRows, rows);
+    std::printf("%.3f %.3f %ld %d %d 0 0 %.3f %.3f\n", first, jump, peakKb(), pageRows, rows,
+                firstCpu, jumpCpu);
     return 0;
 }
 
@@ -190,6 +209,7 @@ struct Figures {
     int pageRows = 0, rows = 0;
     double fetchOnly = 0; // the engine's jump without a grid
     double modelOnly = 0; // the first page through the item model, not painted
+    double firstCpu = 0, jumpCpu = 0; // processor time of the first page and of the jump
 };
 
 Figures run(const QStringList& args)
@@ -200,7 +220,8 @@ Figures run(const QStringList& args)
         throw std::runtime_error("measurement failed: " + p.readAllStandardError().toStdString());
     const QStringList f = QString::fromUtf8(p.readAllStandardOutput()).simplified().split(' ');
     return {f.value(0).toDouble(), f.value(1).toDouble(), f.value(2).toLong(), f.value(3).toInt(),
-            f.value(4).toInt(), f.value(5).toDouble(), f.value(6).toDouble()};
+            f.value(4).toInt(), f.value(5).toDouble(), f.value(6).toDouble(), f.value(7).toDouble(),
+            f.value(8).toDouble()};
 }
 
 Figures median(const QStringList& args, int runs)
@@ -210,13 +231,18 @@ Figures median(const QStringList& args, int runs)
         all.push_back(run(args));
     std::sort(all.begin(), all.end(), [](const Figures& a, const Figures& b) { return a.first < b.first; });
     Figures m = all[all.size() / 2];
-    std::vector<double> jumps;
-    for (const Figures& f : all) {
-        jumps.push_back(f.jump);
+    auto middle = [&](double Figures::*what) {
+        std::vector<double> v;
+        for (const Figures& f : all)
+            v.push_back(f.*what);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    m.jump = middle(&Figures::jump);
+    m.firstCpu = middle(&Figures::firstCpu);
+    m.jumpCpu = middle(&Figures::jumpCpu);
+    for (const Figures& f : all)
         m.kb = std::max(m.kb, f.kb);
-    }
-    std::sort(jumps.begin(), jumps.end());
-    m.jump = jumps[jumps.size() / 2];
     return m;
 }
 
@@ -272,8 +298,12 @@ int benchGrid(int argc, char** argv)
                     bare.first, engine.modelOnly / bare.first);
         std::printf("%-28s %12.2f %12.2f %6.2fx\n", "first painted page, ms", engine.first, bare.first,
                     engine.first / bare.first);
+        std::printf("%-28s %12.2f %12.2f %6.2fx\n", "  processor time, ms", engine.firstCpu,
+                    bare.firstCpu, engine.firstCpu / bare.firstCpu);
         std::printf("%-28s %12.2f %12.2f %6.2fx\n", "jump to the last row, ms", engine.jump, bare.jump,
                     engine.jump / bare.jump);
+        std::printf("%-28s %12.2f %12.2f %6.2fx\n", "  processor time, ms", engine.jumpCpu,
+                    bare.jumpCpu, engine.jumpCpu / bare.jumpCpu);
         std::printf("%-28s %12.1f %12.1f %6.2fx\n", "peak memory after it, MB", engine.kb / 1024.0,
                     bare.kb / 1024.0, double(engine.kb) / bare.kb);
         std::printf("%-28s %12.2f\n", "engine alone to the last, ms", engine.fetchOnly);

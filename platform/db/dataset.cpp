@@ -1,18 +1,24 @@
 #include "platform/db/dataset.h"
 
 #include "platform/db/data_source.h"
+#include "platform/db/packed_row.h"
 #include "platform/db/update_sql.h"
 
 #include <algorithm>
 
 namespace db {
 
+// Fetched rows stay packed; only the record being edited holds variants.
 struct DataSet::Row {
-    std::vector<QVariant> values;
-    std::vector<QVariant> old; // values as fetched, kept from the first change on
+    PackedRow values;
+    PackedRow old;      // values as fetched, kept from the first change on
     UpdateStatus status = UpdateStatus::Unmodified;
-    int deletedAt = -1;        // position a deleted row had
-    std::vector<bool> blobModified; // edit buffer only
+    int deletedAt = -1; // position a deleted row had
+};
+
+struct DataSet::EditBuffer {
+    std::vector<QVariant> values;
+    std::vector<bool> blobModified;
 };
 
 DataSet::DataSet() = default;
@@ -28,18 +34,6 @@ DataSet::~DataSet()
 
 namespace {
 
-// Exactly "YYYY-MM-DD HH:MM:SS", the form the store keeps dates in.
-bool looksLikeDateTime(const QString& t)
-{
-    static const char pattern[] = "9999-99-99 99:99:99";
-    if (t.size() != 19)
-        return false;
-    for (int i = 0; i < 19; ++i)
-        if (pattern[i] == '9' ? t[i] < u'0' || t[i] > u'9' : t[i] != QLatin1Char(pattern[i]))
-            return false;
-    return true;
-}
-
 FieldType typeOfValue(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -47,13 +41,13 @@ FieldType typeOfValue(const QVariant& v)
     case QMetaType::Double: return FieldType::Float;
     case QMetaType::QByteArray: return FieldType::Blob;
     case QMetaType::QString:
-        return looksLikeDateTime(v.toString()) ? FieldType::DateTime : FieldType::String;
+        return isStoreDateTime(v.toString()) ? FieldType::DateTime : FieldType::String;
     default: return FieldType::String;
     }
 }
 
-// Dates arrive as text and become QDateTime when first read: converting costs far more than
-// fetching, and most fetched cells are never read.
+// Dates arrive as text and are left so: the row packer reads the store's form by hand, far
+// cheaper than the general conversion.
 void settleFetched(QVariant& v, FieldType type)
 {
     switch (v.typeId()) {
@@ -82,15 +76,36 @@ void settleFetched(QVariant& v, FieldType type)
     v = coerceValue(v, type);
 }
 
-const QVariant& settled(const std::vector<QVariant>& values, size_t i, FieldType type)
+// A date column's text that is not in the store's exact form is packed as text and converted
+// when read.
+QVariant settled(QVariant v, FieldType type)
 {
-    auto& v = const_cast<QVariant&>(values.at(i)); // rows belong to the data set
     if (type == FieldType::DateTime && v.typeId() == QMetaType::QString)
         v = coerceValue(v, type);
     return v;
 }
 
 } // namespace
+
+QVariant DataSet::read(const PackedRow& r, int field) const
+{
+    return settled(r.value(field), m_types[size_t(field)]);
+}
+
+std::vector<QVariant> DataSet::rowValues(const PackedRow& r) const
+{
+    std::vector<QVariant> out = r.values();
+    for (size_t i = 0; i < out.size() && i < m_types.size(); ++i)
+        out[i] = settled(std::move(out[i]), m_types[i]);
+    return out;
+}
+
+PackedRow DataSet::packFetched()
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        settleFetched(m_fetchBuffer[i], m_types[i]);
+    return PackedRow(m_fetchBuffer, m_types.data());
+}
 
 void DataSet::open()
 {
@@ -121,15 +136,18 @@ void DataSet::open()
         }
     }
     m_fields.clear();
-    for (size_t i = 0; i < cols.size(); ++i)
+    m_types.clear();
+    for (size_t i = 0; i < cols.size(); ++i) {
         m_fields.push_back(std::make_unique<Field>(this, int(i), cols[i].name, cols[i].type,
                                                    cols[i].size));
+        m_types.push_back(cols[i].type);
+    }
     clearRows();
     if (hasRow) {
+        m_fetchBuffer = std::move(first);
+        m_fetchBuffer.resize(cols.size());
         auto row = std::make_unique<Row>();
-        row->values.resize(first.size());
-        for (size_t i = 0; i < first.size(); ++i)
-            settleFetched(row->values[i] = first[i], m_fields[i]->dataType());
+        row->values = packFetched();
         m_rows.push_back(std::move(row));
     } else {
         m_fetchedAll = true;
@@ -151,6 +169,8 @@ void DataSet::close()
     closeCursor();
     clearRows();
     m_fields.clear();
+    m_types.clear();
+    m_fetchBuffer.clear();
     setState(DataSetState::Inactive);
     notify(DataSetChangedNotice);
     run(events.afterClose);
@@ -217,10 +237,11 @@ QStringList DataSet::fieldNames() const
 
 QVariant DataSet::currentValue(int field) const
 {
-    const Row* r = m_editBuffer ? m_editBuffer.get()
-                   : (m_cur >= 0 && m_cur < int(m_rows.size())) ? m_rows[size_t(m_cur)].get()
-                                                                : nullptr;
-    return r ? settled(r->values, size_t(field), m_fields[size_t(field)]->dataType()) : QVariant();
+    if (m_editBuffer)
+        return m_editBuffer->values.at(size_t(field));
+    if (m_cur < 0 || m_cur >= int(m_rows.size()) || field < 0 || field >= fieldCount())
+        return QVariant();
+    return read(m_rows[size_t(m_cur)]->values, field);
 }
 
 QVariant DataSet::currentOldValue(int field) const
@@ -231,8 +252,7 @@ QVariant DataSet::currentOldValue(int field) const
     const Row& r = *m_rows[size_t(m_cur)];
     if (r.status == UpdateStatus::Inserted)
         return QVariant();
-    return settled(r.old.empty() ? r.values : r.old, size_t(field),
-                   m_fields[size_t(field)]->dataType());
+    return read(r.old.isEmpty() ? r.values : r.old, field);
 }
 
 void DataSet::setCurrentValue(int field, const QVariant& v)
@@ -257,14 +277,15 @@ bool DataSet::fetchOne()
 {
     if (m_fetchedAll)
         return false;
-    auto row = std::make_unique<Row>();
-    row->values.resize(m_fields.size());
-    if (!fetchRow(row->values)) {
+    // Every row starts as nulls, whatever the last one left in the buffer.
+    m_fetchBuffer.assign(m_fields.size(), QVariant());
+    if (!fetchRow(m_fetchBuffer)) {
         m_fetchedAll = true;
         return false;
     }
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        settleFetched(row->values[i], m_fields[i]->dataType());
+    m_fetchBuffer.resize(m_fields.size());
+    auto row = std::make_unique<Row>();
+    row->values = packFetched();
     m_rows.push_back(std::move(row));
     return true;
 }
@@ -289,7 +310,7 @@ QVariant DataSet::valueAt(int row, int field) const
         return currentValue(field);
     if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= fieldCount())
         return QVariant();
-    return settled(m_rows[size_t(row)]->values, size_t(field), m_fields[size_t(field)]->dataType());
+    return read(m_rows[size_t(row)]->values, field);
 }
 
 bool DataSet::ensureRow(int i)
@@ -400,7 +421,7 @@ bool DataSet::matches(const Row& r, const std::vector<Field*>& fields, const QVa
 {
     for (size_t k = 0; k < fields.size(); ++k) {
         const Field& f = *fields[k];
-        const QVariant& have = settled(r.values, size_t(f.index()), f.dataType());
+        const QVariant have = read(r.values, f.index());
         const QVariant want = coerceValue(values[qsizetype(k)], f.dataType());
         if (want.isNull() || have.isNull()) {
             if (want.isNull() != have.isNull())
@@ -473,9 +494,11 @@ void DataSet::edit()
         return insert();
     checkModifiable();
     run(events.beforeEdit);
-    m_editBuffer = std::make_unique<Row>();
+    m_editBuffer = std::make_unique<EditBuffer>();
     Q_ASSERT(m_cur >= 0 && m_cur < int(m_rows.size()));
-    m_editBuffer->values = m_rows[size_t(m_cur)]->values;
+    const PackedRow& current = m_rows[size_t(m_cur)]->values;
+    for (int i = 0; i < fieldCount(); ++i)
+        m_editBuffer->values.push_back(read(current, i));
     m_editBuffer->blobModified.assign(m_fields.size(), false);
     m_modified = false;
     setState(DataSetState::Edit);
@@ -503,9 +526,10 @@ void DataSet::beginInsert(bool atEnd)
         fetchAll();
     const int pos = atEnd || m_cur < 0 ? int(m_rows.size()) : m_cur;
     auto row = std::make_unique<Row>();
-    row->values.resize(m_fields.size());
+    row->values = PackedRow(std::vector<QVariant>(m_fields.size()));
     row->status = UpdateStatus::Inserted;
-    m_editBuffer = std::make_unique<Row>(*row);
+    m_editBuffer = std::make_unique<EditBuffer>();
+    m_editBuffer->values.resize(m_fields.size());
     m_editBuffer->blobModified.assign(m_fields.size(), false);
     m_rows.insert(m_rows.begin() + pos, std::move(row));
     m_cur = pos;
@@ -538,13 +562,13 @@ void DataSet::post()
     const bool inserting = m_state == DataSetState::Insert;
     if (!m_cached) {
         applyNow(inserting ? UpdateKind::Insert : UpdateKind::Modify, row, m_editBuffer->values);
-        row.values = std::move(m_editBuffer->values);
+        row.values = PackedRow(m_editBuffer->values);
         row.old.clear();
         row.status = UpdateStatus::Unmodified;
     } else {
         if (row.status == UpdateStatus::Unmodified)
             row.old = row.values;
-        row.values = std::move(m_editBuffer->values);
+        row.values = PackedRow(m_editBuffer->values);
         if (inserting)
             m_changes.push_back(&row);
         else
@@ -588,7 +612,7 @@ void DataSet::deleteRecord()
     Q_ASSERT(m_cur >= 0 && m_cur < int(m_rows.size()));
     Row& row = *m_rows[size_t(m_cur)];
     if (!m_cached) {
-        applyNow(UpdateKind::Delete, row, row.values);
+        applyNow(UpdateKind::Delete, row, rowValues(row.values));
         m_rows.erase(m_rows.begin() + m_cur);
     } else {
         std::unique_ptr<Row> owned = std::move(m_rows[size_t(m_cur)]);
@@ -643,9 +667,9 @@ void DataSet::applyNow(UpdateKind kind, const Row& r, const std::vector<QVariant
 {
     if (!m_updateObject)
         throw Error("Cannot modify a read-only data set");
-    std::vector<QVariant> old = (kind == UpdateKind::Insert)
-                                    ? std::vector<QVariant>(m_fields.size())
-                                    : (r.old.empty() ? r.values : r.old);
+    const std::vector<QVariant> old = kind == UpdateKind::Insert
+                                          ? std::vector<QVariant>(m_fields.size())
+                                          : rowValues(r.old.isEmpty() ? r.values : r.old);
     m_updateObject->apply(*this, kind, values, old);
 }
 
@@ -660,13 +684,15 @@ void DataSet::applyUpdates()
     for (Row* r : m_changes) {
         switch (r->status) {
         case UpdateStatus::Inserted:
-            m_updateObject->apply(*this, UpdateKind::Insert, r->values, none);
+            m_updateObject->apply(*this, UpdateKind::Insert, rowValues(r->values), none);
             break;
         case UpdateStatus::Modified:
-            m_updateObject->apply(*this, UpdateKind::Modify, r->values, r->old);
+            m_updateObject->apply(*this, UpdateKind::Modify, rowValues(r->values),
+                                  rowValues(r->old));
             break;
         case UpdateStatus::Deleted:
-            m_updateObject->apply(*this, UpdateKind::Delete, r->values, r->old);
+            m_updateObject->apply(*this, UpdateKind::Delete, rowValues(r->values),
+                                  rowValues(r->old));
             break;
         case UpdateStatus::Unmodified: break;
         }

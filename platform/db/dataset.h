@@ -12,6 +12,7 @@
 namespace db {
 
 class DataSource;
+class PackedRow;
 class UpdateSQL;
 
 enum class UpdateKind { Modify, Insert, Delete };
@@ -119,7 +120,10 @@ protected:
 
 private:
     struct Row;
+    struct EditBuffer;
     bool fetchOne();
+    PackedRow packFetched();
+    QVariant read(const PackedRow& r, int field) const;
     void fetchAll();
     bool ensureRow(int i);
     void setState(DataSetState s);
@@ -129,6 +133,7 @@ private:
     void beginInsert(bool atEnd);
     void recordChange(Row& r);
     void applyNow(UpdateKind kind, const Row& r, const std::vector<QVariant>& values);
+    std::vector<QVariant> rowValues(const PackedRow& r) const;
     bool matches(const Row& r, const std::vector<Field*>& fields, const QVariantList& values,
                  int options) const;
     void clearRows();
@@ -139,7 +144,9 @@ private:
     std::vector<Column> m_declared;
     std::vector<std::unique_ptr<Row>> m_rows;    // visible rows, in order
     std::vector<std::unique_ptr<Row>> m_deleted; // deleted rows awaiting commit or cancel
-    std::unique_ptr<Row> m_editBuffer;           // the record while editing or inserting
+    std::unique_ptr<EditBuffer> m_editBuffer;    // the record while editing or inserting
+    std::vector<QVariant> m_fetchBuffer;         // the row being fetched, before packing
+    std::vector<FieldType> m_types;              // per field, for packing
     std::vector<Row*> m_changes;                 // pending cached changes, in order
     int m_cur = -1;
     bool m_bof = true, m_eof = true, m_fetchedAll = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/banded_grid.h"
 
+#include "platform/ui/cell_text.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/design.h"
 #include "platform/ui/formats.h"
@@ -92,7 +93,10 @@ public:
     {
         const BandedColumn& c = m_grid->columns()[index.column()];
         if (c.pictures.isEmpty()) {
-            QStyledItemDelegate::paint(painter, option, index);
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            if (!m_text.paint(painter, opt))
+                QStyledItemDelegate::paint(painter, option, index);
             return;
         }
         QStyleOptionViewItem opt = option;
@@ -127,6 +131,7 @@ public:
 
 private:
     BandedGrid* m_grid;
+    mutable CellTextPainter m_text;
 };
 
 } // namespace
@@ -201,13 +206,7 @@ void BandedGrid::setBands(const QList<Band>& bands)
 void BandedGrid::setColumns(const QList<BandedColumn>& columns)
 {
     m_columns = columns;
-    QStringList names, titles;
-    for (const BandedColumn& c : columns) {
-        names << c.fieldName;
-        titles << c.caption;
-    }
-    m_model->setFieldNames(names);
-    m_model->setTitles(titles);
+    m_model->setColumns(columns, &BandedColumn::fieldName, &BandedColumn::caption);
 }
 
 void BandedGrid::setImages(const QList<QIcon>& images)

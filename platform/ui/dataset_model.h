@@ -33,6 +33,18 @@ public:
     QStringList fieldNames() const;
     // Column titles; a missing or empty one shows the field name.
     void setTitles(const QStringList& titles);
+    // Fields and titles as a grid's column list gives them.
+    template <typename Column>
+    void setColumns(const QList<Column>& columns, QString Column::*field, QString Column::*title)
+    {
+        QStringList names, titles;
+        for (const Column& c : columns) {
+            names << c.*field;
+            titles << c.*title;
+        }
+        setFieldNames(names);
+        setTitles(titles);
+    }
     // Index of a column's field in the data set, -1 when it has none.
     int fieldIndex(int column) const;
     void setEditable(bool on) { m_editable = on; }

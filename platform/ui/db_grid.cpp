@@ -46,13 +46,7 @@ db::DataSource* DBGrid::dataSource() const { return m_model->dataSource(); }
 void DBGrid::setColumns(const QList<GridColumn>& columns)
 {
     m_columns = columns;
-    QStringList names, titles;
-    for (const GridColumn& c : columns) {
-        names << c.fieldName;
-        titles << c.title;
-    }
-    m_model->setFieldNames(names);
-    m_model->setTitles(titles);
+    m_model->setColumns(columns, &GridColumn::fieldName, &GridColumn::title);
     for (int i = 0; i < columns.size(); ++i)
         setColumnWidth(i, scaled(columns[i].width));
 }

@@ -4,6 +4,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/field.h"
 #include "platform/ui/banded_grid.h"
+#include "platform/ui/cell_text.h"
 #include "platform/ui/control_grid.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_edit.h"
@@ -13,7 +14,10 @@
 #include "support_ui.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -52,6 +56,56 @@ QPoint headerPoint(QTableView* view, int column)
 class TestGrids : public QObject {
     Q_OBJECT
 private slots:
+    void cellTextDrawnOrLeftToTheStyle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("elide");
+        QTest::addColumn<bool>("decorated");
+        QTest::addColumn<bool>("drawn");
+        const QString longText = QString::fromUtf8("Transportadora São João de Aferição Ltda ").repeated(3);
+        QTest::newRow("fits") << "Aprovado" << 150 << int(Qt::ElideRight) << false << true;
+        QTest::newRow("accents") << QString::fromUtf8("Razão Cº") << 150 << int(Qt::ElideRight) << false << true;
+        QTest::newRow("too wide, elided") << longText << 60 << int(Qt::ElideRight) << false << true;
+        QTest::newRow("too wide, no eliding") << longText << 60 << int(Qt::ElideNone) << false << false;
+        QTest::newRow("two lines") << "a\nb" << 150 << int(Qt::ElideRight) << false << false;
+        QTest::newRow("with an icon") << "Aprovado" << 150 << int(Qt::ElideRight) << true << false;
+    }
+
+    // Drawn texts stay inside their cell; what the painter declines it leaves untouched.
+    void cellTextDrawnOrLeftToTheStyle()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, elide);
+        QFETCH(bool, decorated);
+        QFETCH(bool, drawn);
+        QImage image(width + 100, 24, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, 24);
+        option.text = text;
+        option.font = QApplication::font();
+        option.palette = QApplication::palette();
+        option.palette.setColor(QPalette::Text, Qt::black);
+        option.state = QStyle::State_Enabled | QStyle::State_Active;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = Qt::TextElideMode(elide);
+        option.features = QStyleOptionViewItem::HasDisplay;
+        if (decorated)
+            option.features |= QStyleOptionViewItem::HasDecoration;
+        ui::CellTextPainter cells;
+        {
+            QPainter painter(&image);
+            QCOMPARE(cells.paint(&painter, option), drawn);
+        }
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = width; x < image.width(); ++x)
+                outside += image.pixel(x, y) != QColor(Qt::white).rgb();
+        QCOMPARE(outside, 0);
+    }
+
     void dataGridTitlesAndDoubleClick()
     {
         Data d(20);

@@ -1,0 +1,29 @@
+#pragma once
+// A grid cell's text drawn from a layout made once per distinct text. Qt's item delegate lays a
+// cell's text out three times a paint (to size it, to elide it, to draw it), and shaping is
+// most of the cost of painting a page; a page repeats many texts (statuses, names, dates).
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
+
+class QPainter;
+class QStyleOptionViewItem;
+
+namespace ui {
+
+class CellTextPainter {
+public:
+    // Draws the option's background and its text on one line as the style does, elided to fit.
+    // False, with nothing drawn, when the cell needs what the style alone does well (several
+    // lines, icons, check boxes, a text too wide that may not be elided): the caller leaves the
+    // cell to the style.
+    bool paint(QPainter* painter, const QStyleOptionViewItem& option);
+
+private:
+    const QStaticText& layout(const QString& text, const QFont& font);
+
+    QFont m_font;
+    QHash<QString, QStaticText> m_texts;
+};
+
+} // namespace ui
