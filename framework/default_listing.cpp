@@ -1,5 +1,13 @@
 #include "framework/default_listing.h"
 
+#include "framework/listagem5.h"
+#include "platform/ui/banded_grid.h"
+#include "platform/ui/db_grid.h"
+
+#include <QTableView>
+
+#include <memory>
+
 namespace morva::framework {
 
 namespace {
@@ -8,12 +16,36 @@ Listagem& instalada()
     static Listagem listagem;
     return listagem;
 }
+
+// The listing of TF_Listagem5 over the grid, previewed; the report is freed however the
+// preview ends.
+void listagemDoRelatorio(const PedidoListagem& pedido)
+{
+    auto relatorio = std::make_unique<TF_Listagem5>();
+    switch (pedido.tipo) {
+    case PedidoListagem::Grade::Grid:
+        relatorio->CriaRelatorio(static_cast<ui::DBGrid*>(pedido.grade));
+        break;
+    case PedidoListagem::Grade::TableView:
+        relatorio->CriaRelatorio(static_cast<QTableView*>(pedido.grade));
+        break;
+    case PedidoListagem::Grade::BandedView:
+        relatorio->CriaRelatorio(static_cast<ui::BandedGrid*>(pedido.grade));
+        break;
+    }
+    relatorio->QRLabel1->caption = pedido.titulo;
+    relatorio->Preview(pedido.grade ? pedido.grade->window() : nullptr);
+}
 } // namespace
 
 void mostraListagemPadrao(const PedidoListagem& pedido)
 {
+    if (!pedido.grade)
+        return;
     if (instalada())
         instalada()(pedido);
+    else
+        listagemDoRelatorio(pedido);
 }
 
 void defineListagemPadrao(Listagem listagem) { instalada() = std::move(listagem); }

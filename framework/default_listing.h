@@ -1,7 +1,6 @@
 #pragma once
-// The seam through which a browse form prints its default listing. The listing report
-// (TF_Listagem5 and its CriaRelatorio for a data grid, a table view or a banded view) plugs in
-// here: until it is set, printing shows nothing.
+// The seam through which a browse form prints its default listing: TF_Listagem5 built with the
+// CriaRelatorio that matches the grid, previewed, then freed. Tests replace it to see the request.
 #include <QString>
 #include <functional>
 
@@ -20,7 +19,7 @@ using Listagem = std::function<void(const PedidoListagem&)>;
 
 // Builds the listing from the grid and shows its preview; returns when the preview closes.
 void mostraListagemPadrao(const PedidoListagem& pedido);
-// The report layer installs its listing here (an empty function removes it).
+// Replaces the listing (an empty function brings back TF_Listagem5's).
 void defineListagemPadrao(Listagem listagem);
 
 } // namespace morva::framework

@@ -4,10 +4,14 @@
 #include "framework/default_listing.h"
 #include "framework/entry_grid5.h"
 #include "framework/filtro_global2.h"
+#include "framework/preview.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/i18n/form_translator.h"
 #include "platform/i18n/language_dispatcher.h"
+#include "platform/report/report.h"
+#include "platform/report/item.h"
+#include "platform/report/viewer.h"
 #include "platform/ui/banded_grid.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_combo_box.h"
@@ -290,6 +294,34 @@ private slots:
         QCOMPARE(pedidos[0].titulo, "Listagem Funcionários");
         QCOMPARE(pedidos[1].grade, c.tela->grdLista);
         QCOMPARE(pedidos[2].titulo, "ReportFuncionários");
+    }
+
+    // Without a replacement, Print previews TF_Listagem5 built from the grid: the title and one
+    // caption per grid column, freed when the preview closes.
+    void printPreviewsTheListing()
+    {
+        Cenario c;
+        c.mostra();
+        QString titulo;
+        QStringList legendas;
+        teste::duranteModal([] { return qobject_cast<ui::Form*>(QApplication::activeModalWidget()); }, [&] {
+            auto* preview = qobject_cast<TF_Preview*>(QApplication::activeModalWidget());
+            QVERIFY(preview);
+            report::Report* r = preview->ppViewer1->report();
+            QVERIFY(r);
+            for (const auto& band : r->bands())
+                for (const auto& item : band->items()) {
+                    if (item->name() == "QRLabel1")
+                        titulo = item->caption;
+                    if (band->kind() == report::BandKind::ColumnHeader)
+                        legendas << item->caption;
+                }
+            QTest::keyClick(preview, Qt::Key_Escape);
+        });
+        c.tela->B_Print->click();
+        QCOMPARE(titulo, "Listagem Funcionários");
+        QCOMPARE(legendas.size(), c.tela->grdLista->model()->columnCount());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void enterKey()
