@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +26,21 @@
 
 using namespace morva::dialogs;
 using testdlg::whenModal;
+
+namespace {
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Words of a text in order, whatever the line breaks and column gaps between them.
+QString palavras(const QString& text) { return text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).join(u' '); }
+
+} // namespace
 
 class TestErro : public QObject {
     Q_OBJECT
@@ -207,6 +224,15 @@ void TestErro::contabilWithRows()
                             "Período: 20/03/2024 a 20/03/2024\n"));
     QVERIFY(text.contains("7\t01/03/2024\t10\tCTE\t9\tCentro de custo inválido\n"));
     QVERIFY(QFileInfo(pdf).size() > 1000);
+    // The banded report: heading, a row's values, the memo in full across its lines, the footer.
+    const QString impresso = pdfText(pdf);
+    QVERIFY2(impresso.contains("Relação Inconsistências Contabilização"), qPrintable(impresso));
+    QVERIFY(impresso.contains(QRegularExpression("Empresa:\\s+FRIO SUL LTDA")));
+    QVERIFY(impresso.contains(QRegularExpression("Período:\\s+20/03/2024 a 20/03/2024")));
+    QVERIFY(impresso.contains(QRegularExpression("7\\s+01/03/2024\\s+10\\s+CTE\\s+9\\s+Centro de custo inválido")));
+    QVERIFY(impresso.contains(QRegularExpression("Pag\\.:\\s+1")));
+    QVERIFY(impresso.contains("Morva - Sistemas Corporativos - RB"));
+    QVERIFY(palavras(impresso).contains(palavras(QString("Conta não encontrada. ").repeated(20))));
     // Cleared afterwards, the session's own list too.
     QCOMPARE(inconsistencias(), 0);
     QCOMPARE(m_base->valor("select count(*) from morva_fis.inconsistencia_sessao").toInt(), 0);
