@@ -3,6 +3,7 @@
 #include "framework/num_edit_rules.h"
 #include "platform/ui/formats.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/key_down.h"
 #include "platform/ui/services.h"
 #include "platform/ui/silent_abort.h"
 
@@ -152,10 +153,7 @@ void TNumEdit::contextMenuEvent(QContextMenuEvent* event)
 void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
     ui::guard([&] {
-        int code = event->key();
-        if (onKeyDown)
-            onKeyDown(this, code, event->modifiers());
-        if (code == 0)
+        if (!ui::keyDown(onKeyDown, this, event))
             return;
         QChar key;
         if (event->matches(QKeySequence::Copy))

@@ -210,4 +210,64 @@ QStringList deleteSql()
             "where id_equipamento_ctl_temperatura = :old_id_equipamento_ctl_temperatura"};
 }
 
+QString placaPesquisaSql()
+{
+    return QStringLiteral(
+        "SELECT DISTINCT        REPLACE(E.NUMERO_PLACA, '-', ' ') \"Placa\",       "
+        "SUBSTR(MORVA_FRO.DESCRICAO_EQUIPAMENTO(e.codigo_equipamento),1,30) \"Descrição\" "
+        "FROM MORVA_FRO.equipamento e, morva_ven.parametro_equipamento p, morva_rh.funcionario f "
+        "WHERE e.codigo_equipamento = p.codigo_equipamento (+)   "
+        "AND p.codigo_motorista = f.codigo_funcionario (+)   AND e.ATIVO_INATIVO = 'A'");
+}
+
+QString placaArmazenadaSql()
+{
+    return QStringLiteral("select min(e.numero_placa) from morva_fro.equipamento e "
+                          "where replace(e.numero_placa, '-', ' ') = :PLACA "
+                          "and e.ativo_inativo = 'A'");
+}
+
+QString veiculoVerificaSql()
+{
+    return QStringLiteral(
+        "select e.codigo_equipamento,\n"
+        "       substr(morva_fro.descricao_equipamento(e.codigo_equipamento),1,30) descricao_veiculo\n"
+        "  from morva_fro.equipamento e,\n"
+        "       morva_fro.proprietario p,\n"
+        "       morva_ven.transportadora t\n"
+        " where e.codigo_proprietario  = p.codigo_proprietario\n"
+        "   and p.cnpj_cpf             = t.cgc(+)\n"
+        "   and e.data_baixa           is null\n"
+        "   and e.codigo_equipamento   = :veiculo");
+}
+
+QString veiculoPesquisaSql()
+{
+    return QStringLiteral(
+        "select /*PRG#9113*/ e.codigo_equipamento \"Código\",\n"
+        "       substr(morva_fro.descricao_equipamento(e.codigo_equipamento),1,30) \"Descrição\",\n"
+        "       e.numero_placa \"Placa\",\n"
+        "       decode(e.situacao_bloqueio, 'D', 'Desbloqueado', 'Bloqueado') \"Situação\"\n"
+        "  from morva_fro.equipamento e\n"
+        " where e.data_baixa is null\n"
+        " order by e.codigo_equipamento");
+}
+
+QString motoristaPesquisaSql()
+{
+    return QStringLiteral("select FUN.CODIGO_FUNCIONARIO \"Código\",\n"
+                          "       FUN.NOME \"Nome\"\n"
+                          "  from MORVA_RH.V_FUNCIONARIO_ATIVO FUN\n"
+                          " order by NOME");
+}
+
+QString transportadoraPesquisaSql()
+{
+    return QStringLiteral("select T.SEQUENCIAL_TRANSPORTADORA \"Código\",\n"
+                          "       T.RAZAO_SOCIAL \"Razão Social\",\n"
+                          "       T.CGC \"CNPJ\"\n"
+                          "  from MORVA_VEN.TRANSPORTADORA T\n"
+                          " order by T.RAZAO_SOCIAL");
+}
+
 } // namespace morva::gauging

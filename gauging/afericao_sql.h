@@ -26,4 +26,17 @@ QStringList insertSql();
 QStringList modifySql();
 QStringList deleteSql();
 
+// The register's vehicle lookup: active vehicles, each plate shown with blanks for hyphens.
+QString placaPesquisaSql();
+// The stored plate behind a plate as that lookup shows it (:PLACA); the first when several
+// stored spellings show alike.
+QString placaArmazenadaSql();
+
+// The detail screen's vehicle check (:veiculo, the code as text): vehicles in service.
+QString veiculoVerificaSql();
+// The detail screen's lookups.
+QString veiculoPesquisaSql();
+QString motoristaPesquisaSql();
+QString transportadoraPesquisaSql();
+
 } // namespace morva::gauging

@@ -1,21 +1,187 @@
 #include "gauging/afericao_temperatura_veicular.h"
 
+#include "dialogs/pesquisa_global5.h"
+#include "framework/preview.h"
+#include "gauging/afericao_consulta.h"
+#include "gauging/afericao_regras.h"
+#include "gauging/afericao_sql.h"
+#include "gauging/afericao_temperatura_veicular_detalhe.h"
+#include "gauging/certificado.h"
 #include "module/shared/db_helpers.h"
 #include "module/shared/local_clock.h"
+#include "platform/db/data_source.h"
+#include "platform/db/query.h"
+#include "platform/db/update_sql.h"
 #include "platform/i18n/form_translator.h"
+#include "platform/report/report.h"
+#include "platform/ui/align_layout.h"
+#include "platform/ui/banded_grid.h"
+#include "platform/ui/db_lookup_combo_box.h"
+#include "platform/ui/design.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/glyphs.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/radio_group.h"
+#include "platform/ui/silent_abort.h"
+#include "platform/ui/speed_button.h"
 
-TF_AfericaoTemperaturaVeicular* F_AfericaoTemperaturaVeicular = nullptr;
+using namespace morva::gauging;
 
-TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* parent) : QDialog(parent)
+QPointer<TF_AfericaoTemperaturaVeicular> F_AfericaoTemperaturaVeicular;
+QPointer<TF_AfericaoTemperaturaVeicularDetalhe> F_AfericaoTemperaturaVeicularDetalhe;
+
+namespace {
+
+void place(QWidget* w, int left, int top, int width, int height)
 {
-    setObjectName("F_AfericaoTemperaturaVeicular");
-    setWindowTitle(QStringLiteral("Aferição Temperatura Veicular"));
+    w->setGeometry(ui::scaled(left), ui::scaled(top), ui::scaled(width), ui::scaled(height));
+}
+
+const char* const kLimites[] = {
+    "temperatura_resfriado_ini",    "temperatura_resfriado_fim",
+    "temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim",
+    "temperatura_congelado_me_ini", "temperatura_congelado_me_fim",
+};
+
+} // namespace
+
+TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
+    : TF_EntryGrid5(owner),
+      m_empresa(std::make_unique<db::Query>()),
+      m_parametros(std::make_unique<db::Query>()),
+      m_relatorio(std::make_unique<db::Query>())
+{
+    setObjectName(QStringLiteral("F_AfericaoTemperaturaVeicular"));
+    setCaption(QStringLiteral("Aferição Temperatura Veicular"));
     auto* siLang = new i18n::FormTranslator(this);
-    siLang->setObjectName("siLang_F_AfericaoTemperaturaVeicular");
-    siLang->add("F_AfericaoTemperaturaVeicular.caption", QStringLiteral("Aferição Temperatura Veicular"),
+    siLang->setObjectName(QStringLiteral("siLang_F_AfericaoTemperaturaVeicular"));
+    siLang->add(QStringLiteral("F_AfericaoTemperaturaVeicular.caption"),
+                QStringLiteral("Aferição Temperatura Veicular"),
                 QStringLiteral("Verificación de Temperatura Vehicular"),
                 QStringLiteral("Vehicle Temperature Gauging"));
+
+    configuraMainTable(*MainTable, *UPD_MainTable);
+    // Until the first Locate the list is empty: every parameter reads null.
+    for (int i = 0; i < MainTable->params().count(); ++i)
+        MainTable->params()[i].clear();
+    MainTable->events.afterInsert = [this](db::DataSet& d) { MainTableAfterInsert(d); };
+
+    Q_Empresa = m_empresa.get();
+    Q_Empresa->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Empresa->setSql(empresaSql());
+    DS_Empresa = add<db::DataSource>(QStringLiteral("DS_Empresa"), this);
+    DS_Empresa->setAutoEdit(false);
+    DS_Empresa->setDataSet(Q_Empresa);
+    Q_Parametros = m_parametros.get();
+    Q_Parametros->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Parametros->setSql(parametrosSql());
+    Q_Relatorio = m_relatorio.get();
+    Q_Relatorio->setDatabaseName(QStringLiteral("Data_Base"));
+    dsRelatorio = add<db::DataSource>(QStringLiteral("dsRelatorio"), this);
+    dsRelatorio->setDataSet(Q_Relatorio);
+    m_certificado = criaCertificado(*Q_Relatorio);
+    ppRelatorio = m_certificado.get();
+    if (report::Band* cabecalho = ppRelatorio->band(QStringLiteral("ppHeaderBand1")))
+        cabecalho->beforePrint = [this](report::Band& b) { ppHeaderBand1BeforePrint(b); };
+
+    Main_StyleRepository = ui::StyleRepository::suite();
+    imgList = {ui::glyph(ui::Glyph::StatusRed), ui::glyph(ui::Glyph::StatusAmber),
+               ui::glyph(ui::Glyph::StatusGreen)};
+    montaFiltros();
+    montaGrade();
+
+    B_Novo->onClick = [this](QObject* s) { B_NovoClick(s); };
+    setClientSize(1000, 560);
+}
+
+TF_AfericaoTemperaturaVeicular::~TF_AfericaoTemperaturaVeicular()
+{
+    DS_Empresa->setDataSet(nullptr);
+    dsRelatorio->setDataSet(nullptr);
+}
+
+void TF_AfericaoTemperaturaVeicular::montaFiltros()
+{
+    pnlTemp = add<ui::Panel>(QStringLiteral("pnlTemp"), this);
+    pnlTemp->setBevel(ui::BevelKind::None);
+    ui::align(pnlTemp, ui::Align::Top, 109);
+
+    lblEmpresa = add<ui::Label>(QStringLiteral("lblEmpresa"), QStringLiteral("Empresa"), pnlTemp);
+    place(lblEmpresa, 12, 10, 200, 14);
+    cbEmpresas = add<ui::DBLookupComboBox>(QStringLiteral("cbEmpresas"), pnlTemp);
+    cbEmpresas->setListSource(DS_Empresa);
+    cbEmpresas->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    cbEmpresas->setListField(QStringLiteral("RAZAO_SOCIAL"));
+    place(cbEmpresas, 12, 26, 340, 22);
+
+    Label5 = add<ui::Label>(QStringLiteral("Label5"), QStringLiteral("Placa"), pnlTemp);
+    place(Label5, 12, 58, 100, 14);
+    edtPlaca = add<ui::Edit>(QStringLiteral("edtPlaca"), pnlTemp);
+    place(edtPlaca, 12, 74, 110, 22);
+    edtPlaca->onExit = [this](QObject* s) { edtPlacaExit(s); };
+    btnVeiculo = add<ui::SpeedButton>(QStringLiteral("btnVeiculo"), pnlTemp);
+    btnVeiculo->setIcon(ui::glyph(ui::Glyph::Lookup));
+    btnVeiculo->setToolTip(QStringLiteral("Pesquisa veículo"));
+    btnVeiculo->setAutoRaise(true);
+    place(btnVeiculo, 124, 74, 22, 22);
+    btnVeiculo->onClick = [this](QObject* s) { btnVeiculoClick(s); };
+    lblPlaca = add<ui::Label>(QStringLiteral("lblPlaca"), QStringLiteral("<Todos>"), pnlTemp);
+    lblPlaca->setFont(ui::designFont(11, true));
+    lblPlaca->setFontColor(ui::colors::navy());
+    place(lblPlaca, 152, 78, 300, 14);
+
+    Label1 = add<ui::Label>(QStringLiteral("Label1"), QStringLiteral("Aferições"), pnlTemp);
+    place(Label1, 372, 10, 200, 14);
+    rdgAfericoes = add<ui::RadioGroup>(QStringLiteral("rdgAfericoes"), pnlTemp);
+    rdgAfericoes->setColumns(2);
+    rdgAfericoes->setItems({QStringLiteral("Todas"), QStringLiteral("Última por Placa (Equipamento)")});
+    rdgAfericoes->setItemIndex(1);
+    place(rdgAfericoes, 372, 26, 360, 40);
+    rdgAfericoes->onClick = [this](QObject* s) { rdgAfericoesClick(s); };
+}
+
+void TF_AfericaoTemperaturaVeicular::montaGrade()
+{
+    grdPrincipal = add<ui::BandedGrid>(QStringLiteral("grdPrincipal"), this);
+    ui::align(grdPrincipal, ui::Align::Client);
+    grdPrincipal->setBands({{QStringLiteral("Aferição"), 382},
+                            {QStringLiteral("Resultado"), 199},
+                            {QStringLiteral("Próxima Ação"), 140},
+                            {QStringLiteral("Motorista"), 236},
+                            {QStringLiteral("Transporte"), 247}});
+    ui::BandedColumn data{QStringLiteral("Data"), QStringLiteral("DATA_CONFERENCIA"), 74, 0};
+    data.asDate = true;
+    ui::BandedColumn resultado{QStringLiteral(".."), QStringLiteral("ICONE_RESULTADO"), 32, 1};
+    resultado.pictures = {{0, 0}, {2, 2}};
+    ui::BandedColumn proxima{QStringLiteral("Data"), QStringLiteral("DATA_PROXIMA_ACAO"), 103, 2};
+    proxima.asDate = true;
+    ui::BandedColumn acao{QStringLiteral(".."), QStringLiteral("STATUS_ICONE_ACAO"), 37, 2};
+    acao.pictures = {{1, 2}, {2, 1}, {3, 0}};
+    grdPrincipal->setColumns({
+        {QStringLiteral("Código"), QStringLiteral("ID_EQUIPAMENTO_CTL_TEMPERATURA"), 49, 0},
+        data,
+        {QStringLiteral("Placa"), QStringLiteral("PLACA"), 99, 0},
+        {QStringLiteral("Tipo"), QStringLiteral("DESCRICAO_TIPO_EQUIPAMENTO"), 80, 0},
+        {QStringLiteral("Temperatura"), QStringLiteral("TEMPERATURA_VEICULO"), 80, 0},
+        {QStringLiteral("Status"), QStringLiteral("STATUS"), 167, 1},
+        resultado,
+        proxima,
+        acao,
+        {QStringLiteral("Código"), QStringLiteral("CODIGO_MOTORISTA"), 56, 3},
+        {QStringLiteral("Nome"), QStringLiteral("NOME_MOTORISTA"), 181, 3},
+        {QStringLiteral("Código"), QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), 72, 4},
+        {QStringLiteral("Razão Social"), QStringLiteral("RAZAO_TRANSPORTADORA"), 167, 4},
+    });
+    grdPrincipal->setImages(imgList);
+    grdPrincipal->setColumnAutoWidth(true);
+    grdPrincipal->applyStyles(Main_StyleRepository, QStringLiteral("Default2"));
+    grdPrincipal->setDataSource(DS_MainTable);
+    grdPrincipal->onDblClick = [this](QObject* s) { grdPrincipalDblClick(s); };
+    grdPrincipal->onColumnHeaderClick = [this](int coluna) {
+        CliqueTituloCxGrid(grdPrincipal, coluna);
+    };
+    cxGridBandTV = grdPrincipal;
 }
 
 bool TF_AfericaoTemperaturaVeicular::relogiosCompativeis(const QDateTime& servidor,
@@ -37,7 +203,7 @@ void TF_AfericaoTemperaturaVeicular::MostraTela(bool Modal)
     // The modal screen belongs to this call alone: it goes when the call ends, even on an error.
     struct Release {
         TF_AfericaoTemperaturaVeicular* screen;
-        ~Release() { delete screen; }
+        ~Release() { screen->free(); }
     } release{this};
 
     const QDateTime servidor = DataServidor();
@@ -47,5 +213,174 @@ void TF_AfericaoTemperaturaVeicular::MostraTela(bool Modal)
                     ui::Icon::Warning);
         return;
     }
-    exec();
+    showModal();
+}
+
+QVariant TF_AfericaoTemperaturaVeicular::empresaSelecionada() const
+{
+    if (!Q_Empresa->active() || Q_Empresa->isEmpty())
+        return {};
+    return Q_Empresa->fieldByName(QStringLiteral("codigo_empresa")).value();
+}
+
+int TF_AfericaoTemperaturaVeicular::ultimaPlaca() const { return rdgAfericoes->itemIndex(); }
+
+void TF_AfericaoTemperaturaVeicular::FormCreate(QObject* Sender)
+{
+    TF_EntryGrid5::FormCreate(Sender);
+    m_detalhe = ui::createForm<TF_AfericaoTemperaturaVeicularDetalhe>(this);
+    F_AfericaoTemperaturaVeicularDetalhe = m_detalhe;
+}
+
+void TF_AfericaoTemperaturaVeicular::FormDestroy(QObject* Sender)
+{
+    TF_EntryGrid5::FormDestroy(Sender);
+    if (m_detalhe)
+        m_detalhe->free();
+    m_detalhe = nullptr;
+}
+
+void TF_AfericaoTemperaturaVeicular::FormShow(QObject* Sender)
+{
+    TF_EntryGrid5::FormShow(Sender);
+    Q_Empresa->close();
+    Q_Empresa->open();
+    Q_Empresa->locate(QStringLiteral("CODIGO_EMPRESA"), {EmpresaAtual()});
+    B_LocalizaClick(Sender);
+}
+
+void TF_AfericaoTemperaturaVeicular::abreParametros(const QVariant& codigoEmpresa)
+{
+    Q_Parametros->close();
+    Q_Parametros->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(codigoEmpresa.toDouble());
+    if (codigoEmpresa.isNull())
+        Q_Parametros->paramByName(QStringLiteral("codigo_empresa")).clear();
+    Q_Parametros->open();
+    m_empresaParametros = codigoEmpresa;
+}
+
+void TF_AfericaoTemperaturaVeicular::B_LocalizaClick(QObject* Sender)
+{
+    TF_EntryGrid5::B_LocalizaClick(Sender);
+    const QVariant empresa = empresaSelecionada();
+    abreParametros(empresa);
+    preparaLista(*MainTable, empresa.toDouble(), ultimaPlaca(), edtPlaca->text());
+    if (empresa.isNull())
+        MainTable->paramByName(QStringLiteral("codigo_empresa")).clear();
+    MainTable->open();
+}
+
+void TF_AfericaoTemperaturaVeicular::rdgAfericoesClick(QObject* Sender) { B_LocalizaClick(Sender); }
+
+void TF_AfericaoTemperaturaVeicular::edtPlacaExit(QObject*)
+{
+    if (edtPlaca->text().isEmpty()) {
+        lblPlaca->setText(QStringLiteral("< Todas >"));
+        return;
+    }
+    const QVariant descricao = BuscaValor(
+        QStringLiteral("MORVA_FRO.EQUIPAMENTO"),
+        QStringLiteral("SUBSTR(MORVA_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO),1,30)"),
+        QStringLiteral("NUMERO_PLACA"), QString(), edtPlaca->text());
+    if (descricao.isNull() || descricao.toString().isEmpty()) {
+        ui::message(QStringLiteral("Placa informada não encontrada! Por favor, verifique!"),
+                    ui::Icon::Warning);
+        edtPlaca->setFocus();
+        ui::silentAbort();
+    }
+    lblPlaca->setText(descricao.toString());
+}
+
+void TF_AfericaoTemperaturaVeicular::btnVeiculoClick(QObject*)
+{
+    const QVariant placa = F_PesquisaGlobal5->Open(placaPesquisaSql(), 1, 2, 3,
+                                                   TF_PesquisaGlobal5::pgWordSearch, QString());
+    if (placa.isNull())
+        return;
+    // The lookup shows plates with blanks for hyphens; the filter and the check need the plate
+    // as stored, or a plate picked from the system's own list would be reported as unknown.
+    db::Query armazenada;
+    armazenada.setDatabaseName(QStringLiteral("Data_Base"));
+    armazenada.setSqlText(placaArmazenadaSql());
+    armazenada.paramByName(QStringLiteral("PLACA")).setAsString(placa.toString());
+    armazenada.open();
+    const QVariant guardada = armazenada.isEmpty() ? QVariant() : armazenada.field(0).value();
+    edtPlaca->setText(guardada.isNull() ? placa.toString() : guardada.toString());
+    lblPlaca->clear();
+    edtPlacaExit(edtPlaca);
+}
+
+void TF_AfericaoTemperaturaVeicular::B_NovoClick(QObject*)
+{
+    m_detalhe->NovoRegistro(*MainTable);
+    MainTable->close();
+    MainTable->open();
+}
+
+void TF_AfericaoTemperaturaVeicular::B_AlteraClick(QObject* Sender)
+{
+    TF_EntryGrid5::B_AlteraClick(Sender);
+    const QVariant id = MainTable->fieldByName(QStringLiteral("id_equipamento_ctl_temperatura")).value();
+    m_detalhe->AlteraRegistro(*MainTable);
+    MainTable->close();
+    MainTable->open();
+    MainTable->locate(QStringLiteral("id_equipamento_ctl_temperatura"), {id});
+}
+
+void TF_AfericaoTemperaturaVeicular::grdPrincipalDblClick(QObject* Sender)
+{
+    // Whatever the Change button's state, but there must be a gauging to change.
+    if (MainTable->active() && !MainTable->isEmpty())
+        B_AlteraClick(Sender);
+}
+
+void TF_AfericaoTemperaturaVeicular::B_ExcluiClick(QObject* Sender)
+{
+    TF_EntryGrid5::B_ExcluiClick(Sender);
+    m_detalhe->ExcluiRegistro(*MainTable, true, 0);
+}
+
+void TF_AfericaoTemperaturaVeicular::MainTableAfterInsert(db::DataSet& d)
+{
+    const auto campo = [&d](const char* nome) -> db::Field& {
+        return d.fieldByName(QLatin1String(nome));
+    };
+    campo("ID_EQUIPAMENTO_CTL_TEMPERATURA")
+        .setValue(ProximaSequencia(QStringLiteral("MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA")));
+    const QVariant empresa = empresaSelecionada();
+    campo("CODIGO_EMPRESA").setValue(empresa);
+    campo("TIPO_EQUIPAMENTO").setValue(1);
+    campo("data_hora_finalizacao").setValue(DataServidor());
+    // The limits must be the given company's, also when another company was chosen after the
+    // last Locate: a gauging classified against another company's bands is wrongly classified.
+    if (!Q_Parametros->active() || m_empresaParametros != empresa)
+        abreParametros(empresa);
+    const bool temParametros = !Q_Parametros->isEmpty();
+    for (const char* limite : kLimites)
+        campo(limite).setValue(temParametros ? Q_Parametros->fieldByName(QLatin1String(limite)).value()
+                                             : QVariant());
+    const auto limite = [&](const char* nome) { return campo(nome).value(); };
+    campo("descricao_temp_resfriado")
+        .setValue(textoFaixa(limite("temperatura_resfriado_ini"), limite("temperatura_resfriado_fim")));
+    campo("descricao_temp_congelado_mi")
+        .setValue(textoFaixa(limite("temperatura_congelado_mi_ini"), limite("temperatura_congelado_mi_fim")));
+    campo("descricao_temp_congelado_me")
+        .setValue(textoFaixa(limite("temperatura_congelado_me_ini"), limite("temperatura_congelado_me_fim")));
+}
+
+void TF_AfericaoTemperaturaVeicular::B_PrintClick(QObject*)
+{
+    const QVariant id = MainTable->fieldByName(QStringLiteral("ID_EQUIPAMENTO_CTL_TEMPERATURA")).value();
+    preparaAfericao(*Q_Relatorio, *MainTable, empresaSelecionada().toDouble(), ultimaPlaca(), id);
+    Q_Relatorio->open();
+    struct Libera {
+        TF_Preview* preview;
+        ~Libera() { preview->free(); }
+    } libera{ui::createForm<TF_Preview>(this)};
+    libera.preview->Execute(ppRelatorio);
+}
+
+void TF_AfericaoTemperaturaVeicular::ppHeaderBand1BeforePrint(report::Band& Band)
+{
+    cabecalhoCertificado(Band, [] { return LogotipoEmpresa(); }, UsuarioAtual());
 }

@@ -1,13 +1,59 @@
 #pragma once
 // U_AfericaoTemperaturaVeicular: the register of vehicle temperature gaugings, the one screen
-// the host opens.
-#include <QDateTime>
-#include <QDialog>
+// the host opens. It lists one company's gaugings as the database classifies them, filtered by
+// plate and by "all" versus "the latest of each vehicle", creates, changes and deletes them
+// through its detail screen, and prints the certificate of the current one.
+#include "framework/entry_grid5.h"
+#include "platform/ui/style_repository.h"
 
-class TF_AfericaoTemperaturaVeicular : public QDialog {
+#include <QDateTime>
+#include <QIcon>
+#include <QPointer>
+#include <memory>
+
+namespace db {
+class DataSet;
+}
+namespace report {
+class Band;
+class Report;
+} // namespace report
+namespace ui {
+class DBLookupComboBox;
+class Edit;
+class Label;
+class RadioGroup;
+} // namespace ui
+
+class TF_AfericaoTemperaturaVeicularDetalhe;
+
+class TF_AfericaoTemperaturaVeicular : public TF_EntryGrid5 {
     Q_OBJECT
 public:
-    explicit TF_AfericaoTemperaturaVeicular(QWidget* parent = nullptr);
+    explicit TF_AfericaoTemperaturaVeicular(QWidget* owner = nullptr);
+    ~TF_AfericaoTemperaturaVeicular() override;
+
+    ui::Panel* pnlTemp;
+    ui::Label* lblEmpresa;
+    ui::DBLookupComboBox* cbEmpresas;
+    ui::Label* Label5;
+    ui::Edit* edtPlaca;
+    ui::SpeedButton* btnVeiculo;
+    ui::Label* lblPlaca;
+    ui::Label* Label1;
+    ui::RadioGroup* rdgAfericoes;
+    ui::BandedGrid* grdPrincipal;
+    QList<QIcon> imgList; // 0 red, 1 amber, 2 green
+    db::Query* Q_Empresa;
+    db::DataSource* DS_Empresa;
+    db::Query* Q_Parametros;
+    db::Query* Q_Relatorio;
+    db::DataSource* dsRelatorio;
+    report::Report* ppRelatorio;
+    ui::StyleRepository Main_StyleRepository;
+
+    // The detail screen this register created; null before FormCreate and after FormDestroy.
+    TF_AfericaoTemperaturaVeicularDetalhe* Detalhe() const { return m_detalhe; }
 
     // Non-modal: shows the screen and returns; closing it only hides it. Modal: refuses to open
     // when the server clock is more than three hours away from the local one, otherwise runs
@@ -16,7 +62,40 @@ public:
 
     // Whether the two clocks are close enough to work (three hours either way, inclusive).
     static bool relogiosCompativeis(const QDateTime& servidor, const QDateTime& local);
+
+    // The selected company (current row of Q_Empresa) and the radio group's index, which the
+    // detail screen reads when it re-reads a gauging.
+    QVariant empresaSelecionada() const;
+    int ultimaPlaca() const;
+
+    void FormCreate(QObject* Sender) override;
+    void FormShow(QObject* Sender) override;
+    void FormDestroy(QObject* Sender) override;
+    void B_NovoClick(QObject* Sender);
+    void B_AlteraClick(QObject* Sender) override;
+    void B_ExcluiClick(QObject* Sender) override;
+    void B_LocalizaClick(QObject* Sender) override;
+    void B_PrintClick(QObject* Sender) override;
+    void btnVeiculoClick(QObject* Sender);
+    void edtPlacaExit(QObject* Sender);
+    void grdPrincipalDblClick(QObject* Sender);
+    void rdgAfericoesClick(QObject* Sender);
+    void MainTableAfterInsert(db::DataSet& DataSet);
+    void ppHeaderBand1BeforePrint(report::Band& Band);
+
+private:
+    void montaFiltros();
+    void montaGrade();
+    // Q_Parametros holds the limits of this company (reopened only when it holds another's).
+    void abreParametros(const QVariant& codigoEmpresa);
+
+    std::unique_ptr<db::Query> m_empresa, m_parametros, m_relatorio;
+    std::unique_ptr<report::Report> m_certificado;
+    QVariant m_empresaParametros; // the company whose limits Q_Parametros holds
+    TF_AfericaoTemperaturaVeicularDetalhe* m_detalhe = nullptr;
 };
 
-// The screen the last call of the entry created (it may have been destroyed since).
-extern TF_AfericaoTemperaturaVeicular* F_AfericaoTemperaturaVeicular;
+// The screen the last call of the entry created; null once it is gone.
+extern QPointer<TF_AfericaoTemperaturaVeicular> F_AfericaoTemperaturaVeicular;
+// The detail screen the last register created; null once it is gone.
+extern QPointer<TF_AfericaoTemperaturaVeicularDetalhe> F_AfericaoTemperaturaVeicularDetalhe;

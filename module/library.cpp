@@ -110,7 +110,8 @@ void Ex_F_AfericaoTemperaturaVeicular(std::uint32_t, std::uint8_t Modal)
 {
     if (!ready("Ex_F_AfericaoTemperaturaVeicular"))
         return;
-    F_AfericaoTemperaturaVeicular = application->own(new TF_AfericaoTemperaturaVeicular());
+    F_AfericaoTemperaturaVeicular =
+        application->own(ui::createForm<TF_AfericaoTemperaturaVeicular>());
     F_AfericaoTemperaturaVeicular->MostraTela(Modal != 0);
 }
 

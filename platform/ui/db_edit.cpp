@@ -3,6 +3,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/field_text.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/key_down.h"
 
 namespace ui {
 
@@ -13,6 +14,14 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DBControl(this)
         m_typed = text;
         m_cursor = cursorPosition();
         userChanged();
+    });
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* event)
+{
+    guard([&] {
+        if (keyDown(onKeyDown, this, event))
+            QLineEdit::keyPressEvent(event);
     });
 }
 

@@ -12,7 +12,11 @@ class DBEdit : public QLineEdit, public DBControl {
 public:
     explicit DBEdit(QWidget* parent = nullptr);
 
+    // Sees every key before the edit does (F3 opening a lookup, say).
+    KeyEvent onKeyDown;
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void showValue() override;
     void storeValue() override;
     void reapply() override;

@@ -15,7 +15,7 @@
 #include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
 #include "tests/framework/support_cadastro.h"
-#include "tests/framework/support_modal.h"
+#include "tests/support/modal.h"
 #include "tests/framework/tela_funcionarios.h"
 #include "tests/platform/ui/support_ui.h"
 

@@ -21,7 +21,7 @@
 #include "platform/ui/scripted_services.h"
 #include "platform/ui/speed_button.h"
 #include "tests/framework/support_cadastro.h"
-#include "tests/framework/support_modal.h"
+#include "tests/support/modal.h"
 #include "tests/framework/tela_funcionarios.h"
 
 #include <QApplication>

@@ -99,9 +99,28 @@ void Base::permite(const QString& usuario, int empresa)
 
 void Base::equipamento(int codigo, const QString& placa)
 {
+    exec("insert into morva_fro.proprietario (codigo_proprietario, nome) values (:c, 'Dono')",
+         {{"c", codigo}});
     exec("insert into morva_fro.equipamento (codigo_equipamento, numero_placa, "
-         "situacao_bloqueio, ativo_inativo) values (:c, :p, 'D', 'A')",
+         "codigo_proprietario, situacao_bloqueio, ativo_inativo) values (:c, :p, :c, 'D', 'A')",
          {{"c", codigo}, {"p", placa}});
+}
+
+void Base::baixa(int equipamento)
+{
+    exec("update morva_fro.equipamento set data_baixa = sysdate where codigo_equipamento = :c",
+         {{"c", equipamento}});
+}
+
+void Base::demite(int funcionario)
+{
+    exec("update morva_rh.funcionario set situacao = 'D' where codigo_funcionario = :c",
+         {{"c", funcionario}});
+}
+
+void Base::empresaAtual(int codigo)
+{
+    exec("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:e); END;", {{"e", codigo}});
 }
 
 void Base::transportadora(int sequencial, const QString& nome)

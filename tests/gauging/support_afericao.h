@@ -53,9 +53,14 @@ public:
                  const QVariant& diasInspecao = 10, bool permitida = true);
     void faixas(int empresa, const Faixas& faixas);
     void permite(const QString& usuario, int empresa);
+    // A vehicle in service with an owner of its own (the detail screen's check joins the owner).
     void equipamento(int codigo, const QString& placa);
+    void baixa(int equipamento); // out of service
     void transportadora(int sequencial, const QString& nome);
     void funcionario(int codigo, const QString& nome);
+    void demite(int funcionario); // no longer active
+    // The session's current company, as the host sets it.
+    void empresaAtual(int codigo);
     void afericao(const Afericao& a);
     // An empresa 1 with the usual bands, a vehicle 1, a carrier 1 and an employee 1.
     void cadastroBasico();

@@ -74,7 +74,7 @@ private slots:
         QFETCH(bool, opens);
         db::Session::defaultSession().pinClock(database.handle(), local.addSecs(serverAheadSeconds));
         ui::ScriptedServices scripted;
-        QPointer<TF_AfericaoTemperaturaVeicular> screen = new TF_AfericaoTemperaturaVeicular();
+        QPointer<TF_AfericaoTemperaturaVeicular> screen = ui::createForm<TF_AfericaoTemperaturaVeicular>();
         ModalCloser closer;
         screen->MostraTela(true);
 
@@ -96,13 +96,13 @@ private slots:
         // No clock check: even a far-off server clock opens the screen.
         db::Session::defaultSession().pinClock(database.handle(), local.addDays(3));
         ui::ScriptedServices scripted;
-        QPointer<TF_AfericaoTemperaturaVeicular> screen = new TF_AfericaoTemperaturaVeicular();
+        QPointer<TF_AfericaoTemperaturaVeicular> screen = ui::createForm<TF_AfericaoTemperaturaVeicular>();
         screen->MostraTela(false);
         QVERIFY(screen && screen->isVisible());
         screen->close();
         QVERIFY(screen && !screen->isVisible());
         QVERIFY(scripted.messages.shown.isEmpty());
-        delete screen.data();
+        screen->free();
     }
 };
 

@@ -1,4 +1,4 @@
-#include "tests/framework/support_modal.h"
+#include "tests/support/modal.h"
 
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -51,7 +52,8 @@ void duranteModal(std::function<ui::Form*()> alvo, std::function<void()> acao)
 
 void duranteModal(ui::Form* form, std::function<void()> acao)
 {
-    duranteModal([form] { return form; }, std::move(acao));
+    // The form may go before the wait ends (a failed check ends the test early).
+    duranteModal([alvo = QPointer<ui::Form>(form)] { return alvo.data(); }, std::move(acao));
 }
 
 } // namespace teste
