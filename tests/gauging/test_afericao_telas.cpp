@@ -130,6 +130,7 @@ void TestAfericaoTelas::init()
 
 void TestAfericaoTelas::cleanup()
 {
+    teste::encerraEsperas();
     for (const QPointer<Tela>& t : m_telas)
         if (t)
             t->free();
@@ -379,7 +380,8 @@ void TestAfericaoTelas::alteraVoltaAoMesmoRegistro()
     QCOMPARE(gravado(11, "odometro_horimetro").toString(), QStringLiteral("1234"));
     // Double-click changes too.
     bool aberto = false;
-    teste::duranteModal([tela] { return tela->Detalhe(); }, [&] {
+    QPointer<Tela> t(tela);
+    teste::duranteModal([t] { return t ? t->Detalhe() : nullptr; }, [&] {
         aberto = true;
         tela->Detalhe()->B_Sair->click();
     });

@@ -76,6 +76,14 @@ int HostConnection::rowCount()
     return int(q.fieldByName("N").asInteger());
 }
 
+void HostConnection::exec(const QString& sql)
+{
+    db::Query q;
+    q.setDatabaseName(kHostDatabase);
+    q.setSqlText(sql);
+    q.execSQL();
+}
+
 ModuleLibrary::ModuleLibrary()
 {
     m_handle = dlopen(QFile::encodeName(path()).constData(), RTLD_NOW | RTLD_LOCAL);

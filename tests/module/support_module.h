@@ -35,6 +35,8 @@ public:
     db::ServerContext& context();
     void writeRows(const QList<HandOffRow>& rows);
     int rowCount(); // every row of the hand-off table, marked or not
+    // Runs one statement on the host's connection (the company it sets, say).
+    void exec(const QString& sql);
 
 private:
     std::unique_ptr<db::Database> m_database;

@@ -78,7 +78,9 @@ private slots:
         };
         QList<QPointer<QWidget>> opened;
         {
+            testhost::HostConnection host;
             testhost::ModuleLibrary module;
+            module.DBSync(host.handle());
             module.Ex_F_AfericaoTemperaturaVeicular(false);
             QCOMPARE(screens().size(), 1);
             QVERIFY(screens()[0]->isVisible());

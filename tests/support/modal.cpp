@@ -15,7 +15,10 @@ namespace teste {
 
 namespace {
 
+int geracao = 0;
+
 struct Espera {
+    int geracao = 0;
     std::function<ui::Form*()> alvo;
     std::function<void()> acao;
     QElapsedTimer relogio;
@@ -24,6 +27,8 @@ struct Espera {
 
 void passo(std::shared_ptr<Espera> e)
 {
+    if (e->geracao != geracao)
+        return;
     ui::Form* f = e->alvo();
     if (f && !e->feito && f->isModalShowing() && f->isActiveWindow()) {
         e->feito = true;
@@ -44,11 +49,14 @@ void passo(std::shared_ptr<Espera> e)
 void duranteModal(std::function<ui::Form*()> alvo, std::function<void()> acao)
 {
     auto e = std::make_shared<Espera>();
+    e->geracao = geracao;
     e->alvo = std::move(alvo);
     e->acao = std::move(acao);
     e->relogio.start();
     QTimer::singleShot(0, [e] { passo(e); });
 }
+
+void encerraEsperas() { ++geracao; }
 
 void duranteModal(ui::Form* form, std::function<void()> acao)
 {

@@ -14,4 +14,7 @@ void duranteModal(ui::Form* form, std::function<void()> acao);
 // For a form that does not exist yet: alvo finds it once it does.
 void duranteModal(std::function<ui::Form*()> alvo, std::function<void()> acao);
 
+// Drops every wait still pending; call when a test ends, before its forms go.
+void encerraEsperas();
+
 } // namespace teste
