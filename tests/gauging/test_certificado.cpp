@@ -9,22 +9,14 @@
 #include "platform/db/update_sql.h"
 #include "platform/report/output.h"
 #include "platform/ui/formats.h"
+#include "tests/support/pdf_text.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 #include <stdexcept>
 
 namespace {
-
-QString executa(const QString& programa, const QStringList& args)
-{
-    QProcess p;
-    p.start(programa, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The words of a text on one line of pdftotext's layout, with any run of blanks between them.
 QRegularExpression naLinha(const QString& texto)
@@ -33,12 +25,6 @@ QRegularExpression naLinha(const QString& texto)
     for (QString& p : palavras)
         p = QRegularExpression::escape(p);
     return QRegularExpression(palavras.join(QStringLiteral(" +")), QRegularExpression::MultilineOption);
-}
-
-// Pictures in the PDF, as pdfimages lists them (two heading lines, then one line each).
-int imagens(const QString& pdf)
-{
-    return int(executa("pdfimages", {"-list", pdf}).split(u'\n', Qt::SkipEmptyParts).size()) - 2;
 }
 
 QImage logoDeTeste()
@@ -119,7 +105,7 @@ QString TestCertificado::pdf(report::Report& rep, const QString& nome)
 {
     const QString caminho = m_dir.filePath(nome);
     report::writePdf(rep, caminho);
-    return executa("pdftotext", {"-layout", caminho, "-"});
+    return teste::pdfText(caminho);
 }
 
 void TestCertificado::rotulosAoLadoDosValores_data()
@@ -216,7 +202,7 @@ void TestCertificado::logotipo()
     const QString texto = pdf(rep, "logo.pdf");
     QCOMPARE(vezes, chamadas);
     QCOMPARE(logo->tag, chamadas);
-    QCOMPARE(imagens(m_dir.filePath("logo.pdf")), figuras);
+    QCOMPARE(teste::pdfImageCount(m_dir.filePath("logo.pdf")), figuras);
     QVERIFY2(texto.contains(naLinha("Usuário: JOSE")), qPrintable(texto));
     QVERIFY(texto.contains(naLinha("Desvio: 1,5 Cº")));
 }
@@ -234,7 +220,7 @@ void TestCertificado::logotipoUmaVezPorRelatorio()
     usuario = QStringLiteral("BIA");
     const QString segundo = pdf(rep, "segundo.pdf");
     QCOMPARE(vezes, 1);
-    QCOMPARE(imagens(m_dir.filePath("segundo.pdf")), 1);
+    QCOMPARE(teste::pdfImageCount(m_dir.filePath("segundo.pdf")), 1);
     // The user's name is written on every print.
     QVERIFY(primeiro.contains(naLinha("Usuário: ANA")));
     QVERIFY(segundo.contains(naLinha("Usuário: BIA")));

@@ -4,24 +4,12 @@
 #include "support_host.h"
 
 #include "database/demo/demo.h"
+#include "tests/support/pdf_text.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
 
 class TestCertificateCommand : public QObject {
     Q_OBJECT
@@ -65,7 +53,7 @@ void TestCertificateCommand::writesThePdf()
                                "--pdf", pdf, "--user", "consulta"});
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(r.out, QString());
-    const QString text = pdfText(pdf);
+    const QString text = teste::pdfText(pdf);
     QVERIFY2(text.contains("Aferição Temperatura Veicular"), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression("Data: +" + QRegularExpression::escape(data))), qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression("Usuário: +CONSULTA")), qPrintable(text));

@@ -7,6 +7,7 @@
 #include "platform/report/report.h"
 #include "platform/report/units.h"
 #include "platform/ui/formats.h"
+#include "tests/support/pdf_text.h"
 
 #include <QPainter>
 #include <QPicture>
@@ -17,6 +18,7 @@
 #include <memory>
 
 using namespace report;
+using teste::pdfText;
 
 namespace {
 
@@ -60,14 +62,6 @@ struct Listing {
         }
     }
 };
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
