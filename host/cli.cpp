@@ -246,6 +246,15 @@ void writeCsv(db::DataSet& dataSet, std::FILE* out)
     }
 }
 
+bool offscreenWithoutDisplay()
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+}
+
 int guarded(const std::function<int()>& body)
 {
     try {

@@ -81,6 +81,10 @@ QString csvField(const QVariant& value);
 // Header of field names, then every row from the first, one line each ("\n").
 void writeCsv(db::DataSet& dataSet, std::FILE* out);
 
+// A command that needs Qt's GUI (windows, fonts, PDF) runs offscreen when there is no display,
+// where loading the X11 plugin would abort. True when it switched; call before QApplication.
+bool offscreenWithoutDisplay();
+
 // Runs a command body: UsageError prints "morva-host: message" and gives 2; any other
 // exception prints its message and gives 1.
 int guarded(const std::function<int()>& body);

@@ -118,9 +118,7 @@ int cmdRegistry(const QStringList& args)
             throw morva::host::UsageError("--kind must be one of " + kKinds.join(", ").toStdString());
         const QStringList kinds = kind.isNull() ? kKinds : QStringList {kind};
 
-        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        morva::host::offscreenWithoutDisplay();
         static int argc = 1;
         static char name[] = "morva-host";
         static char* argv[] = {name, nullptr};

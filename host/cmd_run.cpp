@@ -95,12 +95,9 @@ int cmdRun(const QStringList& args)
         if (!options.positional().isEmpty())
             throw morva::host::UsageError("run takes no positional arguments");
 
-        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (morva::host::offscreenWithoutDisplay())
             std::fprintf(stderr, "morva-host: no display found; the register runs offscreen "
                                  "(run it under a desktop or xvfb-run to see it; Ctrl+C stops it)\n");
-        }
         static int argc = 1;
         static char name[] = "morva-host";
         static char* argv[] = {name, nullptr};

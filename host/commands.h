@@ -10,3 +10,4 @@ int cmdRun(const QStringList& args);      // cmd_run.cpp
 int cmdList(const QStringList& args);     // cmd_list.cpp
 int cmdCheck(const QStringList& args);    // cmd_check.cpp
 int cmdRegistry(const QStringList& args); // cmd_registry.cpp
+int cmdCertificate(const QStringList& args); // cmd_certificate.cpp

@@ -50,6 +50,14 @@ const Command kCommands[] = {
      "  --plate TEXT      only the vehicle with that plate\n"
      "  --now DATETIME    pins SYSDATE\n"
      "  --user NAME       the user (default: the configured user name)\n"},
+    {"certificate", cmdCertificate, "certificate --database FILE --company N --id KEY --pdf FILE [--user NAME]",
+     "Writes one gauging's certificate (\"Aferição Temperatura Veicular\") to a PDF file, read through\n"
+     "the register's query and laid out as the register prints it.\n"
+     "  --database FILE   the database\n"
+     "  --company N       the company of the gauging\n"
+     "  --id KEY          the gauging's key (ID_EQUIPAMENTO_CTL_TEMPERATURA)\n"
+     "  --pdf FILE        the PDF file to write\n"
+     "  --user NAME       the user, printed in the footer (default: the configured user name)\n"},
     {"check", cmdCheck, "check --database FILE",
      "Checks a database file's integrity and foreign keys and prints what it found; exits 1 when\n"
      "it found anything.\n"

@@ -39,6 +39,14 @@ Band* Report::band(const QString& name) const
     return nullptr;
 }
 
+Item* Report::item(const QString& name) const
+{
+    for (const auto& b : m_bands)
+        if (Item* i = b->item(name))
+            return i;
+    return nullptr;
+}
+
 QVariant Report::value(const QString& fieldName) const
 {
     if (!dataSet || !dataSet->active() || m_row < 0 || m_row >= dataSet->fetchedCount())

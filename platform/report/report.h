@@ -53,6 +53,9 @@ public:
     Band* addBand(BandKind kind, const QString& name, double heightMm);
     Band* band(BandKind kind) const; // the first of the kind
     Band* band(const QString& name) const;
+    // The first item of that name in any band, bands in creation order; null when none. An
+    // event of one band may fill in an item of another (a header naming the footer's user).
+    Item* item(const QString& name) const;
     const std::vector<std::unique_ptr<Band>>& bands() const { return m_bands; }
 
     // While a band prints: its row and the row's values. A detail band prints its own row, a

@@ -19,7 +19,7 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("firstLine");
         QTest::newRow("morva-host --help") << QStringList{"--help"} << "usage: morva-host COMMAND [OPTIONS]";
-        for (const char* command : {"run", "init-demo", "sql", "list", "check"})
+        for (const char* command : {"run", "init-demo", "sql", "list", "certificate", "check"})
             QTest::addRow("%s --help", command) << QStringList{command, "--help"}
                                                 << QString("usage: morva-host %1 ").arg(command);
         QTest::newRow("--help after other options")

@@ -7,6 +7,7 @@
 #include "platform/report/report.h"
 #include "platform/report/units.h"
 #include "platform/ui/formats.h"
+#include "tests/support/pdf_text.h"
 
 #include <QPainter>
 #include <QPicture>
@@ -17,6 +18,7 @@
 #include <memory>
 
 using namespace report;
+using teste::pdfText;
 
 namespace {
 
@@ -61,14 +63,6 @@ struct Listing {
     }
 };
 
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 class TestReport : public QObject {
@@ -86,6 +80,7 @@ private slots:
     void formats();
     void pdfKeepsTextAndEmbedsTheFont();
     void unwritablePdfIsAnError();
+    void headerEventFillsAnItemOfTheFooter();
 };
 
 void TestReport::initTestCase()
@@ -277,6 +272,27 @@ void TestReport::unwritablePdfIsAnError()
 {
     Listing l(1);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, writePdf(l.report, "/nonexistent-folder/x.pdf"));
+}
+
+// Report::item finds an item in any band, and the page header prints before the footer of its
+// page, so what the header's event writes into the footer shows on that same page.
+void TestReport::headerEventFillsAnItemOfTheFooter()
+{
+    Listing l(120);
+    Item* who = l.footer->add(ItemKind::Label, "who");
+    who->left = 80;
+    QCOMPARE(l.report.item("who"), who);
+    QCOMPARE(l.report.item("title"), l.header->item("title"));
+    QVERIFY(!l.report.item("none"));
+    int headers = 0;
+    l.header->beforePrint = [&](Band& b) { b.report()->item("who")->caption = QString("header%1").arg(++headers); };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("footer.pdf");
+    writePdf(l.report, path);
+    const QStringList pages = pdfText(path).split('\f', Qt::SkipEmptyParts);
+    QCOMPARE(headers, 3);
+    for (int page = 1; page <= 3; ++page)
+        QVERIFY2(pages.value(page - 1).contains(QString("header%1").arg(page)), qPrintable(pages.value(page - 1)));
 }
 
 QTEST_MAIN(TestReport)
