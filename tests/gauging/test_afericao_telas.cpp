@@ -3,6 +3,7 @@
 #include "tests/gauging/support_afericao.h"
 #include "tests/platform/ui/support_ui.h"
 #include "tests/support/modal.h"
+#include "tests/support/pdf_text.h"
 
 #include "dialogs/pesquisa_global5.h"
 #include "framework/num_edit.h"
@@ -11,6 +12,7 @@
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/report/output.h"
 #include "platform/report/report.h"
 #include "platform/ui/banded_grid.h"
 #include "platform/ui/db_date_edit.h"
@@ -342,6 +344,7 @@ void TestAfericaoTelas::jornadaNovoGravaImprimeExclui()
     auto preview = std::make_shared<QPointer<TF_Preview>>();
     int linhas = -1;
     QVariant idImpresso;
+    QString certificado;
     teste::duranteModal(
         [t, preview]() -> ui::Form* {
             if (t && !*preview)
@@ -349,6 +352,10 @@ void TestAfericaoTelas::jornadaNovoGravaImprimeExclui()
             return preview->data();
         },
         [&, preview] {
+            // What the viewer shows, read back from the same report written to PDF.
+            QTemporaryDir pasta;
+            report::writePdf(*tela->ppRelatorio, pasta.filePath("certificado.pdf"));
+            certificado = teste::pdfText(pasta.filePath("certificado.pdf"));
             linhas = tela->Q_Relatorio->recordCount();
             idImpresso = tela->Q_Relatorio->fieldByName("ID_EQUIPAMENTO_CTL_TEMPERATURA").value();
             (*preview)->B_Sair->click();
@@ -356,6 +363,20 @@ void TestAfericaoTelas::jornadaNovoGravaImprimeExclui()
     tela->B_Print->click();
     QCOMPARE(linhas, 1);
     QCOMPARE(idImpresso.toLongLong(), id);
+    const auto linha = [&](const QString& rotulo) {
+        for (const QString& l : certificado.split('\n'))
+            if (l.contains(rotulo))
+                return l.simplified();
+        return QString();
+    };
+    QCOMPARE(linha("Data:"), QStringLiteral("Data: 18/03/2024"));
+    QCOMPARE(linha("Motorista:"), QStringLiteral("Motorista: 1 - João da Silva"));
+    QCOMPARE(linha("Transportadora:"), QStringLiteral("Transportadora: 1 - Transportes Rápidos"));
+    QCOMPARE(linha("Temperatura Final do Veículo:"), QStringLiteral("Temperatura Final do Veículo: -13,0 Cº"));
+    QCOMPARE(linha("Temperatura Final do Termômetro:"), QStringLiteral("Temperatura Final do Termômetro: -14,5 Cº"));
+    QCOMPARE(linha("Desvio:"), QStringLiteral("Desvio: 1,5 Cº"));
+    QVERIFY2(linha("Congelado Mercado Externo:").endsWith(QStringLiteral("Variação: -2 Cº")),
+             qPrintable(linha("Congelado Mercado Externo:")));
     QVERIFY(preview->isNull());
 
     // Delete, confirmed.
