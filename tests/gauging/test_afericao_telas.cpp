@@ -270,6 +270,7 @@ void TestAfericaoTelas::novoComOutraEmpresaUsaAsFaixasDela()
         for (const char* c : {"CODIGO_EMPRESA", "TEMPERATURA_RESFRIADO_INI", "TEMPERATURA_CONGELADO_MI_INI",
                               "TEMPERATURA_CONGELADO_ME_FIM", "DESCRICAO_TEMP_RESFRIADO"})
             lido[c] = d->MainTable->fieldByName(c).value();
+        m_servicos->messages.answers = {ui::Answer::No}; // leave without saving
         d->B_Sair->click();
     });
     QCOMPARE(lido["CODIGO_EMPRESA"].toInt(), 2);
@@ -287,6 +288,7 @@ void TestAfericaoTelas::novoPreencheOsPadroesEmOrdem()
     novo(tela, [&](Detalhe* d) {
         for (int i = 0; i < d->MainTable->fieldCount(); ++i)
             lido[d->MainTable->field(i).fieldName().toUpper()] = d->MainTable->field(i).value();
+        m_servicos->messages.answers = {ui::Answer::No}; // leave without saving
         d->B_Sair->click();
     });
     QVERIFY(lido["ID_EQUIPAMENTO_CTL_TEMPERATURA"].toLongLong() > 0);
