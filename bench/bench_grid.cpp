@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <cstdio>
 #include <stdexcept>
 
@@ -51,6 +52,13 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Runs a measured part. Out of line, so that a profiler can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*measuredPart*').
+[[gnu::noinline]] void measuredPart(const std::function<void()>& part)
+{
+    part();
 }
 
 long peakKb()
@@ -131,14 +139,16 @@ int measureEngine(const QString& file, int company, const QDateTime& now, bool j
 
     clock.restart();
     double cpu = cpuMs();
-    mainTable.open();
-    source.setDataSet(&mainTable);
-    grid.setDataSource(&source);
-    // What the view does when it lays out: fetch until the page is full.
     QTableView* view = grid.view();
-    while (view->rowAt(view->viewport()->height() - 1) < 0 && grid.dataModel()->canFetchMore({}))
-        grid.dataModel()->fetchMore({});
-    view->grab();
+    measuredPart([&] {
+        mainTable.open();
+        source.setDataSet(&mainTable);
+        grid.setDataSource(&source);
+        // What the view does when it lays out: fetch until the page is full.
+        while (view->rowAt(view->viewport()->height() - 1) < 0 && grid.dataModel()->canFetchMore({}))
+            grid.dataModel()->fetchMore({});
+        view->grab();
+    });
     const double first = clock.nsecsElapsed() / 1e6;
     const double firstCpu = cpuMs() - cpu;
     const int pageRows = view->rowAt(view->viewport()->height() - 1) + 1;
@@ -152,9 +162,11 @@ int measureEngine(const QString& file, int company, const QDateTime& now, bool j
 
     clock.restart();
     cpu = cpuMs();
-    mainTable.last();
-    QCoreApplication::processEvents();
-    view->grab();
+    measuredPart([&] {
+        mainTable.last();
+        QCoreApplication::processEvents();
+        view->grab();
+    });
     const double jump = clock.nsecsElapsed() / 1e6;
     const double jumpCpu = cpuMs() - cpu;
     if (view->currentIndex().row() != mainTable.recNo())
@@ -304,15 +316,17 @@ int measureBare(const QString& file, int company, const QDateTime& now, int page
     QElapsedTimer clock;
     clock.start();
     double cpu = cpuMs();
-    bindAll();
     std::vector<QStringList> page;
     int rows = 0;
-    while (rows < pageRows && sqlite3_step(st) == SQLITE_ROW) {
-        page.push_back(readRow());
-        ++rows;
-    }
-    model.setRows(page);
-    view.grab();
+    measuredPart([&] {
+        bindAll();
+        while (rows < pageRows && sqlite3_step(st) == SQLITE_ROW) {
+            page.push_back(readRow());
+            ++rows;
+        }
+        model.setRows(page);
+        view.grab();
+    });
     const double first = clock.nsecsElapsed() / 1e6;
     const double firstCpu = cpuMs() - cpu;
     if (!jumpToo) {
@@ -323,15 +337,17 @@ int measureBare(const QString& file, int company, const QDateTime& now, int page
     clock.restart();
     cpu = cpuMs();
     std::deque<QStringList> last(page.begin(), page.end());
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        last.push_back(readRow());
-        if (int(last.size()) > pageRows)
-            last.pop_front();
-        ++rows;
-    }
-    model.setRows({last.begin(), last.end()});
-    view.scrollToBottom();
-    view.grab();
+    measuredPart([&] {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            last.push_back(readRow());
+            if (int(last.size()) > pageRows)
+                last.pop_front();
+            ++rows;
+        }
+        model.setRows({last.begin(), last.end()});
+        view.scrollToBottom();
+        view.grab();
+    });
     const double jump = clock.nsecsElapsed() / 1e6;
     const double jumpCpu = cpuMs() - cpu;
     sqlite3_finalize(st);
