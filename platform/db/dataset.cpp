@@ -68,7 +68,8 @@ void settleFetched(QVariant& v, FieldType type)
     case QMetaType::QString:
         if (type == FieldType::DateTime)
             return;
-        if ((type == FieldType::String || type == FieldType::Memo) && !v.toString().isEmpty())
+        if ((type == FieldType::String || type == FieldType::Memo)
+            && !static_cast<const QString*>(v.constData())->isEmpty())
             return;
         break;
     default: break;

@@ -190,8 +190,13 @@ bool BandedGrid::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::MouseButtonDblClick)
         guard([&] { fire(onDblClick, this); });
-    else if (event->type() == QEvent::Resize && m_autoWidth)
-        layoutColumns();
+    else if (event->type() == QEvent::Resize) {
+        // A fetch brings what the viewport shows, and the row below it, no more.
+        const int rowHeight = qMax(1, m_view->verticalHeader()->defaultSectionSize());
+        m_model->setFetchBatch(m_view->viewport()->height() / rowHeight + 2);
+        if (m_autoWidth)
+            layoutColumns();
+    }
     return false;
 }
 

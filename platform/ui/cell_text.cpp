@@ -26,20 +26,45 @@ bool plainLine(const QStyleOptionViewItem& o)
 
 } // namespace
 
-const QStaticText& CellTextPainter::layout(const QString& text, const QFont& font)
+namespace {
+
+QStaticText prepared(const QString& text, const QFont& font)
 {
-    if (font != m_font || m_texts.size() >= kMaxTexts) {
+    QStaticText st(text);
+    st.setTextFormat(Qt::PlainText);
+    st.prepare(QTransform(), font);
+    return st;
+}
+
+} // namespace
+
+void CellTextPainter::useFont(const QFont& font)
+{
+    if (font != m_font || m_texts.size() >= kMaxTexts || m_elided.size() >= kMaxTexts) {
         m_texts.clear();
+        m_elided.clear();
         m_font = font;
     }
+}
+
+const QStaticText& CellTextPainter::layout(const QString& text, const QFont& font)
+{
+    useFont(font);
     auto it = m_texts.find(text);
-    if (it == m_texts.end()) {
-        QStaticText st(text);
-        st.setTextFormat(Qt::PlainText);
-        st.prepare(QTransform(), font);
-        it = m_texts.insert(text, st);
-    }
+    if (it == m_texts.end())
+        it = m_texts.insert(text, prepared(text, font));
     return *it;
+}
+
+const QStaticText& CellTextPainter::elided(const QString& text, const QFont& font,
+                                           Qt::TextElideMode mode, int width)
+{
+    useFont(font);
+    auto it = m_elided.find(text);
+    if (it == m_elided.end() || it->width != width || it->mode != mode)
+        it = m_elided.insert(text, {width, mode,
+                                    prepared(QFontMetrics(font).elidedText(text, mode, width), font)});
+    return it->text;
 }
 
 bool CellTextPainter::paint(QPainter* painter, const QStyleOptionViewItem& option)
@@ -58,9 +83,7 @@ bool CellTextPainter::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (text->size().width() > room.width()) {
         if (option.textElideMode == Qt::ElideNone)
             return false;
-        text = &layout(QFontMetrics(option.font).elidedText(option.text, option.textElideMode,
-                                                            room.width()),
-                       option.font);
+        text = &elided(option.text, option.font, option.textElideMode, room.width());
     }
     const QSize size(int(std::ceil(text->size().width())), int(std::ceil(text->size().height())));
     style->drawControl(QStyle::CE_ItemViewItem, &bare, painter, widget);

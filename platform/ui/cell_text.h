@@ -21,9 +21,19 @@ public:
 
 private:
     const QStaticText& layout(const QString& text, const QFont& font);
+    // The text elided to a width, kept per text: a column repeats its texts (statuses, names),
+    // and eliding measures the text again each time.
+    const QStaticText& elided(const QString& text, const QFont& font, Qt::TextElideMode mode, int width);
+    void useFont(const QFont& font);
 
+    struct Elided {
+        int width = 0;
+        Qt::TextElideMode mode = Qt::ElideRight;
+        QStaticText text;
+    };
     QFont m_font;
     QHash<QString, QStaticText> m_texts;
+    QHash<QString, Elided> m_elided;
 };
 
 } // namespace ui

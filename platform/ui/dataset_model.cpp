@@ -120,23 +120,40 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
+    QModelRoleData one(role);
+    multiData(index, QModelRoleDataSpan(one));
+    return one.data();
+}
+
+void DataSetModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    for (QModelRoleData& r : roleDataSpan)
+        r.clearData();
     db::DataSet* ds = dataSet();
     const int field = fieldIndex(index.column());
-    if (!ds || !index.isValid() || field < 0 || index.row() >= m_rows)
-        return {};
+    if (!ds || !index.isValid() || index.model() != this || field < 0 || index.row() >= m_rows)
+        return;
     const db::FieldType type = ds->field(field).dataType();
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return displayText(ds->valueAt(index.row(), field), type);
-    case ValueRole:
-        return ds->valueAt(index.row(), field);
-    case Qt::TextAlignmentRole:
-        return type == db::FieldType::Integer || type == db::FieldType::Float
-                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                   : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return {};
+    QVariant value;
+    bool read = false;
+    for (QModelRoleData& r : roleDataSpan) {
+        switch (r.role()) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        case ValueRole:
+            if (!read) {
+                value = ds->valueAt(index.row(), field);
+                read = true;
+            }
+            r.setData(r.role() == ValueRole ? value : QVariant(displayText(value, type)));
+            break;
+        case Qt::TextAlignmentRole:
+            r.setData(type == db::FieldType::Integer || type == db::FieldType::Float
+                          ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                          : QVariant(Qt::AlignLeft | Qt::AlignVCenter));
+            break;
+        default: break;
+        }
     }
 }
 
@@ -187,7 +204,7 @@ void DataSetModel::fetchMore(const QModelIndex& parent)
     // Those told of a change may ask for more at once; rows arrive on the next request.
     if (parent.isValid() || !ds || m_telling)
         return;
-    guard([&] { ds->fetchMore(FetchBatch); });
+    guard([&] { ds->fetchMore(m_batch); });
     syncRowCount();
 }
 

@@ -20,7 +20,7 @@ class DataSetModel : public QAbstractTableModel {
 public:
     // The value as stored (null, number, text, date), beside the display text.
     static constexpr int ValueRole = Qt::UserRole + 1;
-    // Rows fetched per fetchMore.
+    // Rows fetched per fetchMore, unless a view sets its own batch.
     static constexpr int FetchBatch = 64;
 
     explicit DataSetModel(QObject* parent = nullptr);
@@ -48,6 +48,10 @@ public:
     // Index of a column's field in the data set, -1 when it has none.
     int fieldIndex(int column) const;
     void setEditable(bool on) { m_editable = on; }
+    // Rows per fetchMore: a view sizes it to the rows it shows, so that its first page fetches
+    // no more than it paints (the register's rows cost SQLite most of the page's time).
+    void setFetchBatch(int rows) { m_batch = qMax(1, rows); }
+    int fetchBatch() const { return m_batch; }
 
     // The data set's current record as a row, -1 when none.
     int currentRow() const;
@@ -57,6 +61,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Every role a delegate asks for at once, from one read of the value.
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -78,6 +84,7 @@ private:
     QList<int> m_fields; // per column
     int m_rows = 0;
     int m_current = -1;
+    int m_batch = FetchBatch;
     bool m_editable = false;
     bool m_telling = false; // inside a reset or an insertion notice
 };

@@ -479,6 +479,20 @@ void addConnectionHook(ConnectionHook hook)
     connectionHooks().push_back(std::move(hook));
 }
 
+void setUpConnection(sqlite3* db, ServerContext* ctx)
+{
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    // Reading the schema also tells a file that is not a database at once.
+    if (sqlite3_exec(db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
+        throw dialect::storeError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db),
+                                  StatementKind::Other);
+    dialect::registerFunctions(db, ctx);
+    for (const ConnectionHook& hook : connectionHooks())
+        hook(db, ctx);
+}
+
 std::unique_ptr<StoreConnection> open(const QString& path, const QString& userName)
 {
     auto core = std::make_shared<Core>();
@@ -490,13 +504,7 @@ std::unique_ptr<StoreConnection> open(const QString& path, const QString& userNa
                                      : QString::fromUtf8(sqlite3_errstr(rc));
         throw dialect::storeError(msg, rc, StatementKind::Other);
     }
-    sqlite3_extended_result_codes(core->db, 1);
-    sqlite3_busy_timeout(core->db, 5000);
-    // Reading the schema also tells a file that is not a database at once.
-    core->exec("PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;");
-    dialect::registerFunctions(core->db, &core->ctx);
-    for (const ConnectionHook& hook : connectionHooks())
-        hook(core->db, &core->ctx);
+    setUpConnection(core->db, &core->ctx);
     return std::make_unique<Connection>(std::move(core));
 }
 

@@ -17,4 +17,10 @@ std::unique_ptr<StoreConnection> open(const QString& path, const QString& userNa
 using ConnectionHook = std::function<void(sqlite3*, ServerContext*)>;
 void addConnectionHook(ConnectionHook hook);
 
+// What open() does to a connection it has just opened, for a program that opens its own
+// (a benchmark's bare side) and must run the store's SQL on the same terms: result codes, busy
+// timeout, foreign keys, the engine's functions and every hook. ctx must outlive db.
+// Throws db::Error.
+void setUpConnection(sqlite3* db, ServerContext* ctx);
+
 } // namespace db::sqlite

@@ -45,6 +45,22 @@ QList<ui::BandedColumn> bandedColumns()
     return {id, name, icon, price};
 }
 
+// A one-line cell of black text, 24 pixels high.
+QStyleOptionViewItem cellOption(const QString& text, int width, Qt::TextElideMode elide)
+{
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, width, 24);
+    option.text = text;
+    option.font = QApplication::font();
+    option.palette = QApplication::palette();
+    option.palette.setColor(QPalette::Text, Qt::black);
+    option.state = QStyle::State_Enabled | QStyle::State_Active;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.textElideMode = elide;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    return option;
+}
+
 QPoint headerPoint(QTableView* view, int column)
 {
     QHeaderView* h = view->horizontalHeader();
@@ -82,16 +98,7 @@ private slots:
         QFETCH(bool, drawn);
         QImage image(width + 100, 24, QImage::Format_ARGB32);
         image.fill(Qt::white);
-        QStyleOptionViewItem option;
-        option.rect = QRect(0, 0, width, 24);
-        option.text = text;
-        option.font = QApplication::font();
-        option.palette = QApplication::palette();
-        option.palette.setColor(QPalette::Text, Qt::black);
-        option.state = QStyle::State_Enabled | QStyle::State_Active;
-        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        option.textElideMode = Qt::TextElideMode(elide);
-        option.features = QStyleOptionViewItem::HasDisplay;
+        QStyleOptionViewItem option = cellOption(text, width, Qt::TextElideMode(elide));
         if (decorated)
             option.features |= QStyleOptionViewItem::HasDecoration;
         ui::CellTextPainter cells;
@@ -104,6 +111,29 @@ private slots:
             for (int x = width; x < image.width(); ++x)
                 outside += image.pixel(x, y) != QColor(Qt::white).rgb();
         QCOMPARE(outside, 0);
+    }
+
+    // One painter keeps its elided texts: the same text in a narrower cell is elided anew and
+    // stays inside it.
+    void cellTextElidedPerWidth()
+    {
+        const QString text = QString::fromUtf8("Transportadora São João de Aferição Ltda ").repeated(3);
+        ui::CellTextPainter cells;
+        for (int width : {140, 60, 140, 60}) {
+            QImage image(300, 24, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            const QStyleOptionViewItem option = cellOption(text, width, Qt::ElideRight);
+            {
+                QPainter painter(&image);
+                QVERIFY(cells.paint(&painter, option));
+            }
+            int right = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != QColor(Qt::white).rgb())
+                        right = qMax(right, x);
+            QVERIFY2(right < width, qPrintable(QString::number(right)));
+        }
     }
 
     void dataGridTitlesAndDoubleClick()
@@ -192,6 +222,26 @@ private slots:
         QVERIFY(grid.footerText().endsWith('+'));
         d.set->last();
         QCOMPARE(grid.footerText(), QString("5000"));
+    }
+
+    // The first page fetches the rows it shows, not a fixed batch, and is full.
+    void bandedGridFetchesWhatItShows()
+    {
+        Data d(5000);
+        ui::BandedGrid grid;
+        QAbstractItemModelTester tester(grid.dataModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        grid.setColumns(bandedColumns());
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setDataSource(&d.source);
+        QTableView* view = grid.view();
+        QTRY_VERIFY(view->rowAt(view->viewport()->height() - 1) >= 0);
+        const int shown = view->viewport()->height() / view->verticalHeader()->defaultSectionSize() + 1;
+        QVERIFY2(d.set->fetched <= shown + 3, qPrintable(QString("%1 fetched, %2 shown").arg(d.set->fetched).arg(shown)));
+        QVERIFY(d.set->fetched < 1 + ui::DataSetModel::FetchBatch);
+        view->scrollToBottom();
+        QTRY_VERIFY(d.set->fetched > shown + 3); // scrolling fetches on
     }
 
     void styleSheetsColourTheView()
