@@ -113,6 +113,8 @@ public:
         return {};
     }
 
+    bool ownConcatenation() const override { return true; }
+
     bool strictNaming() const override { return true; }
 
     // PostgreSQL folds unquoted names to lower case where Oracle folds them to capitals.
