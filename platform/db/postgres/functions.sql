@@ -157,13 +157,22 @@ CREATE OR REPLACE FUNCTION ora.ora_log(base numeric, x numeric) RETURNS numeric 
 $$;
 CREATE OR REPLACE FUNCTION ora.ora_exp(x numeric) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  IF x > 710 THEN   -- e^710 is past the range; the server would take long to say so
+  -- e^710 is past the range (the server would take long to say so); e^-746 is below the
+  -- smallest number the embedded store keeps, so it is 0 there.
+  IF x > 710 THEN
     RAISE EXCEPTION 'ORA-01426: numeric overflow';
+  ELSIF x < -746 THEN
+    RETURN 0;
   END IF;
   RETURN CAST(ora.ora_num(exp(x)) AS ora.ora_number);
 END
 $$;
+
+-- In binary floating point, as the embedded store: the server's exact power loses the digits
+-- of small results (power(10, -20) is 0 there). Its errors past the range are told as Oracle's.
 CREATE OR REPLACE FUNCTION ora.ora_power(x numeric, y numeric) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  tens numeric := 0;   -- the result's power of ten, roughly
 BEGIN
   IF x IS NULL OR y IS NULL THEN
     RETURN NULL;
@@ -172,14 +181,23 @@ BEGIN
     RETURN ora.ora_out_of_range(x);
   END IF;
   IF x <> 0 AND abs(x) <> 1 THEN
-    -- Decimal digits of the result, roughly: far past the range the server would take long.
-    IF y * log(abs(x)) > 400 THEN
-      RAISE EXCEPTION 'ORA-01426: numeric overflow';
-    ELSIF y * log(abs(x)) < -400 THEN
-      RETURN 0;
-    END IF;
+    tens := y * log(abs(x));
   END IF;
-  RETURN CAST(ora.ora_num(power(x, y)) AS ora.ora_number);
+  IF tens > 309 THEN
+    RAISE EXCEPTION 'ORA-01426: numeric overflow';
+  ELSIF tens < -324 THEN
+    RETURN 0;
+  ELSIF abs(tens) < 307 THEN
+    RETURN CAST(power(CAST(x AS double precision), CAST(y AS double precision)) AS numeric);
+  END IF;
+  BEGIN
+    RETURN CAST(power(CAST(x AS double precision), CAST(y AS double precision)) AS numeric);
+  EXCEPTION WHEN numeric_value_out_of_range THEN
+    IF tens > 0 THEN
+      RAISE EXCEPTION 'ORA-01426: numeric overflow';
+    END IF;
+    RETURN 0;
+  END;
 END
 $$;
 

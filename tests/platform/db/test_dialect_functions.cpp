@@ -71,9 +71,12 @@ void TestDialectFunctions::functions_data()
     QTest::newRow("ln of 1") << "ln(1)" << "0";
     QTest::newRow("log") << "log(10, 100)" << "2";
     QTest::newRow("exp of 0") << "exp(0)" << "1";
+    QTest::newRow("exp far below the range") << "exp(-1000)" << "0";
     QTest::newRow("power") << "power(2, 10)" << "1024";
     QTest::newRow("power of a negative to a whole") << "power(-2, 3)" << "-8";
-    QTest::newRow("power far below the range") << "power(10, -1000000)" << "0";
+    QTest::newRow("power with a small result") << "power(10, -20) * 1e20" << "1";
+    QTest::newRow("power of a fraction") << "power(0.001, 50) * 1e150" << "1";
+    QTest::newRow("power below the range") << "power(10, -400)" << "0";
     QTest::newRow("cast text to number") << "cast('12.5' as number)" << "12.5";
     QTest::newRow("cast to a scale") << "cast(2.25 as number(5, 1))" << "2.3";
     QTest::newRow("cast to integer") << "cast('2.5' as integer)" << "3";
