@@ -47,6 +47,9 @@ public:
     // A double-quoted name (quotes included) as the store must spell it to reach what Oracle
     // reaches with it: Oracle's unquoted names are its quoted capitals.
     virtual std::string quotedName(std::string_view quoted) const { return std::string(quoted); }
+    // True when the store spells a run of || itself, as one call("ORA_CAT", operands); false
+    // when the translation nests ora_cat calls.
+    virtual bool ownConcatenation() const { return false; }
     // True when the store names what Oracle leaves unnamed its own way (a result expression
     // after its text) or not at all (a sub-query in FROM), so the translation names each one.
     virtual bool strictNaming() const { return false; }

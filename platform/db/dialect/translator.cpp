@@ -44,7 +44,7 @@ public:
     Fold(std::string first, const Backend& backend) : m_body(std::move(first)), m_backend(backend) {}
     void apply(char op, std::string right)
     {
-        if (op == '|' && ownConcatenation()) {
+        if (op == '|' && m_backend.ownConcatenation()) {
             if (m_catArgs.empty())
                 m_catArgs.push_back(take());
             m_catArgs.push_back(std::move(right));
@@ -74,12 +74,6 @@ public:
     }
 
 private:
-    bool ownConcatenation()
-    {
-        if (m_ownCat < 0)
-            m_ownCat = m_backend.call("ORA_CAT", {"a", "b"}).empty() ? 0 : 1;
-        return m_ownCat == 1;
-    }
     void closeConcatenation()
     {
         if (m_catArgs.empty())
@@ -93,7 +87,6 @@ private:
     std::string m_body;
     const Backend& m_backend;
     std::vector<std::string> m_catArgs; // a run of || the store spells itself
-    int m_ownCat = -1;
     bool m_lastCat = false;
 };
 

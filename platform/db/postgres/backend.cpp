@@ -97,6 +97,11 @@ public:
             return "ora_replace(" + joined(args, 0, "ora_text") + ")";
         if (name == "MOD" && n == 2)
             return "ora_mod(" + joined(args) + ")";
+        // The server's own fail with its own errors where Oracle names the argument or the
+        // overflow, and give more digits than the embedded store keeps.
+        if (((name == "SQRT" || name == "LN" || name == "EXP") && n == 1)
+            || ((name == "LOG" || name == "POWER") && n == 2))
+            return "ora_" + asciiLower(name) + "(" + joined(args) + ")";
         if (name == "TO_NUMBER" && n == 1)
             return "ora_to_number(" + args[0] + ")";
         if (name == "TO_CHAR" && n == 1)
@@ -107,6 +112,8 @@ public:
             return "ora_to_date(" + joined(args, 0, "ora_text") + ")";
         return {};
     }
+
+    bool ownConcatenation() const override { return true; }
 
     bool strictNaming() const override { return true; }
 

@@ -38,16 +38,33 @@ EXCEPTION WHEN object_not_in_prerequisite_state THEN
 END
 $$;
 
+-- A number within the range the engine keeps (that of a double: no infinity ever reaches a
+-- result) and a text within Oracle's longest. Domains cannot be replaced, only created once.
+DO $$
+BEGIN
+  IF to_regtype('ora.ora_number') IS NULL THEN
+    CREATE DOMAIN ora.ora_number AS numeric
+      CONSTRAINT ora_number_range CHECK (VALUE BETWEEN -1.7976931348623157e308 AND 1.7976931348623157e308);
+  END IF;
+  IF to_regtype('ora.ora_varchar') IS NULL THEN
+    CREATE DOMAIN ora.ora_varchar AS text CONSTRAINT ora_text_length CHECK (octet_length(VALUE) <= 32767);
+  END IF;
+END
+$$;
+
 -- A quotient as the embedded store keeps it: fifteen significant digits, no trailing zeros.
 CREATE OR REPLACE FUNCTION ora.ora_num(x numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE WHEN x IS NULL THEN NULL WHEN x = 0 THEN 0
               ELSE trim_scale(round(x, greatest(0, 14 - CAST(floor(log(abs(x))) AS integer)))) END
 $$;
 
-CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT a + b $$;
-CREATE OR REPLACE FUNCTION ora.ora_sub(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT a - b $$;
-CREATE OR REPLACE FUNCTION ora.ora_mul(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT a * b $$;
-CREATE OR REPLACE FUNCTION ora.ora_div(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT ora.ora_num(a / b) $$;
+-- Results pass through domain ora_number: its check costs two comparisons and keeps the
+-- functions inlined into the statement (a check in PL/pgSQL would cost a call per operator).
+-- The engine tells the domains' failures in Oracle's words (messages.cpp).
+CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(CAST(a + b AS ora.ora_number) AS numeric) $$;
+CREATE OR REPLACE FUNCTION ora.ora_sub(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(CAST(a - b AS ora.ora_number) AS numeric) $$;
+CREATE OR REPLACE FUNCTION ora.ora_mul(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(CAST(a * b AS ora.ora_number) AS numeric) $$;
+CREATE OR REPLACE FUNCTION ora.ora_div(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(CAST(ora.ora_num(a / b) AS ora.ora_number) AS numeric) $$;
 
 -- Dates count in days; the result keeps whole seconds.
 CREATE OR REPLACE FUNCTION ora.ora_add(a timestamp, b numeric) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE AS $$
@@ -64,6 +81,12 @@ $$;
 CREATE OR REPLACE FUNCTION ora.ora_sub(a timestamp, b numeric) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE AS $$
   SELECT a - make_interval(secs => CAST(round(b * 86400) AS double precision))
 $$;
+-- A number less a date, which is also how a date's sign is changed.
+CREATE OR REPLACE FUNCTION ora.ora_sub(a numeric, b timestamp) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-00932: inconsistent datatypes: expected NUMBER got DATE';
+END
+$$;
 CREATE OR REPLACE FUNCTION ora.ora_sub(a timestamp, b timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
   SELECT ora.ora_num(extract(epoch FROM a - b) / 86400)
 $$;
@@ -71,33 +94,122 @@ $$;
 -- A value as text the way Oracle converts it implicitly: numbers in their shortest form with
 -- the session's decimal character and no leading zero, dates as the store writes them.
 CREATE OR REPLACE FUNCTION ora.ora_text(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(v, '') $$;
+CREATE OR REPLACE FUNCTION ora.ora_text_scientific(v numeric) RETURNS text LANGUAGE plpgsql STABLE STRICT AS $$
+DECLARE
+  s text := CAST(trim_scale(abs(v)) AS text);
+  whole text := split_part(s, '.', 1);
+  fraction text := split_part(s, '.', 2);
+  digits text := rtrim(ltrim(whole || fraction, '0'), '0');
+  e int := CASE WHEN whole <> '0' THEN length(whole) - 1
+                ELSE -(length(fraction) - length(ltrim(fraction, '0')) + 1) END;
+BEGIN
+  RETURN CASE WHEN v < 0 THEN '-' ELSE '' END || left(digits, 1)
+         || CASE WHEN length(digits) > 1
+                 THEN coalesce(nullif(current_setting('morva.decimal', true), ''), '.') || substr(digits, 2)
+                 ELSE '' END
+         || 'E' || CASE WHEN e < 0 THEN '-' ELSE '+' END || CASE WHEN abs(e) < 10 THEN '0' ELSE '' END
+         || CAST(abs(e) AS text);
+END
+$$;
+
+-- Past 40 digits before the separator, or 39 zeros after it, in scientific form: 1E+308.
 CREATE OR REPLACE FUNCTION ora.ora_text(v numeric) RETURNS text LANGUAGE sql STABLE AS $$
-  SELECT replace(regexp_replace(CAST(trim_scale(v) AS text), '^(-?)0\.', '\1.'), '.',
-                 coalesce(nullif(current_setting('morva.decimal', true), ''), '.'))
+  SELECT CASE WHEN abs(v) >= 1e40 OR (abs(v) < 1e-39 AND v <> 0) THEN ora.ora_text_scientific(v)
+              ELSE replace(regexp_replace(CAST(trim_scale(v) AS text), '^(-?)0\.', '\1.'), '.',
+                           coalesce(nullif(current_setting('morva.decimal', true), ''), '.')) END
 $$;
 CREATE OR REPLACE FUNCTION ora.ora_text(v timestamp) RETURNS text LANGUAGE sql IMMUTABLE AS $$
   SELECT to_char(v, 'YYYY-MM-DD HH24:MI:SS')
 $$;
 
 CREATE OR REPLACE FUNCTION ora.ora_cat(VARIADIC parts text[]) RETURNS text LANGUAGE sql IMMUTABLE AS $$
-  SELECT nullif(array_to_string(parts, ''), '')
+  SELECT CAST(CAST(nullif(array_to_string(parts, ''), '') AS ora.ora_varchar) AS text)
 $$;
 
 CREATE OR REPLACE FUNCTION ora.ora_replace(s text, f text, r text DEFAULT NULL) RETURNS text LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE WHEN s IS NULL THEN NULL WHEN f IS NULL THEN s
-              ELSE nullif(replace(s, f, coalesce(r, '')), '') END
+              ELSE CAST(CAST(nullif(replace(s, f, coalesce(r, '')), '') AS ora.ora_varchar) AS text) END
 $$;
 
 CREATE OR REPLACE FUNCTION ora.ora_mod(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE WHEN b = 0 THEN a ELSE mod(a, b) END
 $$;
 
+-- Oracle's message names the argument outside the function's domain.
+CREATE OR REPLACE FUNCTION ora.ora_out_of_range(x numeric) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.ora_text(x);
+END
+$$;
+
+-- Square root, logarithms, exponential and power as the embedded store gives them: fifteen
+-- significant digits, Oracle's errors for arguments out of the domain or results out of range.
+CREATE OR REPLACE FUNCTION ora.ora_sqrt(x numeric) RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN x < 0 THEN ora.ora_out_of_range(x) ELSE ora.ora_num(sqrt(x)) END
+$$;
+CREATE OR REPLACE FUNCTION ora.ora_ln(x numeric) RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN x <= 0 THEN ora.ora_out_of_range(x) ELSE ora.ora_num(ln(x)) END
+$$;
+CREATE OR REPLACE FUNCTION ora.ora_log(base numeric, x numeric) RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN base <= 0 OR base = 1 THEN ora.ora_out_of_range(base)
+              WHEN x <= 0 THEN ora.ora_out_of_range(x)
+              ELSE ora.ora_num(log(base, x)) END
+$$;
+CREATE OR REPLACE FUNCTION ora.ora_exp(x numeric) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  -- e^710 is past the range (the server would take long to say so); e^-746 is below the
+  -- smallest number the embedded store keeps, so it is 0 there.
+  IF x > 710 THEN
+    RAISE EXCEPTION 'ORA-01426: numeric overflow';
+  ELSIF x < -746 THEN
+    RETURN 0;
+  END IF;
+  RETURN CAST(ora.ora_num(exp(x)) AS ora.ora_number);
+END
+$$;
+
+-- In binary floating point, as the embedded store: the server's exact power loses the digits
+-- of small results (power(10, -20) is 0 there). Its errors past the range are told as Oracle's.
+CREATE OR REPLACE FUNCTION ora.ora_power(x numeric, y numeric) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  tens numeric := 0;   -- the result's power of ten, roughly
+BEGIN
+  IF x IS NULL OR y IS NULL THEN
+    RETURN NULL;
+  END IF;
+  IF (x < 0 AND y <> trunc(y)) OR (x = 0 AND y < 0) THEN
+    RETURN ora.ora_out_of_range(x);
+  END IF;
+  IF x <> 0 AND abs(x) <> 1 THEN
+    tens := y * log(abs(x));
+  END IF;
+  IF tens > 309 THEN
+    RAISE EXCEPTION 'ORA-01426: numeric overflow';
+  ELSIF tens < -324 THEN
+    RETURN 0;
+  ELSIF abs(tens) < 307 THEN
+    RETURN CAST(power(CAST(x AS double precision), CAST(y AS double precision)) AS numeric);
+  END IF;
+  BEGIN
+    RETURN CAST(power(CAST(x AS double precision), CAST(y AS double precision)) AS numeric);
+  EXCEPTION WHEN numeric_value_out_of_range THEN
+    IF tens > 0 THEN
+      RAISE EXCEPTION 'ORA-01426: numeric overflow';
+    END IF;
+    RETURN 0;
+  END;
+END
+$$;
+
 CREATE OR REPLACE FUNCTION ora.ora_to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
 CREATE OR REPLACE FUNCTION ora.ora_to_number(v text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  RETURN CAST(replace(trim(v), coalesce(nullif(current_setting('morva.decimal', true), ''), '.'), '.') AS numeric);
+  RETURN CAST(CAST(replace(trim(v), coalesce(nullif(current_setting('morva.decimal', true), ''), '.'), '.') AS numeric)
+              AS ora.ora_number);
 EXCEPTION WHEN invalid_text_representation THEN
   RAISE EXCEPTION 'ORA-01722: invalid number';
+WHEN numeric_value_out_of_range THEN
+  RAISE EXCEPTION 'ORA-01426: numeric overflow';
 END
 $$;
 
@@ -205,4 +317,4 @@ $$;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 GRANT SELECT ON ora.dual TO PUBLIC;
 
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 1 $$;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 2 $$;

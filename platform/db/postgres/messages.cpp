@@ -55,6 +55,13 @@ Error postgresError(const ServerFailure& f, StatementKind kind)
         return kind == StatementKind::Delete || f.message.contains("still referenced")
                    ? Error(2292, "integrity constraint violated - child record found")
                    : Error(2291, "integrity constraint violated - parent key not found");
+    if (s == "23514" && f.schema == "ora") {
+        // The checks of the domains that keep results of schema ora within Oracle's limits.
+        if (f.constraint == "ora_number_range")
+            return Error(1426, "numeric overflow");
+        if (f.constraint == "ora_text_length")
+            return Error(1489, "result of string concatenation is too long");
+    }
     if (s == "23514")
         return Error(2290, "check constraint (" + upperPath(f, f.constraint) + ") violated");
     if (s == "22001")

@@ -20,7 +20,7 @@ using dialect::Translation;
 // past this number.
 constexpr std::size_t kCacheSize = 256;
 // Raised with each change of functions.sql, so that a database gets the new text.
-constexpr int kFunctionsVersion = 1;
+constexpr int kFunctionsVersion = 2;
 
 // Type numbers of the server's built-in types.
 enum : Oid {

@@ -6,22 +6,6 @@
 
 #include <QtTest>
 
-namespace {
-// Oracle's numeric range, domain errors and text cap the PostgreSQL back end does not give
-// yet; each row still runs there and is reported as an expected failure until it does.
-const QSet<QString> kServerGaps = {
-    "trunc past the digits a number keeps", "product past the range", "sum past the range",
-    "power past the range", "exp past the range", "to_number past the range", "sqrt of a negative",
-    "ln of 0", "log to base 1", "power of a negative to a fraction", "unary minus of a date",
-    "concatenation past the longest text", "replace past the longest text"};
-
-void expectServerGap(const testdialect::OracleDb& db)
-{
-    if (db.server() && kServerGaps.contains(QString::fromUtf8(QTest::currentDataTag())))
-        QEXPECT_FAIL("", "not yet on the server lane", Abort);
-}
-} // namespace
-
 using testdialect::OracleDb;
 
 class TestDialectFunctions : public QObject {
@@ -83,11 +67,16 @@ void TestDialectFunctions::functions_data()
     QTest::newRow("trunc past the digits a number keeps") << "trunc(1e308, 400) || ''" << "1E+308";
     QTest::newRow("round past the digits a number keeps") << "round(1.25, 400)" << "1.25";
     QTest::newRow("sqrt") << "sqrt(16)" << "4";
+    QTest::newRow("sqrt to fifteen digits") << "sqrt(2)" << "1.4142135623731";
     QTest::newRow("ln of 1") << "ln(1)" << "0";
     QTest::newRow("log") << "log(10, 100)" << "2";
     QTest::newRow("exp of 0") << "exp(0)" << "1";
+    QTest::newRow("exp far below the range") << "exp(-1000)" << "0";
     QTest::newRow("power") << "power(2, 10)" << "1024";
     QTest::newRow("power of a negative to a whole") << "power(-2, 3)" << "-8";
+    QTest::newRow("power with a small result") << "power(10, -20) * 1e20" << "1";
+    QTest::newRow("power of a fraction") << "power(0.001, 50) * 1e150" << "1";
+    QTest::newRow("power below the range") << "power(10, -400)" << "0";
     QTest::newRow("cast text to number") << "cast('12.5' as number)" << "12.5";
     QTest::newRow("cast to a scale") << "cast(2.25 as number(5, 1))" << "2.3";
     QTest::newRow("cast to integer") << "cast('2.5' as integer)" << "3";
@@ -109,7 +98,6 @@ void TestDialectFunctions::functions()
     QFETCH(QString, expr);
     QFETCH(QString, expected);
     OracleDb db;
-    expectServerGap(db);
     QCOMPARE(db.value("select " + expr + " from dual"), expected);
 }
 
@@ -180,6 +168,9 @@ void TestDialectFunctions::rendering_data()
     QTest::newRow("sum without noise") << "0.1 + 0.2 || ''" << "." << ".3";
     QTest::newRow("fifteen digits") << "1 / 3 || ''" << "." << ".333333333333333";
     QTest::newRow("large") << "100000000000000000000 || ''" << "." << "100000000000000000000";
+    QTest::newRow("forty digits") << "1e39 || ''" << "." << "1000000000000000000000000000000000000000";
+    QTest::newRow("past forty digits") << "-1.5e45 || ''" << "," << "-1,5E+45";
+    QTest::newRow("tiny") << "1e-40 || ''" << "." << "1E-40";
     QTest::newRow("null is empty") << "'a' || null || 'b'" << "." << "ab";
     QTest::newRow("all null") << "null || ''" << "." << "<null>";
     QTest::newRow("to_char sign position") << "'[' || to_char(1, '09') || ']'" << "." << "[ 01]";
@@ -239,17 +230,25 @@ void TestDialectFunctions::failures_data()
     QTest::newRow("date plus date") << "sysdate + sysdate" << "ORA-00975: date + date not allowed";
     QTest::newRow("product past the range") << "1e308 * 10" << "ORA-01426: numeric overflow";
     QTest::newRow("sum past the range") << "-1e308 - 1e308" << "ORA-01426: numeric overflow";
+    QTest::newRow("quotient past the range") << "1e308 / 0.1" << "ORA-01426: numeric overflow";
     QTest::newRow("power past the range") << "power(10, 400)" << "ORA-01426: numeric overflow";
+    QTest::newRow("power far past the range") << "power(10, 1000000)" << "ORA-01426: numeric overflow";
     QTest::newRow("exp past the range") << "exp(1000)" << "ORA-01426: numeric overflow";
+    QTest::newRow("exp far past the range") << "exp(1000000)" << "ORA-01426: numeric overflow";
     QTest::newRow("to_number past the range") << "to_number('1e400')" << "ORA-01426: numeric overflow";
+    QTest::newRow("to_number far past the range") << "to_number('1e1000000')" << "ORA-01426: numeric overflow";
     QTest::newRow("sqrt of a negative") << "sqrt(-1)" << "ORA-01428: argument '-1' is out of range";
     QTest::newRow("ln of 0") << "ln(0)" << "ORA-01428: argument '0' is out of range";
     QTest::newRow("log to base 1") << "log(1, 5)" << "ORA-01428: argument '1' is out of range";
+    QTest::newRow("log of a negative") << "log(10, -0.5)" << "ORA-01428: argument '-.5' is out of range";
+    QTest::newRow("power of 0 to a negative") << "power(0, -1)" << "ORA-01428: argument '0' is out of range";
     QTest::newRow("power of a negative to a fraction")
         << "power(-8, 0.5)" << "ORA-01428: argument '-8' is out of range";
     QTest::newRow("unary minus of text that is no number") << "-'abc'" << "ORA-01722: invalid number";
     QTest::newRow("unary minus of a date")
         << "-sysdate" << "ORA-00932: inconsistent datatypes: expected NUMBER got DATE";
+    QTest::newRow("number less a date")
+        << "1 - sysdate" << "ORA-00932: inconsistent datatypes: expected NUMBER got DATE";
     QTest::newRow("cast of text that is no number") << "cast('abc' as number)" << "ORA-01722: invalid number";
     QTest::newRow("concatenation past the longest text")
         << "rpad('x', 32767, 'x') || 'y'" << "ORA-01489: result of string concatenation is too long";
@@ -263,7 +262,6 @@ void TestDialectFunctions::failures()
     QFETCH(QString, expr);
     QFETCH(QString, error);
     OracleDb db;
-    expectServerGap(db);
     try {
         db.rows("select " + expr + " from dual");
         QVERIFY2(false, "no error");
