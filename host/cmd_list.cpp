@@ -3,44 +3,13 @@
 // screen lists.
 #include "host/cli.h"
 #include "host/commands.h"
+#include "host/session.h"
 
 #include "gauging/afericao_consulta.h"
 #include "gauging/afericao_sql.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
-
-#include <stdexcept>
-
-namespace {
-
-// The screen only offers the companies of its company list; a company outside it is an error
-// here rather than an empty register, which would read as "no gaugings".
-void verificaEmpresa(const QString& databaseName, const morva::host::Connection& connection,
-                     qint64 empresa)
-{
-    db::Query qEmpresa;
-    qEmpresa.setDatabaseName(databaseName);
-    qEmpresa.setSql(morva::gauging::empresaSql());
-    qEmpresa.open();
-    if (qEmpresa.locate(QStringLiteral("CODIGO_EMPRESA"), {double(empresa)}))
-        return;
-
-    db::Query permissao;
-    permissao.setDatabaseName(databaseName);
-    permissao.setSqlText("select MORVA.PERMISSAO_EMPRESA(:empresa) permissao from dual");
-    permissao.paramByName("empresa").setAsFloat(double(empresa));
-    permissao.open();
-    if (permissao.field(0).asFloat() != 1)
-        throw std::runtime_error(QString("morva-host list: user %1 may not work with company %2")
-                                     .arg(connection.userName)
-                                     .arg(empresa)
-                                     .toStdString());
-    throw std::runtime_error(
-        QString("morva-host list: company %1 has no gauging parameters").arg(empresa).toStdString());
-}
-
-} // namespace
 
 int cmdList(const QStringList& args)
 {
@@ -64,7 +33,7 @@ int cmdList(const QStringList& args)
         nls.setSqlText("BEGIN MORVA.SET_NLS_PARAMETERS; END;");
         nls.execSQL();
 
-        verificaEmpresa(database->databaseName(), connection, empresa);
+        morva::host::checkCompany(database->databaseName(), connection.userName, empresa, "list");
 
         db::Query mainTable;
         db::UpdateSQL updMainTable;
