@@ -72,10 +72,16 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     return runLookup(ResultField);
 }
 
-void TF_PesquisaGlobal5::QueryAfterOpen() { morva::dialogs::hideRowId(DBGrid1); }
+void TF_PesquisaGlobal5::QueryAfterOpen()
+{
+    morva::dialogs::hideRowId(DBGrid1);
+    morva::dialogs::fitColumns(DBGrid1);
+}
 
 void TF_PesquisaGlobal5::FormShow(QObject*)
 {
+    // The rows on screen are known only now that the grid has its size.
+    morva::dialogs::fitColumns(DBGrid1);
     if (Tag == 1) {
         setActiveControl(Word_Search);
         Word_Search->selectAll();

@@ -3,8 +3,10 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/design.h"
 #include "platform/ui/guard.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
 
@@ -29,6 +31,21 @@ void hideRowId(ui::DBGrid* grid)
         const bool rowid = data && f >= 0 && f < data->fieldCount()
                            && data->field(f).fieldName().toUpper() == QLatin1String("ROWID");
         grid->setColumnHidden(c, rowid);
+    }
+}
+
+void fitColumns(ui::DBGrid* grid)
+{
+    // Rows are fetched as the grid shows them: fetch those that fill it before measuring.
+    ui::DataSetModel* model = grid->dataModel();
+    const int rows = grid->viewport()->height() / qMax(1, grid->verticalHeader()->defaultSectionSize()) + 1;
+    while (model->rowCount() < rows && model->canFetchMore({}))
+        model->fetchMore({});
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        grid->resizeColumnToContents(c);
+        grid->setColumnWidth(c, qMin(grid->columnWidth(c), ui::scaled(kMaxFitWidth)));
     }
 }
 

@@ -17,6 +17,10 @@ void showsMenu(QWidget* control, QMenu* menu);
 
 // Hides the grid's columns whose field is ROWID (in any case) and shows the others.
 void hideRowId(ui::DBGrid* grid);
+// Widens each shown column to the texts of the rows on screen (at most kMaxFitWidth design
+// pixels), so that a description is read whole rather than cut at the default width.
+void fitColumns(ui::DBGrid* grid);
+constexpr int kMaxFitWidth = 320;
 
 // Closes the data set when the scope ends, however it ends: no result set stays open between
 // lookups.

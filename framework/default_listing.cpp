@@ -17,9 +17,14 @@ Listagem& instalada()
     return listagem;
 }
 
-// The listing of TF_Listagem5 over the grid, previewed; the report is freed however the
-// preview ends.
+// The listing previewed; the report is freed however the preview ends.
 void listagemDoRelatorio(const PedidoListagem& pedido)
+{
+    criaListagem(pedido)->Preview(pedido.grade ? pedido.grade->window() : nullptr);
+}
+} // namespace
+
+std::unique_ptr<TF_Listagem5> criaListagem(const PedidoListagem& pedido)
 {
     auto relatorio = std::make_unique<TF_Listagem5>();
     switch (pedido.tipo) {
@@ -34,9 +39,13 @@ void listagemDoRelatorio(const PedidoListagem& pedido)
         break;
     }
     relatorio->QRLabel1->caption = pedido.titulo;
-    relatorio->Preview(pedido.grade ? pedido.grade->window() : nullptr);
+    return relatorio;
 }
-} // namespace
+
+Listagem listagemEmPdf(const QString& caminho)
+{
+    return [caminho](const PedidoListagem& pedido) { criaListagem(pedido)->SaveToPdf(caminho); };
+}
 
 void mostraListagemPadrao(const PedidoListagem& pedido)
 {

@@ -1,10 +1,13 @@
 #pragma once
 // The seam through which a browse form prints its default listing: TF_Listagem5 built with the
-// CriaRelatorio that matches the grid, previewed, then freed. Tests replace it to see the request.
+// CriaRelatorio that matches the grid, previewed, then freed. Tests replace it to see the
+// request; morva-host listing replaces it to write the same listing to a PDF file.
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
+class TF_Listagem5;
 
 namespace morva::framework {
 
@@ -21,5 +24,11 @@ using Listagem = std::function<void(const PedidoListagem&)>;
 void mostraListagemPadrao(const PedidoListagem& pedido);
 // Replaces the listing (an empty function brings back TF_Listagem5's).
 void defineListagemPadrao(Listagem listagem);
+
+// TF_Listagem5 built from the request's grid with the matching CriaRelatorio, titled.
+std::unique_ptr<TF_Listagem5> criaListagem(const PedidoListagem& pedido);
+// A listing that writes the report to a PDF file instead of previewing it; a file that cannot
+// be written throws std::runtime_error.
+Listagem listagemEmPdf(const QString& caminho);
 
 } // namespace morva::framework

@@ -92,7 +92,8 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
     montaGrade();
 
     B_Novo->onClick = [this](QObject* s) { B_NovoClick(s); };
-    setClientSize(1000, 560);
+    // Wide enough for the grid's designed column widths, so dates and plates are never cut.
+    setClientSize(1224, 600);
 }
 
 TF_AfericaoTemperaturaVeicular::~TF_AfericaoTemperaturaVeicular()
@@ -121,9 +122,7 @@ void TF_AfericaoTemperaturaVeicular::montaFiltros()
     place(edtPlaca, 12, 74, 110, 22);
     edtPlaca->onExit = [this](QObject* s) { edtPlacaExit(s); };
     btnVeiculo = add<ui::SpeedButton>(QStringLiteral("btnVeiculo"), pnlTemp);
-    btnVeiculo->setIcon(ui::glyph(ui::Glyph::Lookup));
-    btnVeiculo->setToolTip(QStringLiteral("Pesquisa veículo"));
-    btnVeiculo->setAutoRaise(true);
+    btnVeiculo->setupGlyphOnly(QStringLiteral("Pesquisa veículo"), ui::Glyph::Lookup);
     place(btnVeiculo, 124, 74, 22, 22);
     btnVeiculo->onClick = [this](QObject* s) { btnVeiculoClick(s); };
     lblPlaca = add<ui::Label>(QStringLiteral("lblPlaca"), QStringLiteral("<Todos>"), pnlTemp);

@@ -64,7 +64,7 @@ TF_AfericaoTemperaturaVeicularDetalhe::TF_AfericaoTemperaturaVeicularDetalhe(
     montaDados();
     montaResultado();
     setDesignedActiveControl(edtData);
-    setClientSize(600, 560);
+    setClientSize(700, 600); // the data panel starts below the tool bar
 }
 
 void TF_AfericaoTemperaturaVeicularDetalhe::montaDados()
@@ -92,8 +92,7 @@ void TF_AfericaoTemperaturaVeicularDetalhe::montaDados()
     };
     const auto botao = [&](const char* nome, int left, int top) {
         auto* b = add<ui::SpeedButton>(QLatin1String(nome), pnlDados);
-        b->setIcon(ui::glyph(ui::Glyph::Lookup));
-        b->setAutoRaise(true);
+        b->setupGlyphOnly(QString(), ui::Glyph::Lookup);
         place(b, left, top, 22, 22);
         return b;
     };
@@ -111,17 +110,17 @@ void TF_AfericaoTemperaturaVeicularDetalhe::montaDados()
     lblEquipamento = rotulo("lblEquipamento", "Equipamento", 12, 52);
     edtEquipamento = edit("edtEquipamento", "CODIGO_EQUIPAMENTO", 12, 68, 80);
     btnVeiculo = botao("btnVeiculo", 94, 68);
-    txtEquipamento = texto("txtEquipamento", "DESCRICAO_EQUIPAMENTO", 122, 70, 440);
+    txtEquipamento = texto("txtEquipamento", "DESCRICAO_EQUIPAMENTO", 122, 70, 540);
 
     lblMotorista = rotulo("lblMotorista", "Motorista", 12, 96);
     edtMotorista = edit("edtMotorista", "CODIGO_MOTORISTA", 12, 112, 80);
     btnMotorista = botao("btnMotorista", 94, 112);
-    edtNomeMotorista = edit("edtNomeMotorista", "NOME_MOTORISTA", 122, 112, 440);
+    edtNomeMotorista = edit("edtNomeMotorista", "NOME_MOTORISTA", 122, 112, 540);
 
     lblTransp = rotulo("lblTransp", "Transportadora", 12, 140);
     edtTransp = edit("edtTransp", "SEQUENCIAL_TRANSPORTADORA", 12, 156, 80);
     btnTransportadora = botao("btnTransportadora", 94, 156);
-    txtTransp = texto("txtTransp", "RAZAO_TRANSPORTADORA", 122, 158, 440);
+    txtTransp = texto("txtTransp", "RAZAO_TRANSPORTADORA", 122, 158, 540);
 
     cxDBRadioGroup1 = bind(add<ui::DBRadioGroup>(QStringLiteral("cxDBRadioGroup1"), pnlDados),
                            "TIPO_EQUIPAMENTO");
@@ -129,7 +128,8 @@ void TF_AfericaoTemperaturaVeicularDetalhe::montaDados()
     cxDBRadioGroup1->setColumns(3);
     cxDBRadioGroup1->setItems({QStringLiteral("Truk"), QStringLiteral("Carreta"), QStringLiteral("Outros")});
     cxDBRadioGroup1->setValues({QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3")});
-    place(cxDBRadioGroup1, 12, 186, 550, 42);
+    // Tall enough for its title above the three items.
+    place(cxDBRadioGroup1, 12, 182, 650, 52);
 
     lblMarca = rotulo("lblMarca", "Marca do Equipamento", 12, 236);
     edtTemp = edit("edtTemp", "MARCA_EQUIPAMENTO_FRIO", 12, 252, 260);
@@ -179,7 +179,7 @@ void TF_AfericaoTemperaturaVeicularDetalhe::montaResultado()
 {
     db::DataSource* dados = m_registro->DS_MainTable;
     grpResultado = add<QGroupBox>(QStringLiteral("grpResultado"), QStringLiteral("Resultado"), pnlDados);
-    place(grpResultado, 12, 328, 550, 220);
+    place(grpResultado, 12, 328, 650, 220);
     const auto rotulo = [this](const char* nome, const char* texto, int top) {
         auto* l = add<ui::Label>(QLatin1String(nome), QString::fromUtf8(texto), grpResultado);
         place(l, 10, top, 170, 16);
@@ -198,18 +198,18 @@ void TF_AfericaoTemperaturaVeicularDetalhe::montaResultado()
     const QColor cinza = ui::colors::grey();
     lblResfriadoMI = rotulo("lblResfriadoMI", "Resfriado Mercado Interno", 22);
     txtResfriadoMI = texto("txtResfriadoMI", "STATUS_RESFRIADO", 184, 22, 70, kVerde);
-    DBText1 = texto("DBText1", "descricao_temp_resfriado", 258, 22, 286, cinza);
+    DBText1 = texto("DBText1", "descricao_temp_resfriado", 258, 22, 386, cinza);
     lblCongeladoMI = rotulo("lblCongeladoMI", "Congelado Mercado Interno", 44);
     txtCongeladoMI = texto("txtCongeladoMI", "STATUS_CONGELADO_MI", 184, 44, 70, kVerde);
-    DBText2 = texto("DBText2", "DESCRICAO_TEMP_CONGELADO_MI", 258, 44, 286, cinza);
+    DBText2 = texto("DBText2", "DESCRICAO_TEMP_CONGELADO_MI", 258, 44, 386, cinza);
     lblCongeladoME = rotulo("lblCongeladoME", "Congelado Mercado Externo", 66);
     txtCongeladoME = texto("txtCongeladoME", "STATUS_CONGELADO_ME", 184, 66, 70, kVerde);
-    DBText3 = texto("DBText3", "DESCRICAO_TEMP_CONGELADO_ME", 258, 66, 286, cinza);
+    DBText3 = texto("DBText3", "DESCRICAO_TEMP_CONGELADO_ME", 258, 66, 386, cinza);
     lblObservacao = rotulo("lblObservacao", "Observações", 92);
     DBMemo1 = add<ui::DBMemo>(QStringLiteral("DBMemo1"), grpResultado);
     DBMemo1->setDataSource(dados);
     DBMemo1->setDataField(QStringLiteral("OBSERVACAO"));
-    place(DBMemo1, 10, 110, 530, 100);
+    place(DBMemo1, 10, 110, 630, 100);
 }
 
 db::Field& TF_AfericaoTemperaturaVeicularDetalhe::campo(const char* nome) const

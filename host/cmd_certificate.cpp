@@ -2,7 +2,7 @@
 // query narrowed to that gauging and laid out by the same report the screen's Print shows.
 #include "host/cli.h"
 #include "host/commands.h"
-#include "host/register_session.h"
+#include "host/session.h"
 
 #include "gauging/afericao_consulta.h"
 #include "gauging/certificado.h"
@@ -40,7 +40,7 @@ int cmdCertificate(const QStringList& args)
 
         auto database = morva::host::openDatabase(connection);
         morva::host::prepareRegisterSession(database->databaseName(), empresa);
-        morva::host::checkCompany("certificate", database->databaseName(), connection.userName, empresa);
+        morva::host::checkCompany(database->databaseName(), connection.userName, empresa, "certificate");
 
         db::Query mainTable, relatorio;
         db::UpdateSQL updMainTable;

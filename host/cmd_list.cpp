@@ -3,9 +3,10 @@
 // screen lists.
 #include "host/cli.h"
 #include "host/commands.h"
-#include "host/register_session.h"
+#include "host/session.h"
 
 #include "gauging/afericao_consulta.h"
+#include "gauging/afericao_sql.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -26,7 +27,7 @@ int cmdList(const QStringList& args)
 
         auto database = morva::host::openDatabase(connection);
         morva::host::prepareRegisterSession(database->databaseName(), empresa);
-        morva::host::checkCompany("list", database->databaseName(), connection.userName, empresa);
+        morva::host::checkCompany(database->databaseName(), connection.userName, empresa, "list");
 
         db::Query mainTable;
         db::UpdateSQL updMainTable;

@@ -5,6 +5,7 @@
 #include "host/cli.h"
 #include "host/commands.h"
 #include "host/module_library.h"
+#include "host/session.h"
 
 #include "database/demo/demo.h"
 #include "platform/config/settings.h"
@@ -37,24 +38,6 @@ QString databaseFile(const morva::host::Options& options)
         morva::demo::createDemo(path, demo);
     }
     return path;
-}
-
-void exec(const QString& sql, double empresa = 0)
-{
-    db::Query q;
-    q.setDatabaseName(kHostDatabase);
-    q.setSqlText(sql);
-    if (q.params().find("empresa"))
-        q.paramByName("empresa").setAsFloat(empresa);
-    q.execSQL();
-}
-
-// The suite's host prepares its connection as the module does on a connection of its own.
-void prepareSession(double empresa)
-{
-    exec("SET ROLE " + config::roleName() + " IDENTIFIED BY " + config::rolePassword());
-    exec("BEGIN MORVA.SET_NLS_PARAMETERS; END;");
-    exec("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:empresa); END;", empresa);
 }
 
 // One row per connection parameter, in list order.
@@ -107,7 +90,7 @@ int cmdRun(const QStringList& args)
         connection.databaseFile = databaseFile(options);
         connection.userName = options.has("user") ? options.value("user") : config::userName();
         const auto database = morva::host::openDatabase(connection, kHostDatabase);
-        prepareSession(double(company));
+        morva::host::prepareSession(kHostDatabase, double(company));
         QStringList lines = database->params();
         lines << "LANGUAGE=" + QString::number(language)
               << "DEFAULT COMPANY=" + QString::number(company);

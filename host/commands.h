@@ -8,6 +8,7 @@ int cmdInitDemo(const QStringList& args); // cmd_init_demo.cpp
 int cmdSql(const QStringList& args);      // cmd_sql.cpp
 int cmdRun(const QStringList& args);      // cmd_run.cpp
 int cmdList(const QStringList& args);     // cmd_list.cpp
+int cmdListing(const QStringList& args);  // cmd_listing.cpp
 int cmdCheck(const QStringList& args);    // cmd_check.cpp
 int cmdRegistry(const QStringList& args); // cmd_registry.cpp
 int cmdCertificate(const QStringList& args); // cmd_certificate.cpp

@@ -58,6 +58,19 @@ const Command kCommands[] = {
      "  --id KEY          the gauging's key (ID_EQUIPAMENTO_CTL_TEMPERATURA)\n"
      "  --pdf FILE        the PDF file to write\n"
      "  --user NAME       the user, printed in the footer (default: the configured user name)\n"},
+    {"listing", cmdListing,
+     "listing --database FILE --company N [--latest | --all] [--plate TEXT] --pdf FILE [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]",
+     "Writes the register's default listing to PDF: the register is opened offscreen on the\n"
+     "company, its filters are set and Locate runs, and the browse screen's Print builds the\n"
+     "listing of its grid, which goes to the file instead of the viewer.\n"
+     "  --database FILE   the database\n"
+     "  --company N       the company\n"
+     "  --latest          the latest gauging of each vehicle (the default)\n"
+     "  --all             every gauging\n"
+     "  --plate TEXT      only the vehicle with that plate, checked as the screen checks it\n"
+     "  --pdf FILE        the PDF file to write\n"
+     "  --now DATETIME    pins SYSDATE\n"
+     "  --user NAME       the user (default: the configured user name)\n"},
     {"check", cmdCheck, "check --database FILE",
      "Checks a database file's integrity and foreign keys and prints what it found; exits 1 when\n"
      "it found anything.\n"

@@ -92,9 +92,12 @@ QList<QObject*> Form::components() const
 
 void Form::setClientSize(int designWidth, int designHeight)
 {
-    resize(scaled(designWidth), scaled(designHeight));
+    const QSize size(scaled(designWidth), scaled(designHeight));
+    // A fixed border already holds the size it was given; a plain resize would be clamped to it.
     if (m_border == BorderStyle::Single)
-        setFixedSize(size());
+        setFixedSize(size);
+    else
+        resize(size);
 }
 
 void Form::setBorder(BorderStyle style, bool minimise, bool maximise)

@@ -27,4 +27,14 @@ void SpeedButton::setup(const QString& caption, const QString& hint, Glyph which
     setIcon(glyph(which));
 }
 
+void SpeedButton::setupGlyphOnly(const QString& hint, Glyph which)
+{
+    setToolTip(hint);
+    setIcon(glyph(which));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setIconSize(QSize(scaled(16), scaled(16)));
+}
+
 } // namespace ui

@@ -16,6 +16,8 @@ public:
     explicit SpeedButton(QWidget* parent = nullptr);
     // Caption, hint and glyph as the layouts give them.
     void setup(const QString& caption, const QString& hint, Glyph glyph);
+    // A small flat button beside an edit box: the glyph alone, sized by its geometry.
+    void setupGlyphOnly(const QString& hint, Glyph glyph);
 
     Notify onClick;
 };

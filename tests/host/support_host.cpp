@@ -31,6 +31,39 @@ HostResult runHost(const QStringList& args, const QString& configFile)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+QList<QStringList> readCsv(const QString& text)
+{
+    QList<QStringList> lines;
+    QStringList line;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            line << field;
+            field.clear();
+        } else if (c == '\n') {
+            lines << (line << field);
+            line.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return lines;
+}
+
 QVariant fileScalar(const QString& path, const QString& sql)
 {
     sqlite3* db = nullptr;

@@ -16,6 +16,10 @@ QProcessEnvironment hostEnvironment(const QString& configFile);
 QString hostProgram();
 HostResult runHost(const QStringList& args, const QString& configFile);
 
+// RFC 4180 text, one list of fields per line: fields separated by commas, quoted fields with
+// doubled quotes and line breaks.
+QList<QStringList> readCsv(const QString& text);
+
 // First column of the first row of a query on the file (null when none, or the error text
 // prefixed "error: "), opened read-write as any program would.
 QVariant fileScalar(const QString& path, const QString& sql);

@@ -1,4 +1,6 @@
 // morva-host list on a demo database: the register as the browse screen reads it, as CSV.
+#include "support_host.h"
+
 #include "database/demo/demo.h"
 
 #include <QProcess>
@@ -11,40 +13,6 @@ struct Saida {
     int status = -1;
     QString out, err;
 };
-
-// RFC 4180: fields separated by commas, quoted fields with doubled quotes and line breaks.
-QList<QStringList> leCsv(const QString& texto)
-{
-    QList<QStringList> linhas;
-    QStringList linha;
-    QString campo;
-    bool aspas = false;
-    for (int i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (aspas) {
-            if (c == '"' && i + 1 < texto.size() && texto[i + 1] == '"') {
-                campo += '"';
-                ++i;
-            } else if (c == '"') {
-                aspas = false;
-            } else {
-                campo += c;
-            }
-        } else if (c == '"') {
-            aspas = true;
-        } else if (c == ',') {
-            linha << campo;
-            campo.clear();
-        } else if (c == '\n') {
-            linhas << (linha << campo);
-            linha.clear();
-            campo.clear();
-        } else {
-            campo += c;
-        }
-    }
-    return linhas;
-}
 
 } // namespace
 
@@ -97,7 +65,7 @@ QList<QStringList> TestListCommand::registro(const QStringList& args)
                          + args);
     if (s.status != 0)
         qWarning() << s.err;
-    return s.status == 0 ? leCsv(s.out) : QList<QStringList>();
+    return s.status == 0 ? readCsv(s.out) : QList<QStringList>();
 }
 
 void TestListCommand::lista_data()
@@ -139,7 +107,7 @@ void TestListCommand::ultimaDoVeiculo()
                                 "from morva_fro.equipamento_ctl_temperatura group by codigo_equipamento"});
     QCOMPARE(maximos.status, 0);
     QHash<QString, QString> ultima;
-    for (const QStringList& r : leCsv(maximos.out).mid(1))
+    for (const QStringList& r : readCsv(maximos.out).mid(1))
         ultima.insert(r[0], r[1]);
 
     const QList<QStringList> todas = registro({"--company", "1", "--all"});

@@ -1,6 +1,7 @@
 // Forms of the kit: components, events, key preview, modal results and the focus protocol
 // (exit handlers that run before the focus leaves and may keep it).
 #include "platform/ui/db_edit.h"
+#include "platform/ui/design.h"
 #include "platform/ui/form.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/scripted_services.h"
@@ -250,6 +251,31 @@ private slots:
         form.setBorder(ui::BorderStyle::Single, true, true);
         form.setClientSize(398, 210);
         QCOMPARE(form.minimumSize(), form.maximumSize());
+    }
+
+    void singleBorderTakesEachClientSize_data()
+    {
+        QTest::addColumn<bool>("owned");
+        QTest::newRow("top level") << false;
+        QTest::newRow("owned by another form") << true;
+    }
+
+    // A fixed border set first, then the template's size, then the screen's own.
+    void singleBorderTakesEachClientSize()
+    {
+        QFETCH(bool, owned);
+        ui::Form owner;
+        ui::Form form(owned ? &owner : nullptr);
+        form.setBorder(ui::BorderStyle::Single, false, false);
+        form.setClientSize(525, 347);
+        QCOMPARE(form.size(), QSize(ui::scaled(525), ui::scaled(347)));
+        form.setClientSize(600, 560);
+        QCOMPARE(form.size(), QSize(ui::scaled(600), ui::scaled(560)));
+        QCOMPARE(form.minimumSize(), form.size());
+        QCOMPARE(form.maximumSize(), form.size());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.size(), QSize(ui::scaled(600), ui::scaled(560)));
     }
 };
 
