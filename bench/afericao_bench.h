@@ -11,6 +11,8 @@
 #include <vector>
 
 struct sqlite3;
+class QAbstractItemModel;
+class QTableView;
 
 namespace morva::bench {
 
@@ -25,7 +27,8 @@ struct Request {
     int carrier = 0;      // save
     // The screen's grid, measured by the screen side and painted alike by the bare side.
     int pageRows = 0;
-    QSize viewSize;
+    QSize viewSize; // of the viewport
+    int rowHeight = 0;
     QStringList columns; // FIELD:WIDTH
     bool trace = false;  // prints every statement SQLite runs, with the phase, to stderr
 };
@@ -57,6 +60,10 @@ private:
 // expanded text, cut short), and each Phases::mark writes the phase's name after its statements.
 void traceStatements(sqlite3* db);
 void setTracing(bool on);
+
+// The page of a view as its first paint shows it, painted at once: the view fetches until its
+// page is full and its viewport is grabbed (no event loop, so nothing else is painted).
+void paintPage(QTableView* view, QAbstractItemModel* model);
 
 int measureScreen(const Request& request);
 int measureBare(const Request& request);

@@ -109,6 +109,13 @@ void Phases::print() const
         std::printf("phase total %.3f %.3f\n", cpu, wall);
 }
 
+void paintPage(QTableView* view, QAbstractItemModel* model)
+{
+    while (view->rowAt(view->viewport()->height() - 1) < 0 && model->canFetchMore({}))
+        model->fetchMore({});
+    view->viewport()->grab();
+}
+
 void traceStatements(sqlite3* db)
 {
     if (g_tracing)
@@ -159,18 +166,9 @@ private:
     db::Database m_database;
 };
 
-// Makes the view fetch what its page shows and paints it at once, as its first paint would.
-void paintGrid(QTableView* view, QAbstractItemModel* model)
-{
-    QCoreApplication::processEvents();
-    while (view->rowAt(view->viewport()->height() - 1) < 0 && model->canFetchMore({}))
-        model->fetchMore({});
-    view->grab();
-}
-
 void paintRegister(Tela* tela)
 {
-    paintGrid(tela->grdPrincipal->view(), tela->grdPrincipal->dataModel());
+    paintPage(tela->grdPrincipal->view(), tela->grdPrincipal->dataModel());
 }
 
 void activate(QWidget* w)
@@ -231,9 +229,9 @@ int measureScreen(const Request& r)
         phases.mark("  first paint");
         phases.sum("open", 0);
         QTableView* view = tela->grdPrincipal->view();
-        std::printf("info pageRows %d\ninfo viewSize %dx%d\ninfo rows %d\n",
-                    view->rowAt(view->viewport()->height() - 1) + 1, view->width(), view->height(),
-                    tela->MainTable->recordCount());
+        std::printf("info pageRows %d\ninfo viewSize %dx%d\ninfo rowHeight %d\ninfo rows %d\n",
+                    view->rowAt(view->viewport()->height() - 1) + 1, view->viewport()->width(),
+                    view->viewport()->height(), view->rowHeight(0), tela->MainTable->recordCount());
         QStringList columns;
         for (int c = 0; c < tela->grdPrincipal->columns().size(); ++c)
             columns << tela->grdPrincipal->columns()[c].fieldName + ':' + QString::number(view->columnWidth(c));
@@ -406,6 +404,7 @@ Request parseRequest(const QStringList& args)
     const QStringList size = option(args, "view", "0x0").split('x');
     r.viewSize = QSize(size.value(0).toInt(), size.value(1).toInt());
     r.columns = option(args, "columns", QString()).split(',', Qt::SkipEmptyParts);
+    r.rowHeight = option(args, "row-height", "0").toInt();
     r.trace = args.contains("--trace");
     return r;
 }
@@ -454,7 +453,7 @@ int benchAfericao(int argc, char** argv)
 
         const Figures openScreen = measure(QStringList{"--measure", "open", "--side", "screen"} + common, runs, trace);
         const QStringList grid{"--page", openScreen.info.at("pageRows"), "--view", openScreen.info.at("viewSize"),
-                               "--columns", openScreen.info.at("columns")};
+                               "--row-height", openScreen.info.at("rowHeight"), "--columns", openScreen.info.at("columns")};
         const Figures openBare = measure(QStringList{"--measure", "open", "--side", "bare"} + common + grid, runs, trace);
         const QStringList locate{"--plate", s.plate};
         const Figures locateScreen = measure(QStringList{"--measure", "locate", "--side", "screen"} + common + locate, runs, trace);

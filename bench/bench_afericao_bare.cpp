@@ -224,12 +224,16 @@ private:
     QList<int> m_index;
 };
 
-// The table view at the grid's size and column widths.
+// The table view with the grid's viewport size, row height and column widths; texts elided
+// on one line, as the grid draws them.
 class BareView {
 public:
-    explicit BareView(const Request& r) : m_model(int(r.columns.size()))
+    explicit BareView(const Request& r) : m_model(int(r.columns.size())), m_viewport(r.viewSize)
     {
         m_view.setModel(&m_model);
+        m_view.setWordWrap(false);
+        m_view.verticalHeader()->hide();
+        m_view.verticalHeader()->setDefaultSectionSize(r.rowHeight);
         m_view.resize(r.viewSize);
         for (int c = 0; c < r.columns.size(); ++c)
             m_view.setColumnWidth(c, r.columns[c].section(':', 1).toInt());
@@ -237,15 +241,17 @@ public:
     void paint(QList<QStringList> rows)
     {
         m_model.setRows(std::move(rows));
-        if (!m_view.isVisible())
+        if (!m_view.isVisible()) {
             m_view.show();
-        QCoreApplication::processEvents();
-        m_view.grab();
+            m_view.resize(m_view.size() + m_viewport - m_view.viewport()->size());
+        }
+        paintPage(&m_view, &m_model);
     }
 
 private:
     TextModel m_model;
     QTableView m_view;
+    QSize m_viewport;
 };
 
 QStringList criteriaSql()
