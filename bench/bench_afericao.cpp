@@ -9,7 +9,9 @@
 // processor time of the process (the steadier measure on a shared machine) and wall clock.
 // The gauging the save scene adds is deleted afterwards, so the database stays as generated.
 //
-//   morva-bench afericao [--gaugings N] [--runs N] [--dir DIR] [--company N] [--trace]
+//   morva-bench afericao [--gaugings N] [--runs N] [--dir DIR] [--company N]
+//                        [--scenes open,locate,save] [--trace]
+// --trace lists, for the first run of each side, the statements SQLite runs in each phase.
 #include "bench/afericao_bench.h"
 #include "bench/suites.h"
 
@@ -72,6 +74,8 @@ int onStatement(unsigned, void*, void* statement, void*)
 
 void Phases::start()
 {
+    if (g_tracing)
+        std::fprintf(stderr, "  -- the statements above ran before the clock started\n");
     m_cpu = cpuMs();
     m_wall.start();
 }
@@ -451,30 +455,39 @@ int benchAfericao(int argc, char** argv)
         const QStringList common{"--database", file, "--company", QString::number(base.company), "--now",
                                  base.now.toString("yyyy-MM-dd HH:mm:ss")};
 
+        const QStringList scenes = option(args, "scenes", "open,locate,save").split(',');
+
+        // The opening runs in any case: the bare side paints the grid's page as it measured it.
         const Figures openScreen = measure(QStringList{"--measure", "open", "--side", "screen"} + common, runs, trace);
         const QStringList grid{"--page", openScreen.info.at("pageRows"), "--view", openScreen.info.at("viewSize"),
                                "--row-height", openScreen.info.at("rowHeight"), "--columns", openScreen.info.at("columns")};
-        const Figures openBare = measure(QStringList{"--measure", "open", "--side", "bare"} + common + grid, runs, trace);
-        const QStringList locate{"--plate", s.plate};
-        const Figures locateScreen = measure(QStringList{"--measure", "locate", "--side", "screen"} + common + locate, runs, trace);
-        const Figures locateBare = measure(QStringList{"--measure", "locate", "--side", "bare"} + common + grid + locate, runs, trace);
-        const QStringList save{"--vehicle", QString::number(s.vehicle), "--carrier", QString::number(s.carrier)};
-        const Figures saveScreen = measure(QStringList{"--measure", "save", "--side", "screen"} + common + save, runs, trace);
-        const Figures saveBare = measure(QStringList{"--measure", "save", "--side", "bare"} + common + grid + save, runs, trace);
-
         std::printf("afericao: the gauging register on %lld gaugings (company %d, %s rows listed, %s on the\n"
-                    "first page, a %s grid); median of %d runs, each run a process of its own;\n"
+                    "first page, a %s viewport); median of %d runs, each run a process of its own;\n"
                     "processor time of the process and wall clock\n",
                     n, base.company, qPrintable(openScreen.info.at("rows")), qPrintable(openScreen.info.at("pageRows")),
                     qPrintable(openScreen.info.at("viewSize")), runs);
-        printScene("1. open the register to its first painted page (new process; then again in it)", openScreen, openBare);
-        printScene(qPrintable(QStringLiteral("2. Locate with plate %1 (%2 rows)").arg(s.plate, locateScreen.info.at("rows"))),
-               locateScreen, locateBare);
-        printScene(qPrintable(QStringLiteral("3. New, vehicle %1, carrier %2, vehicle temperature -13 (autosave), Save")
-                              .arg(s.vehicle)
-                              .arg(s.carrier)),
-               saveScreen, saveBare);
-        std::printf("\nband text after the autosave: %s\n", qPrintable(saveScreen.info.at("bandText")));
+        if (scenes.contains("open")) {
+            const Figures bare = measure(QStringList{"--measure", "open", "--side", "bare"} + common + grid, runs, trace);
+            printScene("1. open the register to its first painted page (new process; then again in it)", openScreen, bare);
+        }
+        if (scenes.contains("locate")) {
+            const QStringList locate = common + QStringList{"--plate", s.plate};
+            const Figures screen = measure(QStringList{"--measure", "locate", "--side", "screen"} + locate, runs, trace);
+            const Figures bare = measure(QStringList{"--measure", "locate", "--side", "bare"} + locate + grid, runs, trace);
+            printScene(qPrintable(QStringLiteral("2. Locate with plate %1 (%2 rows)").arg(s.plate, screen.info.at("rows"))),
+                       screen, bare);
+        }
+        if (scenes.contains("save")) {
+            const QStringList save = common + QStringList{"--vehicle", QString::number(s.vehicle), "--carrier",
+                                                          QString::number(s.carrier)};
+            const Figures screen = measure(QStringList{"--measure", "save", "--side", "screen"} + save, runs, trace);
+            const Figures bare = measure(QStringList{"--measure", "save", "--side", "bare"} + save + grid, runs, trace);
+            printScene(qPrintable(QStringLiteral("3. New, vehicle %1, carrier %2, vehicle temperature -13 (autosave), Save")
+                                      .arg(s.vehicle)
+                                      .arg(s.carrier)),
+                       screen, bare);
+            std::printf("\nband text after the autosave: %s\n", qPrintable(screen.info.at("bandText")));
+        }
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morva-bench afericao: %s\n", e.what());
