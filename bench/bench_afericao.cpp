@@ -13,9 +13,9 @@
 //                        [--scenes open,locate,save] [--trace]
 // --trace lists, for the first run of each side, the statements SQLite runs in each phase.
 #include "bench/afericao_bench.h"
+#include "bench/demo_file.h"
 #include "bench/suites.h"
 
-#include "database/demo/demo.h"
 #include "gauging/afericao_temperatura_veicular.h"
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
 #include "platform/db/database.h"
@@ -436,17 +436,10 @@ int benchAfericao(int argc, char** argv)
         }
 
         const QDir dir(option(args, "dir", QDir::temp().filePath("morva-bench")));
-        QDir().mkpath(dir.path());
         const qint64 n = option(args, "gaugings", "1000000").toLongLong();
         const int runs = std::max(1, option(args, "runs", "5").toInt());
         const bool trace = args.contains("--trace");
-        const QString file = dir.filePath(QStringLiteral("register-%1.db").arg(n));
-        if (!QFileInfo::exists(file)) {
-            std::fprintf(stderr, "creating %s ...\n", qPrintable(file));
-            morva::demo::Options o;
-            o.gaugings = n;
-            morva::demo::createDemo(file, o);
-        }
+        const QString file = benchDatabase(dir, n);
         Request base;
         base.file = file;
         base.company = option(args, "company", "1").toInt();

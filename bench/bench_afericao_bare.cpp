@@ -296,6 +296,17 @@ private:
     GaugingPage m_page;
 };
 
+// The register opened and painted, before a Locate or a New is timed.
+struct Opened {
+    explicit Opened(const Request& r) : connection(r), opening(connection.db(), r), view(r)
+    {
+        view.paint(opening.run(r.pageRows));
+    }
+    Connection connection;
+    Opening opening;
+    BareView view;
+};
+
 } // namespace
 
 int measureBare(const Request& r)
@@ -320,10 +331,10 @@ int measureBare(const Request& r)
         view->paint(opening.run(r.pageRows));
         phases.mark("open again");
     } else if (r.scene == QLatin1String("locate")) {
-        Connection c(r);
-        Opening opening(c.db(), r);
-        BareView view(r);
-        view.paint(opening.run(r.pageRows));
+        Opened opened(r);
+        Connection& c = opened.connection;
+        Opening& opening = opened.opening;
+        BareView& view = opened.view;
         BareSql check(c.db(), QStringLiteral("SELECT SUBSTR(MORVA_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO),1,30) "
                                              "FROM MORVA_FRO.EQUIPAMENTO WHERE NUMERO_PLACA = :1"));
         GaugingPage page(c.db(), r, r.plate);
@@ -334,10 +345,10 @@ int measureBare(const Request& r)
         view.paint(page.read(r.pageRows));
         phases.mark("locate");
     } else if (r.scene == QLatin1String("save")) {
-        Connection c(r);
-        Opening opening(c.db(), r);
-        BareView view(r);
-        view.paint(opening.run(r.pageRows));
+        Opened opened(r);
+        Connection& c = opened.connection;
+        Opening& opening = opened.opening;
+        BareView& view = opened.view;
         BareSql sequence(c.db(), QStringLiteral("SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.NEXTVAL SEQUENCIAL FROM DUAL"));
         BareSql clock(c.db(), QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
         BareSql vehicle(c.db(), morva::gauging::veiculoVerificaSql());
