@@ -302,6 +302,7 @@ struct Opened {
     {
         view.paint(opening.run(r.pageRows));
     }
+    sqlite3* db() const { return connection.db(); }
     Connection connection;
     Opening opening;
     BareView view;
@@ -331,31 +332,25 @@ int measureBare(const Request& r)
         view->paint(opening.run(r.pageRows));
         phases.mark("open again");
     } else if (r.scene == QLatin1String("locate")) {
-        Opened opened(r);
-        Connection& c = opened.connection;
-        Opening& opening = opened.opening;
-        BareView& view = opened.view;
-        BareSql check(c.db(), QStringLiteral("SELECT SUBSTR(MORVA_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO),1,30) "
+        Opened o(r);
+        BareSql check(o.db(), QStringLiteral("SELECT SUBSTR(MORVA_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO),1,30) "
                                              "FROM MORVA_FRO.EQUIPAMENTO WHERE NUMERO_PLACA = :1"));
-        GaugingPage page(c.db(), r, r.plate);
+        GaugingPage page(o.db(), r, r.plate);
         phases.start();
         if (check.bind("1", r.plate).run() != 1)
             throw std::runtime_error("the plate check found no vehicle");
-        opening.bands().run();
-        view.paint(page.read(r.pageRows));
+        o.opening.bands().run();
+        o.view.paint(page.read(r.pageRows));
         phases.mark("locate");
     } else if (r.scene == QLatin1String("save")) {
-        Opened opened(r);
-        Connection& c = opened.connection;
-        Opening& opening = opened.opening;
-        BareView& view = opened.view;
-        BareSql sequence(c.db(), QStringLiteral("SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.NEXTVAL SEQUENCIAL FROM DUAL"));
-        BareSql clock(c.db(), QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
-        BareSql vehicle(c.db(), morva::gauging::veiculoVerificaSql());
-        BareSql carrier(c.db(), QStringLiteral("SELECT RAZAO_SOCIAL FROM MORVA_VEN.TRANSPORTADORA "
+        Opened o(r);
+        BareSql sequence(o.db(), QStringLiteral("SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.NEXTVAL SEQUENCIAL FROM DUAL"));
+        BareSql clock(o.db(), QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+        BareSql vehicle(o.db(), morva::gauging::veiculoVerificaSql());
+        BareSql carrier(o.db(), QStringLiteral("SELECT RAZAO_SOCIAL FROM MORVA_VEN.TRANSPORTADORA "
                                                "WHERE SEQUENCIAL_TRANSPORTADORA = :1"));
-        BareSql insert(c.db(), morva::gauging::insertSql());
-        BareSql update(c.db(), morva::gauging::modifySql());
+        BareSql insert(o.db(), morva::gauging::insertSql());
+        BareSql update(o.db(), morva::gauging::modifySql());
         db::Query narrowedText;
         {
             db::Query list;
@@ -364,11 +359,11 @@ int measureBare(const Request& r)
             morva::gauging::preparaLista(list, r.company, 1, QString());
             morva::gauging::preparaAfericao(narrowedText, list, r.company, 1, QVariant());
         }
-        BareSql narrowed(c.db(), narrowedText.sql());
+        BareSql narrowed(o.db(), narrowedText.sql());
 
         phases.start();
         // New: the user's rights, the key from the sequence and the creation time.
-        opening.rights().run();
+        o.opening.rights().run();
         double id = 0;
         sequence.run(1, [&](sqlite3_stmt* s) { id = sqlite3_column_double(s, 0); });
         QString created;
@@ -392,22 +387,22 @@ int measureBare(const Request& r)
                 .bind("temperatura_veiculo", -13.0);
         };
         bindRow(insert);
-        c.exec("BEGIN");
+        o.connection.exec("BEGIN");
         insert.run();
-        c.exec("COMMIT");
+        o.connection.exec("COMMIT");
         narrowed.bind("codigo_empresa", double(r.company)).bind("ultima_placa", 1.0).bind("id_equipamento_ctl_temperatura", id);
         if (narrowed.run() != 1)
             throw std::runtime_error("the narrowed query did not find the new gauging");
         phases.mark("first autosave");
 
         bindRow(update);
-        c.exec("BEGIN");
+        o.connection.exec("BEGIN");
         update.run();
-        c.exec("COMMIT");
-        view.paint(opening.page().read(r.pageRows));
+        o.connection.exec("COMMIT");
+        o.view.paint(o.opening.page().read(r.pageRows));
         phases.mark("save and list again");
 
-        BareSql(c.db(), morva::gauging::deleteSql()).bind("old_id_equipamento_ctl_temperatura", id).run();
+        BareSql(o.db(), morva::gauging::deleteSql()).bind("old_id_equipamento_ctl_temperatura", id).run();
     } else {
         throw std::runtime_error("unknown scene " + r.scene.toStdString());
     }
