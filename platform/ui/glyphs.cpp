@@ -1,7 +1,6 @@
 #include "platform/ui/glyphs.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QStyle>
 
 namespace ui {
@@ -52,7 +51,9 @@ void chooseTheme()
     }
 }
 
-QIcon load(Glyph which)
+} // namespace
+
+QIcon glyph(Glyph which)
 {
     chooseTheme();
     const Source s = sourceOf(which);
@@ -62,30 +63,6 @@ QIcon load(Glyph which)
     if (!themed.isNull() && !themed.pixmap(16).isNull())
         return themed;
     return QApplication::style()->standardIcon(s.fallback);
-}
-
-// Looking an icon up searches the theme's folders or decodes the style's pictures every time, a
-// large share of opening a screen with a dozen buttons; so each glyph is looked up once. The
-// icons go when the application does, while their pixmaps can still be released.
-QHash<Glyph, QIcon>& cache()
-{
-    static QHash<Glyph, QIcon> icons;
-    return icons;
-}
-
-void releaseCache() { cache().clear(); }
-
-} // namespace
-
-QIcon glyph(Glyph which)
-{
-    QHash<Glyph, QIcon>& icons = cache();
-    const auto found = icons.constFind(which);
-    if (found != icons.constEnd())
-        return *found;
-    if (icons.isEmpty())
-        qAddPostRoutine(releaseCache);
-    return *icons.insert(which, load(which));
 }
 
 } // namespace ui
