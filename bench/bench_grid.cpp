@@ -10,10 +10,10 @@
 //
 //   morva-bench grid [--dir DIR] [--gaugings N] [--runs N] [--company N]
 //   (a side alone, for a profiler: --measure engine|bare|manual ... [--no-jump])
+#include "bench/demo_file.h"
 #include "bench/register_sql.h"
 #include "bench/suites.h"
 
-#include "database/demo/demo.h"
 #include "gauging/afericao_consulta.h"
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
@@ -488,16 +488,9 @@ int benchGrid(int argc, char** argv)
         }
 
         const QDir dir(option(args, "dir", QDir::temp().filePath("morva-bench")));
-        QDir().mkpath(dir.path());
         const qint64 n = option(args, "gaugings", "1000000").toLongLong();
         const int runs = option(args, "runs", "3").toInt();
-        const QString file = dir.filePath(QStringLiteral("register-%1.db").arg(n));
-        if (!QFileInfo::exists(file)) {
-            std::fprintf(stderr, "creating %s ...\n", qPrintable(file));
-            morva::demo::Options o;
-            o.gaugings = n;
-            morva::demo::createDemo(file, o);
-        }
+        const QString file = benchDatabase(dir, n);
         const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
         const QStringList common{"--database", file, "--company", QString::number(company), "--now", now};
         const Figures engine = median(QStringList{"--measure", "engine"} + common, runs);

@@ -3,10 +3,10 @@
 // rows. Each measurement runs in a child process of its own so that peak memories stay apart.
 //
 //   morva-bench register [--dir DIR] [--sizes 10000,100000,1000000] [--runs N] [--company N]
+#include "bench/demo_file.h"
 #include "bench/register_sql.h"
 #include "bench/suites.h"
 
-#include "database/demo/demo.h"
 #include "gauging/afericao_consulta.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -187,7 +187,6 @@ int benchRegister(int argc, char** argv)
         }
 
         const QDir pasta(valor(args, "dir", QDir::temp().filePath("morva-bench")));
-        QDir().mkpath(pasta.path());
         const int vezes = valor(args, "runs", "3").toInt();
         const QDateTime agora = QDateTime::currentDateTime();
         std::printf("register: open the browse query and read the first %d rows (company %d),\n"
@@ -197,13 +196,7 @@ int benchRegister(int argc, char** argv)
                     "sqlite ms", "ratio", "reopen ms", "ratio", "engine MB", "sqlite MB", "same rows");
         for (const QString& s : valor(args, "sizes", "10000,100000,1000000").split(',')) {
             const qint64 n = s.toLongLong();
-            const QString banco = pasta.filePath(QStringLiteral("register-%1.db").arg(n));
-            if (!QFileInfo::exists(banco)) {
-                std::fprintf(stderr, "creating %s ...\n", qPrintable(banco));
-                morva::demo::Options o;
-                o.gaugings = n;
-                morva::demo::createDemo(banco, o);
-            }
+            const QString banco = benchDatabase(pasta, n);
             for (int ultima : {1, 0}) {
                 const Medida motor = mediana("engine", banco, empresa, ultima, agora, vezes);
                 const Medida manual = mediana("sqlite", banco, empresa, ultima, agora, vezes);

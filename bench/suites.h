@@ -1,4 +1,5 @@
 #pragma once
+int benchAfericao(int argc, char** argv); // bench_afericao.cpp
 int benchEngine(int argc, char** argv);   // bench_engine.cpp
 int benchRegister(int argc, char** argv); // bench_register.cpp
 int benchGrid(int argc, char** argv);     // bench_grid.cpp

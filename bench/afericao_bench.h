@@ -1,0 +1,71 @@
+#pragma once
+// morva-bench afericao: what the screen side (bench_afericao.cpp) and the bare side
+// (bench_afericao_bare.cpp) share. Each measurement is a child process; it prints one line
+// "phase NAME CPU_MS WALL_MS" per timed phase and "info KEY VALUE" lines for the parent.
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct sqlite3;
+class QAbstractItemModel;
+class QTableView;
+
+namespace morva::bench {
+
+// What the parent asks of a child.
+struct Request {
+    QString scene; // open, locate, save
+    QString file;
+    int company = 1;
+    QDateTime now;
+    QString plate;        // locate
+    int vehicle = 0;      // save
+    int carrier = 0;      // save
+    // The screen's grid, measured by the screen side and painted alike by the bare side.
+    int pageRows = 0;
+    QSize viewSize; // of the viewport
+    int rowHeight = 0;
+    QStringList columns; // FIELD:WIDTH
+    bool trace = false;  // prints every statement SQLite runs, with the phase, to stderr
+};
+
+// Processor time of the whole process and wall clock, per phase.
+class Phases {
+public:
+    void start();
+    void mark(const char* name); // the phase since the last start or mark
+    // A phase that is the sum of the phases marked since `first` (an index of phases()).
+    void sum(const char* name, std::size_t first);
+    // One line per phase, and the total of all when no sum was made.
+    void print() const;
+
+    struct Phase {
+        QString name;
+        double cpuMs = 0, wallMs = 0;
+    };
+    const std::vector<Phase>& phases() const { return m_phases; }
+
+private:
+    double m_cpu = 0;
+    QElapsedTimer m_wall;
+    std::vector<Phase> m_phases;
+    bool m_summed = false;
+};
+
+// With Request::trace: every statement SQLite starts on this connection goes to stderr (the
+// expanded text, cut short), and each Phases::mark writes the phase's name after its statements.
+void traceStatements(sqlite3* db);
+void setTracing(bool on);
+
+// The page of a view as its first paint shows it, painted at once: the view fetches until its
+// page is full and its viewport is grabbed (no event loop, so nothing else is painted).
+void paintPage(QTableView* view, QAbstractItemModel* model);
+
+int measureScreen(const Request& request);
+int measureBare(const Request& request);
+
+} // namespace morva::bench
