@@ -51,9 +51,7 @@ void chooseTheme()
     }
 }
 
-} // namespace
-
-QIcon glyph(Glyph which)
+QIcon lookUp(Glyph which)
 {
     chooseTheme();
     const Source s = sourceOf(which);
@@ -63,6 +61,28 @@ QIcon glyph(Glyph which)
     if (!themed.isNull() && !themed.pixmap(16).isNull())
         return themed;
     return QApplication::style()->standardIcon(s.fallback);
+}
+
+} // namespace
+
+// Looking an icon up searches the theme's folders or decodes the style's pictures, so each is
+// looked up once per application. The icons are kept on the application object, not in this
+// library's statics: a module library may be unloaded before the application goes, and nothing
+// of it may run or be referred to after that.
+QIcon glyph(Glyph which)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return lookUp(which);
+    const QByteArray key = "morva.glyph." + QByteArray::number(int(which));
+    const QVariant kept = app->property(key.constData());
+    if (kept.isValid())
+        return kept.value<QIcon>();
+    const QIcon icon = lookUp(which);
+    // The variant takes Qt's own type record for QIcon (fromValue would take one instantiated in
+    // this library, which the variant must not outlive).
+    app->setProperty(key.constData(), QVariant(QMetaType(QMetaType::QIcon), &icon));
+    return icon;
 }
 
 } // namespace ui

@@ -23,24 +23,37 @@ struct Espera {
     std::function<void()> acao;
     QElapsedTimer relogio;
     bool feito = false;
+    // The form acted on. Once the action ran, alvo is never called again: what it reads may
+    // belong to a test that has ended.
+    QPointer<ui::Form> form;
 };
+
+void fecha(ui::Form* f)
+{
+    if (auto* s = dynamic_cast<ui::ScriptedMessages*>(ui::services().messages))
+        s->answers = {ui::Answer::No};
+    f->close();
+}
 
 void passo(std::shared_ptr<Espera> e)
 {
     if (e->geracao != geracao)
         return;
-    ui::Form* f = e->alvo();
-    if (f && !e->feito && f->isModalShowing() && f->isActiveWindow()) {
-        e->feito = true;
-        QApplication::processEvents();
-        e->acao();
-        f = e->alvo();
-    } else if (f && e->relogio.elapsed() > 5000 && f->isModalShowing()) {
-        if (auto* s = dynamic_cast<ui::ScriptedMessages*>(ui::services().messages))
-            s->answers = {ui::Answer::No};
-        f->close();
+    if (!e->feito) {
+        ui::Form* f = e->alvo();
+        if (f && f->isModalShowing() && f->isActiveWindow()) {
+            e->feito = true;
+            e->form = f;
+            QApplication::processEvents();
+            e->acao();
+        } else if (f && e->relogio.elapsed() > 5000 && f->isModalShowing()) {
+            fecha(f);
+        }
+    } else if (e->form && e->relogio.elapsed() > 5000 && e->form->isModalShowing()) {
+        fecha(e->form);
     }
-    if (e->relogio.elapsed() < 10000 && (!e->feito || (f && f->isModalShowing())))
+    const bool aberto = e->form && e->form->isModalShowing();
+    if (e->relogio.elapsed() < 10000 && (!e->feito || aberto))
         QTimer::singleShot(20, [e] { passo(e); });
 }
 
