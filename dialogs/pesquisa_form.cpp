@@ -46,26 +46,13 @@ PesquisaForm::PesquisaForm(QWidget* owner, const Design& design)
     DataSource1 = add<db::DataSource>(QStringLiteral("DataSource1"));
     DataSource1->setDataSet(Query.get());
 
-    Panel_ToolBar = add<ui::Panel>(QStringLiteral("Panel_ToolBar"), this);
-    Panel_ToolBar->setBevel(ui::BevelKind::None);
-    Panel_ToolBar->setColor(Qt::white);
-    ui::align(Panel_ToolBar, ui::Align::Top, 37);
-    Panel_TopToolBar = add<ui::Panel>(QStringLiteral("Panel_TopToolBar"), Panel_ToolBar);
-    Panel_TopToolBar->setBevel(ui::BevelKind::None);
-    Panel_TopToolBar->setColor(Qt::white);
-    ui::align(Panel_TopToolBar, ui::Align::Top, 5);
-    ToolBar2 = add<ui::ToolBar>(QStringLiteral("ToolBar2"), Panel_ToolBar);
-    ToolBar2->setColor(Qt::white);
-    ui::align(ToolBar2, ui::Align::Top, 30);
-    Bevel_Panel = add<ui::Bevel>(QStringLiteral("Bevel_Panel"), Panel_ToolBar);
-    ui::align(Bevel_Panel, ui::Align::Bottom, 3);
-
-    B_OK = add<ui::SpeedButton>(QStringLiteral("B_OK"));
-    B_OK->setup(QStringLiteral("&OK"), {}, ui::Glyph::Next);
-    ToolBar2->addControl(B_OK);
-    B_Cancela = add<ui::SpeedButton>(QStringLiteral("B_Cancela"));
-    B_Cancela->setup(QStringLiteral("&Cancela"), {}, ui::Glyph::Exit);
-    ToolBar2->addControl(B_Cancela);
+    const LookupToolBar bar = addLookupToolBar(this, 30, true);
+    Panel_ToolBar = bar.panel;
+    Panel_TopToolBar = bar.topStrip;
+    ToolBar2 = bar.toolBar;
+    Bevel_Panel = bar.bevel;
+    B_OK = bar.ok;
+    B_Cancela = bar.cancel;
 
     Panel1 = add<ui::Panel>(QStringLiteral("Panel1"), this);
     ui::align(Panel1, ui::Align::Top, design.panelHeight);

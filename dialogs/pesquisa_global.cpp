@@ -57,19 +57,11 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : ui::Form(owner), Query(st
     DataSource1 = add<db::DataSource>(QStringLiteral("DataSource1"));
     DataSource1->setDataSet(Query.get());
 
-    Panel_ToolBar = add<ui::Panel>(QStringLiteral("Panel_ToolBar"), this);
-    Panel_ToolBar->setBevel(ui::BevelKind::None);
-    Panel_ToolBar->setColor(Qt::white);
-    ui::align(Panel_ToolBar, ui::Align::Top, 37);
-    ToolBar2 = add<ui::ToolBar>(QStringLiteral("ToolBar2"), Panel_ToolBar);
-    ToolBar2->setColor(Qt::white);
-    ui::align(ToolBar2, ui::Align::Top, 32);
-    B_OK = add<ui::SpeedButton>(QStringLiteral("B_OK"));
-    B_OK->setup(QStringLiteral("&OK"), {}, ui::Glyph::Next);
-    ToolBar2->addControl(B_OK);
-    B_Cancela = add<ui::SpeedButton>(QStringLiteral("B_Cancela"));
-    B_Cancela->setup(QStringLiteral("&Cancela"), {}, ui::Glyph::Exit);
-    ToolBar2->addControl(B_Cancela);
+    const LookupToolBar bar = addLookupToolBar(this, 32, false);
+    Panel_ToolBar = bar.panel;
+    ToolBar2 = bar.toolBar;
+    B_OK = bar.ok;
+    B_Cancela = bar.cancel;
 
     Panel1 = add<ui::Panel>(QStringLiteral("Panel1"), this);
     ui::align(Panel1, ui::Align::Top, 62);

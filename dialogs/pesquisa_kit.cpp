@@ -3,14 +3,49 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/align_layout.h"
 #include "platform/ui/design.h"
+#include "platform/ui/form.h"
+#include "platform/ui/glyphs.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/speed_button.h"
+#include "platform/ui/tool_bar.h"
 
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
 
 namespace morva::dialogs {
+
+LookupToolBar addLookupToolBar(ui::Form* form, int toolBarHeight, bool framed)
+{
+    LookupToolBar bar {};
+    bar.panel = form->add<ui::Panel>(QStringLiteral("Panel_ToolBar"), form);
+    bar.panel->setBevel(ui::BevelKind::None);
+    bar.panel->setColor(Qt::white);
+    ui::align(bar.panel, ui::Align::Top, 37);
+    if (framed) {
+        bar.topStrip = form->add<ui::Panel>(QStringLiteral("Panel_TopToolBar"), bar.panel);
+        bar.topStrip->setBevel(ui::BevelKind::None);
+        bar.topStrip->setColor(Qt::white);
+        ui::align(bar.topStrip, ui::Align::Top, 5);
+    }
+    bar.toolBar = form->add<ui::ToolBar>(QStringLiteral("ToolBar2"), bar.panel);
+    bar.toolBar->setColor(Qt::white);
+    ui::align(bar.toolBar, ui::Align::Top, toolBarHeight);
+    if (framed) {
+        bar.bevel = form->add<ui::Bevel>(QStringLiteral("Bevel_Panel"), bar.panel);
+        ui::align(bar.bevel, ui::Align::Bottom, 3);
+    }
+    bar.ok = form->add<ui::SpeedButton>(QStringLiteral("B_OK"));
+    bar.ok->setup(QStringLiteral("&OK"), {}, ui::Glyph::Next);
+    bar.toolBar->addControl(bar.ok);
+    bar.cancel = form->add<ui::SpeedButton>(QStringLiteral("B_Cancela"));
+    bar.cancel->setup(QStringLiteral("&Cancela"), {}, ui::Glyph::Exit);
+    bar.toolBar->addControl(bar.cancel);
+    return bar;
+}
 
 void showsMenu(QWidget* control, QMenu* menu)
 {

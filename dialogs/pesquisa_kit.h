@@ -7,10 +7,28 @@ namespace db {
 class DataSet;
 }
 namespace ui {
+class Bevel;
 class DBGrid;
+class Form;
+class Panel;
+class SpeedButton;
+class ToolBar;
 }
 
 namespace morva::dialogs {
+
+// The white strip at the top of every lookup: Panel_ToolBar holding ToolBar2 (of the given
+// height) with B_OK and B_Cancela, framed by Panel_TopToolBar above and Bevel_Panel below when
+// asked; each component is added to the form under its name, in that order.
+struct LookupToolBar {
+    ui::Panel* panel;
+    ui::Panel* topStrip; // null unless framed
+    ui::ToolBar* toolBar;
+    ui::Bevel* bevel;    // null unless framed
+    ui::SpeedButton* ok;
+    ui::SpeedButton* cancel;
+};
+LookupToolBar addLookupToolBar(ui::Form* form, int toolBarHeight, bool framed);
 
 // A right click on the control pops up the menu.
 void showsMenu(QWidget* control, QMenu* menu);

@@ -12,11 +12,11 @@
 #include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
 #include "tests/dialogs/support_dialogs.h"
+#include "tests/support/pdf_text.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -28,14 +28,6 @@ using namespace morva::dialogs;
 using testdlg::whenModal;
 
 namespace {
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Words of a text in order, whatever the line breaks and column gaps between them.
 QString palavras(const QString& text) { return text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).join(u' '); }
@@ -225,7 +217,7 @@ void TestErro::contabilWithRows()
     QVERIFY(text.contains("7\t01/03/2024\t10\tCTE\t9\tCentro de custo inválido\n"));
     QVERIFY(QFileInfo(pdf).size() > 1000);
     // The banded report: heading, a row's values, the memo in full across its lines, the footer.
-    const QString impresso = pdfText(pdf);
+    const QString impresso = teste::pdfText(pdf);
     QVERIFY2(impresso.contains("Relação Inconsistências Contabilização"), qPrintable(impresso));
     QVERIFY(impresso.contains(QRegularExpression("Empresa:\\s+FRIO SUL LTDA")));
     QVERIFY(impresso.contains(QRegularExpression("Período:\\s+20/03/2024 a 20/03/2024")));

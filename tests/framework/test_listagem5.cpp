@@ -11,8 +11,8 @@
 #include "platform/ui/db_grid.h"
 #include "platform/ui/formats.h"
 #include "tests/platform/db/support_db.h"
+#include "tests/support/pdf_text.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
@@ -29,14 +29,6 @@ struct Col {
     int width;
     bool visible = true;
 };
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -264,7 +256,7 @@ void TestListagem5::gridWithoutDataSetGivesAnEmptyListing()
     QVERIFY(!listing.Report().dataSet);
     QTemporaryDir dir;
     listing.SaveToPdf(dir.filePath("empty.pdf"));
-    const QString text = pdfText(dir.filePath("empty.pdf"));
+    const QString text = teste::pdfText(dir.filePath("empty.pdf"));
     QVERIFY(text.contains("Página:"));
     QCOMPARE(text.count(QChar('\f')), 1); // one page
 }
@@ -278,7 +270,7 @@ void TestListagem5::missingLogoLeavesAnEmptyPicture()
     listing.SaveToPdf(dir.filePath("l.pdf"));
     QCOMPARE(listing.QRImage1->tag, 1);
     QVERIFY(listing.QRImage1->picture.isNull());
-    QVERIFY(pdfText(dir.filePath("l.pdf")).contains("item1"));
+    QVERIFY(teste::pdfText(dir.filePath("l.pdf")).contains("item1"));
 }
 
 void TestListagem5::threePagesInThePdf()
@@ -288,7 +280,7 @@ void TestListagem5::threePagesInThePdf()
     listing.QRLabel1->caption = "Listagem de Itens";
     QTemporaryDir dir;
     listing.SaveToPdf(dir.filePath("l.pdf"));
-    const QString text = pdfText(dir.filePath("l.pdf"));
+    const QString text = teste::pdfText(dir.filePath("l.pdf"));
     const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), 3);
     for (int i = 0; i < 3; ++i) {

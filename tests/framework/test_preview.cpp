@@ -15,12 +15,12 @@
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/speed_button.h"
 #include "tests/platform/db/support_db.h"
+#include "tests/support/pdf_text.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPrinter>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -34,10 +34,7 @@ enum At { Top, Bottom, Middle, MiddleDown10, MiddleUp10, MiddleDown1, MiddleUp1 
 
 int pdfPages(const QString& pdf)
 {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return int(QString::fromUtf8(p.readAllStandardOutput()).count(QChar('\f')));
+    return int(teste::pdfText(pdf).count(QChar('\f')));
 }
 
 } // namespace
