@@ -43,7 +43,7 @@ PesquisaForm::PesquisaForm(QWidget* owner, const Design& design)
     setFont(ui::designFont(11));
 
     Query->setDatabaseName(QStringLiteral("Data_Base"));
-    DataSource1 = add<db::DataSource>(QStringLiteral("DataSource1"));
+    DataSource1 = add<db::DataSource>(QStringLiteral("DataSource1"), this);
     DataSource1->setDataSet(Query.get());
 
     const LookupToolBar bar = addLookupToolBar(this, 30, true);

@@ -54,7 +54,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : ui::Form(owner), Query(st
     resize(426, 336); // not scaled
 
     Query->setDatabaseName(QStringLiteral("Data_Base"));
-    DataSource1 = add<db::DataSource>(QStringLiteral("DataSource1"));
+    DataSource1 = add<db::DataSource>(QStringLiteral("DataSource1"), this);
     DataSource1->setDataSet(Query.get());
 
     const LookupToolBar bar = addLookupToolBar(this, 32, false);

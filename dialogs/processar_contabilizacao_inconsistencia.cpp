@@ -25,7 +25,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia->setSql({"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
                               "  from morva_fis.inconsistencia_contabilizacao i", "order by i.data,",
                               "         i.especie", " "});
-    DS_Inconsistencia = add<db::DataSource>(QStringLiteral("DS_Inconsistencia"));
+    DS_Inconsistencia = add<db::DataSource>(QStringLiteral("DS_Inconsistencia"), this);
     DS_Inconsistencia->setDataSet(Q_Inconsistencia.get());
 
     ToolBar1->addControl(new ui::ToolSeparator(8));

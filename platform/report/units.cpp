@@ -8,12 +8,15 @@ namespace report {
 QFont reportFont(const QString& family, double points, bool bold, bool italic)
 {
     QFont font;
+    // Qt's font cache keeps the family names after a module library that built this font is
+    // unloaded: they are allocated copies, never literals in the library's constant data.
     const QString f = family.trimmed().toLower();
     if (f.isEmpty() || f == QLatin1String("arial") || f == QLatin1String("ms sans serif"))
-        font.setFamilies(QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                          QStringLiteral("DejaVu Sans")});
+        font.setFamilies(QStringList{QString::fromLatin1("Liberation Sans"), QString::fromLatin1("Arimo"),
+                                     QString::fromLatin1("DejaVu Sans")});
     else
-        font.setFamilies(QStringList{family, QStringLiteral("Liberation Sans")});
+        font.setFamilies(QStringList{QString(family.constData(), family.size()),
+                                     QString::fromLatin1("Liberation Sans")});
     font.setPixelSize(qMax(1, qRound(points * kDotsPerInch / 72.0)));
     font.setBold(bold);
     font.setItalic(italic);

@@ -16,8 +16,10 @@ int scaled(int designPixels)
 QFont designFont(int pixelHeight, bool bold)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    // Qt's font cache keeps the family names after a module library that built this font is
+    // unloaded: they are allocated, never literals in the library's constant data.
+    font.setFamilies({QString::fromLatin1("MS Sans Serif"), QString::fromLatin1("Microsoft Sans Serif"),
+                      QString::fromLatin1("DejaVu Sans"), QString::fromLatin1("Sans Serif")});
     font.setPixelSize(scaled(pixelHeight));
     font.setBold(bold);
     return font;
