@@ -329,13 +329,20 @@ private:
     {
         ResultPtr r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
                                      types.data()));
-        if (!ok(r.get()) && field(r.get(), PG_DIAG_SQLSTATE) == "42P18") {
-            // A marker nothing around gives a type (SELECT ?1 FROM dual): read it as text.
-            for (Oid& t : types)
-                if (t == 0)
-                    t = kText;
-            r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
-                               types.data()));
+        // A marker nothing around gives a type (SELECT ?1 FROM dual, DECODE(?1, NULL, ...)):
+        // the server names it, and it is read as text; the others keep the types inferred.
+        while (!ok(r.get())) {
+            const QString state = field(r.get(), PG_DIAG_SQLSTATE);
+            const QString message = field(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+            const qsizetype at = message.lastIndexOf("parameter $");
+            int n = 0;
+            for (qsizetype k = at + 11; at >= 0 && k < message.size() && message[k].isDigit(); ++k)
+                n = n * 10 + message[k].digitValue();
+            if ((state != "42P18" && state != "42P08") || n < 1 || n > int(types.size())
+                || types[std::size_t(n - 1)] != 0)
+                break;
+            types[std::size_t(n - 1)] = kText;
+            r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params, types.data()));
         }
         if (!ok(r.get()))
             throw failure(conn, r.get(), kind);
