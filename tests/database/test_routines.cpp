@@ -297,6 +297,12 @@ private slots:
         // The client's setting goes to the server again.
         c->context().decimalChar = '.';
         QCOMPARE(scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1.5"));
+        // A rollback does not undo the session's settings.
+        c->begin();
+        scalar(*c, "BEGIN MORVA.SET_NLS_PARAMETERS; END;");
+        c->rollback();
+        QCOMPARE(c->context().decimalChar, QChar(','));
+        QCOMPARE(scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1,5"));
     }
 
     void vehicleDescription_data()

@@ -584,7 +584,13 @@ public:
 
     void begin() override { m_core->run("BEGIN"); }
     void commit() override { m_core->run("COMMIT"); }
-    void rollback() override { m_core->run("ROLLBACK"); }
+    void rollback() override
+    {
+        m_core->run("ROLLBACK");
+        // The rollback undoes settings a block changed in the transaction; Oracle's session keeps
+        // them, and so does the context, which goes to the server again.
+        m_core->sentSettings.clear();
+    }
     bool inTransaction() const override { return m_core->inTransaction(); }
     ServerContext& context() override { return m_core->ctx; }
 
