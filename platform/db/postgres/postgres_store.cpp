@@ -134,6 +134,16 @@ std::string withServerMarkers(const std::string& sql, int& highest, std::vector<
     return out;
 }
 
+// Markers the text does not use still need a type; the server infers the others.
+std::vector<Oid> markerTypes(int params, const std::vector<bool>& used)
+{
+    std::vector<Oid> types(std::size_t(params), 0);
+    for (int n = 1; n <= params; ++n)
+        if (std::size_t(n) >= used.size() || !used[std::size_t(n)])
+            types[std::size_t(n - 1)] = kText;
+    return types;
+}
+
 struct Part {
     std::string name;     // of the server's prepared statement; empty: run as text
     std::string text;
@@ -222,7 +232,7 @@ struct Core {
             part.text = withServerMarkers(part.text, part.params, used);
             if (p->translation->kind != StatementKind::Other || part.params > 0) {
                 part.name = "morva_" + std::to_string(++nextName);
-                prepareOne(part, used, p->translation->kind);
+                prepareOne(part, markerTypes(part.params, used), p->translation->kind);
             }
             p->parts.push_back(std::move(part));
         }
@@ -234,13 +244,8 @@ struct Core {
     }
 
 private:
-    void prepareOne(const Part& part, const std::vector<bool>& used, StatementKind kind)
+    void prepareOne(const Part& part, std::vector<Oid> types, StatementKind kind)
     {
-        // Markers the text does not use still need a type; the server infers the others.
-        std::vector<Oid> types(std::size_t(part.params), 0);
-        for (int n = 1; n <= part.params; ++n)
-            if (std::size_t(n) >= used.size() || !used[std::size_t(n)])
-                types[std::size_t(n - 1)] = kText;
         ResultPtr r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
                                      types.data()));
         if (!ok(r.get()) && field(r.get(), PG_DIAG_SQLSTATE) == "42P18") {
@@ -558,6 +563,25 @@ void execNative(StoreConnection& connection, const QString& sql)
     if (!c)
         throw Error("not a connection of the server store");
     c->core().run(sql.toUtf8().constData());
+}
+
+pg_conn* nativeConnection(StoreConnection& connection)
+{
+    auto* c = dynamic_cast<Connection*>(&connection);
+    if (!c)
+        throw Error("not a connection of the server store");
+    return c->core().conn;
+}
+
+ServerText serverText(const std::string& translated)
+{
+    ServerText out;
+    int params = 0;
+    std::vector<bool> used;
+    out.text = withServerMarkers(translated, params, used);
+    const std::vector<Oid> types = markerTypes(params, used);
+    out.types.assign(types.begin(), types.end());
+    return out;
 }
 
 std::unique_ptr<StoreConnection> open(const QString& address, const QString& user,

@@ -3,6 +3,8 @@
 #include "platform/db/store.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 struct pg_conn;
 
@@ -25,5 +27,15 @@ void addConnectionHook(ConnectionHook hook);
 // Runs SQL as the server reads it (no translation, several statements allowed) on a
 // connection of this store: for hooks and set-up. Throws db::Error in Oracle's form.
 void execNative(StoreConnection& connection, const QString& sql);
+
+// For measurements beside the engine: the libpq connection under a connection of this store,
+// and a statement of the dialect's translation as this store prepares it (?N written $N; the
+// type of each marker, text for one the text does not use and 0 where the server infers it).
+pg_conn* nativeConnection(StoreConnection& connection);
+struct ServerText {
+    std::string text;
+    std::vector<unsigned> types;
+};
+ServerText serverText(const std::string& translated);
 
 } // namespace db::postgres
