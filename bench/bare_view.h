@@ -4,7 +4,11 @@
 #include "bench/afericao_bench.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QTableView>
+
+#include <cstdio>
+#include <memory>
 
 namespace morva::bench {
 
@@ -36,5 +40,31 @@ private:
     QTableView m_view;
     QSize m_viewport;
 };
+
+// The opening as each bare side times it, for either store's Opening: run(rows) gives the
+// first page's texts after every statement of the opening, page().read(rows) the gauging
+// query's alone.
+template <class Opening>
+void measureOpening(const Request& r, Opening& opening, Phases& phases)
+{
+    phases.start();
+    auto view = std::make_unique<BareView>(r);
+    phases.mark("  create the form");
+    QList<QStringList> page = opening.run(r.pageRows);
+    phases.mark("  show (its SQL)");
+    view->paint(std::move(page));
+    phases.mark("  first paint");
+    phases.sum("open", 0);
+    view.reset();
+    QCoreApplication::processEvents();
+    phases.start();
+    view = std::make_unique<BareView>(r);
+    view->paint(opening.run(r.pageRows));
+    phases.mark("open again");
+    phases.start();
+    const int read = int(opening.page().read(kReopenRows).size());
+    phases.mark("reopen the query, read 50 rows");
+    std::printf("info reopenRows %d\n", read);
+}
 
 } // namespace morva::bench

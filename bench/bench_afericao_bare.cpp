@@ -291,24 +291,7 @@ int measureBare(const Request& r)
         // The connection is opened before the clock starts on the screen side too.
         Connection c(r);
         Opening opening(c.db(), r);
-        phases.start();
-        auto view = std::make_unique<BareView>(r);
-        phases.mark("  create the form");
-        QList<QStringList> page = opening.run(r.pageRows);
-        phases.mark("  show (its SQL)");
-        view->paint(std::move(page));
-        phases.mark("  first paint");
-        phases.sum("open", 0);
-        view.reset();
-        QCoreApplication::processEvents();
-        phases.start();
-        view = std::make_unique<BareView>(r);
-        view->paint(opening.run(r.pageRows));
-        phases.mark("open again");
-        phases.start();
-        const int read = int(opening.page().read(kReopenRows).size());
-        phases.mark("reopen the query, read 50 rows");
-        std::printf("info reopenRows %d\n", read);
+        measureOpening(r, opening, phases);
     } else if (r.scene == QLatin1String("locate")) {
         Opened o(r);
         BareSql check(o.db(), QStringLiteral("SELECT SUBSTR(MORVA_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO),1,30) "

@@ -211,24 +211,7 @@ int measureBareServer(const Request& r)
     Phases phases;
     Connection c(r);
     Opening opening(c.conn(), r);
-    phases.start();
-    auto view = std::make_unique<BareView>(r);
-    phases.mark("  create the form");
-    QList<QStringList> page = opening.run(r.pageRows);
-    phases.mark("  show (its SQL)");
-    view->paint(std::move(page));
-    phases.mark("  first paint");
-    phases.sum("open", 0);
-    view.reset();
-    QCoreApplication::processEvents();
-    phases.start();
-    view = std::make_unique<BareView>(r);
-    view->paint(opening.run(r.pageRows));
-    phases.mark("open again");
-    phases.start();
-    const int read = int(opening.page().read(kReopenRows).size());
-    phases.mark("reopen the query, read 50 rows");
-    std::printf("info reopenRows %d\n", read);
+    measureOpening(r, opening, phases);
     phases.print();
     return 0;
 }
