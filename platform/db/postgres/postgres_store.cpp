@@ -640,6 +640,33 @@ bool isAddress(const QString& serverName)
     return false;
 }
 
+QString describeAddress(const QString& address)
+{
+    char* err = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse(address.trimmed().toUtf8().constData(), &err);
+    if (err)
+        PQfreemem(err);
+    if (!parsed)
+        return QString();
+    QString database, host, port;
+    for (const PQconninfoOption* o = parsed; o->keyword; ++o) {
+        const QString value = o->val ? QString::fromUtf8(o->val) : QString();
+        if (qstrcmp(o->keyword, "dbname") == 0)
+            database = value;
+        else if (qstrcmp(o->keyword, "host") == 0)
+            host = value;
+        else if (qstrcmp(o->keyword, "port") == 0)
+            port = value;
+    }
+    PQconninfoFree(parsed);
+    QString out = "database " + (database.isEmpty() ? QString("(the login's own)") : database);
+    if (!host.isEmpty())
+        out += " on " + host;
+    if (!port.isEmpty())
+        out += (host.isEmpty() ? " on port " : ", port ") + port;
+    return out;
+}
+
 void addConnectionHook(ConnectionHook hook)
 {
     connectionHooks().push_back(std::move(hook));

@@ -14,6 +14,10 @@ namespace db::postgres {
 // postgres://..., or a key=value connection string.
 bool isAddress(const QString& serverName);
 
+// The address as messages may name it: "database D on host H, port P" from what the address
+// says, leaving out everything else (a password in particular). Empty for a malformed address.
+QString describeAddress(const QString& address);
+
 // Logs in to the server at address as user with password (neither ever reaches a message);
 // userName becomes the session's user. A wrong login fails with ORA-01017.
 std::unique_ptr<StoreConnection> open(const QString& address, const QString& user,
