@@ -14,14 +14,13 @@
 #include "platform/db/postgres/postgres_store.h"
 #include "platform/db/store.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QMap>
+#include <QLocale>
 #include <libpq-fe.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace morva::bench {
