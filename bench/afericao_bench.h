@@ -19,7 +19,7 @@ namespace morva::bench {
 // What the parent asks of a child.
 struct Request {
     QString scene; // open, locate, save
-    QString file;
+    QString file; // or a PostgreSQL address
     int company = 1;
     QDateTime now;
     QString plate;        // locate
@@ -30,7 +30,7 @@ struct Request {
     QSize viewSize; // of the viewport
     int rowHeight = 0;
     QStringList columns; // FIELD:WIDTH
-    bool trace = false;  // prints every statement SQLite runs, with the phase, to stderr
+    bool trace = false;  // prints every statement SQLite runs, with the phase, to stderr (SQLite only)
 };
 
 // Processor time of the whole process and wall clock, per phase.
@@ -65,7 +65,22 @@ void setTracing(bool on);
 // page is full and its viewport is grabbed (no event loop, so nothing else is painted).
 void paintPage(QTableView* view, QAbstractItemModel* model);
 
+// The session as both sides open it: the demo file or a server's address, the demo user.
+QStringList connectionParams(const Request& request);
+
+// What the register runs to its first page besides the gauging query, in Oracle's text.
+QStringList criteriaSql();
+QString rightsSql();
+QString companySql();
+// The gauging query as the register lists it (the latest gauging of each vehicle), narrowed to
+// a plate when one is given.
+QStringList gaugingPageSql(const Request& request, const QString& plate);
+
+// Rows of the gauging query read in the reopen phase, on each side.
+constexpr int kReopenRows = 50;
+
 int measureScreen(const Request& request);
 int measureBare(const Request& request);
+int measureBareServer(const Request& request); // bench_afericao_libpq.cpp
 
 } // namespace morva::bench

@@ -1,7 +1,8 @@
 // morva-bench afericao: the gauging register as a user meets it, on a demo database of
 // 1,000,000 gaugings, beside the bare statements it runs (bench_afericao_bare.cpp):
 //  1. open: from creating the register (what Ex_F_AfericaoTemperaturaVeicular does) to the
-//     first painted page of its grid, in a new process, then once more in the same process;
+//     first painted page of its grid, in a new process, then once more in the same process,
+//     then its gauging query alone reopened and its first 50 rows read;
 //  2. locate: a plate typed into the plate box and Locate clicked, until the grid is painted;
 //  3. save: New, a vehicle and a carrier typed, the vehicle temperature left (the first
 //     autosave), Save, until the register's grid is painted again.
@@ -10,9 +11,12 @@
 // The gauging the save scene adds is deleted afterwards, so the database stays as generated.
 //
 //   morva-bench afericao [--gaugings N] [--runs N] [--dir DIR] [--company N]
-//                        [--scenes open,locate,save] [--trace]
+//                        [--scenes open,locate,save] [--trace] [--database ADDRESS]
 // --trace lists, for the first run of each side, the statements SQLite runs in each phase.
+// --database runs the opening on a PostgreSQL server beside bare libpq
+// (bench_afericao_libpq.cpp); an empty database gets the demo data first.
 #include "bench/afericao_bench.h"
+#include "bench/bench_app.h"
 #include "bench/demo_file.h"
 #include "bench/suites.h"
 
@@ -22,6 +26,7 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/sqlite/sqlite_store.h"
+#include "platform/db/store.h"
 #include "platform/ui/banded_grid.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_edit.h"
@@ -141,7 +146,7 @@ public:
     {
         db::sqlite::addConnectionHook([](sqlite3* db, db::ServerContext*) { traceStatements(db); });
         db::Session& session = db::Session::defaultSession();
-        m_handle = session.openConnection({"SERVER NAME=" + r.file, "USER NAME=MORVA"});
+        m_handle = session.openConnection(connectionParams(r));
         session.pinClock(m_handle, r.now);
         m_database.setDatabaseName(QStringLiteral("Data_Base"));
         m_database.setDriverName(QStringLiteral("ORACLE"));
@@ -246,6 +251,27 @@ int measureScreen(const Request& r)
         phases.start();
         tela = openRegister();
         phases.mark("open again");
+        // The query alone, as a refresh runs it: the grid is told nothing until the rows are read.
+        QStringList fields;
+        for (const auto& c : tela->grdPrincipal->columns())
+            fields << c.fieldName;
+        db::Query* table = tela->MainTable;
+        table->disableControls();
+        phases.start();
+        table->close();
+        table->open();
+        table->fetchMore(kReopenRows);
+        QList<int> index;
+        for (const QString& f : fields)
+            index << table->fieldByName(f).index();
+        const int read = std::min(kReopenRows, table->fetchedCount());
+        QStringList texts;
+        for (int row = 0; row < read; ++row)
+            for (int c : index)
+                texts << table->valueAt(row, c).toString();
+        phases.mark("reopen the query, read 50 rows");
+        table->enableControls();
+        std::printf("info reopenRows %d\n", read);
         tela->free();
     } else if (r.scene == QLatin1String("locate")) {
         Tela* tela = openRegister();
@@ -343,12 +369,6 @@ Figures measure(const QStringList& args, int runs, bool trace)
     return f;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void printScene(const char* title, const Figures& screen, const Figures& bare)
 {
     std::printf("\n%s\n", title);
@@ -362,12 +382,6 @@ void printScene(const char* title, const Figures& screen, const Figures& bare)
                     bc > 0 ? sc / bc : 0.0, sw, bw, bw > 0 ? sw / bw : 0.0);
     }
     std::fflush(stdout);
-}
-
-QString option(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const qsizetype i = args.indexOf("--" + name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
 }
 
 // A plate, a vehicle in service and a carrier from the newest gauging of the company.
@@ -420,14 +434,9 @@ Request parseRequest(const QStringList& args)
 int benchAfericao(int argc, char** argv)
 {
     using namespace morva::bench;
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    const QStringList args = arguments(argc, argv);
     try {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        int argcApp = 1;
-        QApplication app(argcApp, argv);
+        const auto app = offscreenApplication(argv);
         const QString side = option(args, "side", QString());
         if (!side.isEmpty()) {
             const Request r = parseRequest(args);
@@ -439,7 +448,11 @@ int benchAfericao(int argc, char** argv)
         const qint64 n = option(args, "gaugings", "1000000").toLongLong();
         const int runs = std::max(1, option(args, "runs", "5").toInt());
         const bool trace = args.contains("--trace");
-        const QString file = benchDatabase(dir, n);
+        const QString address = option(args, "database", QString());
+        const bool server = !address.isEmpty();
+        if (server && !db::isServerAddress(address))
+            throw std::runtime_error("--database takes a PostgreSQL address");
+        const QString file = server ? benchServerDatabase(address, n) : benchDatabase(dir, n);
         Request base;
         base.file = file;
         base.company = option(args, "company", "1").toInt();
@@ -448,16 +461,17 @@ int benchAfericao(int argc, char** argv)
         const QStringList common{"--database", file, "--company", QString::number(base.company), "--now",
                                  base.now.toString("yyyy-MM-dd HH:mm:ss")};
 
-        const QStringList scenes = option(args, "scenes", "open,locate,save").split(',');
+        // On a server the bare side runs the opening only.
+        const QStringList scenes = server ? QStringList{"open"} : option(args, "scenes", "open,locate,save").split(',');
 
         // The opening runs in any case: the bare side paints the grid's page as it measured it.
         const Figures openScreen = measure(QStringList{"--measure", "open", "--side", "screen"} + common, runs, trace);
         const QStringList grid{"--page", openScreen.info.at("pageRows"), "--view", openScreen.info.at("viewSize"),
                                "--row-height", openScreen.info.at("rowHeight"), "--columns", openScreen.info.at("columns")};
-        std::printf("afericao: the gauging register on %lld gaugings (company %d, %s rows listed, %s on the\n"
+        std::printf("afericao: the gauging register on %lld gaugings %s (company %d, %s rows listed, %s on the\n"
                     "first page, a %s viewport); median of %d runs, each run a process of its own;\n"
                     "processor time of the process and wall clock\n",
-                    n, base.company, qPrintable(openScreen.info.at("rows")), qPrintable(openScreen.info.at("pageRows")),
+                    n, server ? "on PostgreSQL" : "on SQLite", base.company, qPrintable(openScreen.info.at("rows")), qPrintable(openScreen.info.at("pageRows")),
                     qPrintable(openScreen.info.at("viewSize")), runs);
         if (scenes.contains("open")) {
             const Figures bare = measure(QStringList{"--measure", "open", "--side", "bare"} + common + grid, runs, trace);

@@ -4,6 +4,7 @@
 // routines installed), and a plain QTableView over a model of texts painting the page the
 // screen's grid paints, at the same size and column widths.
 #include "bench/afericao_bench.h"
+#include "bench/bare_view.h"
 
 #include "database/routines/server.h"
 #include "framework/criteria_rows.h"
@@ -13,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/db/server_context.h"
 #include "platform/db/sqlite/sqlite_dialect.h"
+#include "platform/db/store.h"
 #include "platform/db/update_sql.h"
 
 #include <QAbstractTableModel>
@@ -21,6 +23,8 @@
 #include <QMap>
 #include <QTableView>
 #include <sqlite3.h>
+
+#include <cstdio>
 
 #include <functional>
 #include <memory>
@@ -162,38 +166,12 @@ private:
     db::ServerContext m_ctx;
 };
 
-// The page as texts.
-class TextModel : public QAbstractTableModel {
-public:
-    explicit TextModel(int columns) : m_columns(columns) {}
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        return role == Qt::DisplayRole ? m_rows[index.row()].value(index.column()) : QVariant();
-    }
-    void setRows(QList<QStringList> rows)
-    {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-    }
-
-private:
-    int m_columns;
-    QList<QStringList> m_rows;
-};
-
 // The gauging query with the screen's clause tags, the grid's columns read as text.
 class GaugingPage {
 public:
     GaugingPage(sqlite3* db, const Request& r, const QString& plate)
     {
-        db::Query q;
-        db::UpdateSQL upd;
-        morva::gauging::configuraMainTable(q, upd);
-        morva::gauging::preparaLista(q, r.company, 1, plate);
-        m_sql = std::make_unique<BareSql>(db, q.sql());
+        m_sql = std::make_unique<BareSql>(db, gaugingPageSql(r, plate));
         m_sql->bind("codigo_empresa", double(r.company)).bind("ultima_placa", 1.0);
         if (!plate.isEmpty())
             m_sql->bind("PLACA", plate);
@@ -224,55 +202,15 @@ private:
     QList<int> m_index;
 };
 
-// The table view with the grid's viewport size, row height and column widths; texts elided
-// on one line, as the grid draws them.
-class BareView {
-public:
-    explicit BareView(const Request& r) : m_model(int(r.columns.size())), m_viewport(r.viewSize)
-    {
-        m_view.setModel(&m_model);
-        m_view.setWordWrap(false);
-        m_view.verticalHeader()->hide();
-        m_view.verticalHeader()->setDefaultSectionSize(r.rowHeight);
-        m_view.resize(r.viewSize);
-        for (int c = 0; c < r.columns.size(); ++c)
-            m_view.setColumnWidth(c, r.columns[c].section(':', 1).toInt());
-    }
-    void paint(QList<QStringList> rows)
-    {
-        m_model.setRows(std::move(rows));
-        if (!m_view.isVisible()) {
-            m_view.show();
-            m_view.resize(m_view.size() + m_viewport - m_view.viewport()->size());
-        }
-        paintPage(&m_view, &m_model);
-    }
-
-private:
-    TextModel m_model;
-    QTableView m_view;
-    QSize m_viewport;
-};
-
-QStringList criteriaSql()
-{
-    db::Query q;
-    db::UpdateSQL upd;
-    morva::framework::configuraCriterios(q, upd);
-    return q.sql();
-}
-
 // What the register runs to its first page: the criteria rows, the user's rights, the
 // companies, the session's company, the company's bands and the gauging query.
 class Opening {
 public:
     Opening(sqlite3* db, const Request& r)
         : m_criteria(db, criteriaSql()),
-          m_rights(db, QStringLiteral("SELECT NVL(morva.pkg_morva.get_NO_INSERT,0) NO_INSERT, "
-                                      "NVL(morva.pkg_morva.get_NO_UPDATE,0) NO_UPDATE, "
-                                      "NVL(morva.pkg_morva.get_NO_DELETE,0) NO_DELETE from DUAL")),
+          m_rights(db, rightsSql()),
           m_companies(db, morva::gauging::empresaSql()),
-          m_company(db, QStringLiteral("select MORVA.PKG_MORVA.Get_Empresa EMPRESA from dual")),
+          m_company(db, companySql()),
           m_bands(db, morva::gauging::parametrosSql()),
           m_page(db, r, QString())
     {
@@ -310,27 +248,50 @@ struct Opened {
 
 } // namespace
 
+QStringList connectionParams(const Request& r)
+{
+    return {"SERVER NAME=" + r.file, "USER NAME=MORVA"};
+}
+
+QStringList criteriaSql()
+{
+    db::Query q;
+    db::UpdateSQL upd;
+    morva::framework::configuraCriterios(q, upd);
+    return q.sql();
+}
+
+QString rightsSql()
+{
+    return QStringLiteral("SELECT NVL(morva.pkg_morva.get_NO_INSERT,0) NO_INSERT, "
+                          "NVL(morva.pkg_morva.get_NO_UPDATE,0) NO_UPDATE, "
+                          "NVL(morva.pkg_morva.get_NO_DELETE,0) NO_DELETE from DUAL");
+}
+
+QString companySql()
+{
+    return QStringLiteral("select MORVA.PKG_MORVA.Get_Empresa EMPRESA from dual");
+}
+
+QStringList gaugingPageSql(const Request& r, const QString& plate)
+{
+    db::Query q;
+    db::UpdateSQL upd;
+    morva::gauging::configuraMainTable(q, upd);
+    morva::gauging::preparaLista(q, r.company, 1, plate);
+    return q.sql();
+}
+
 int measureBare(const Request& r)
 {
+    if (db::isServerAddress(r.file))
+        return measureBareServer(r);
     Phases phases;
     if (r.scene == QLatin1String("open")) {
         // The connection is opened before the clock starts on the screen side too.
         Connection c(r);
         Opening opening(c.db(), r);
-        phases.start();
-        auto view = std::make_unique<BareView>(r);
-        phases.mark("  create the form");
-        QList<QStringList> page = opening.run(r.pageRows);
-        phases.mark("  show (its SQL)");
-        view->paint(std::move(page));
-        phases.mark("  first paint");
-        phases.sum("open", 0);
-        view.reset();
-        QCoreApplication::processEvents();
-        phases.start();
-        view = std::make_unique<BareView>(r);
-        view->paint(opening.run(r.pageRows));
-        phases.mark("open again");
+        measureOpening(r, opening, phases);
     } else if (r.scene == QLatin1String("locate")) {
         Opened o(r);
         BareSql check(o.db(), QStringLiteral("SELECT SUBSTR(MORVA_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO),1,30) "

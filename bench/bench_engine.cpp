@@ -6,6 +6,7 @@
 //
 //   morva-bench engine [--database FILE] [--gaugings N] [--runs N]
 // A named file that does not exist is created with the demo data and kept.
+#include "bench/bench_app.h"
 #include "bench/suites.h"
 
 #include "database/demo/demo.h"
@@ -26,6 +27,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+
+using morva::bench::median;
 
 namespace {
 
@@ -60,12 +63,6 @@ const QStringList& statements()
 }
 
 double micros(qint64 ns) { return double(ns) / 1000.0; }
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 qint64 timed(const std::function<void()>& f)
 {

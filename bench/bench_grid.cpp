@@ -10,6 +10,7 @@
 //
 //   morva-bench grid [--dir DIR] [--gaugings N] [--runs N] [--company N]
 //   (a side alone, for a profiler: --measure engine|bare|manual ... [--no-jump])
+#include "bench/bench_app.h"
 #include "bench/demo_file.h"
 #include "bench/register_sql.h"
 #include "bench/suites.h"
@@ -452,19 +453,12 @@ Figures median(const QStringList& args, int runs)
     return m;
 }
 
-QString option(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const int i = args.indexOf("--" + name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
-
 } // namespace
 
 int benchGrid(int argc, char** argv)
 {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    using morva::bench::option;
+    const QStringList args = morva::bench::arguments(argc, argv);
     try {
         const int company = option(args, "company", "1").toInt();
         const QString side = option(args, "measure", QString());
@@ -475,10 +469,7 @@ int benchGrid(int argc, char** argv)
             const int pageRows = option(args, "page", "34").toInt();
             if (side == "manual")
                 return measureManual(file, company, now, pageRows);
-            if (qEnvironmentVariableIsEmpty("DISPLAY"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            int argcApp = 1;
-            QApplication app(argcApp, argv);
+            const auto app = morva::bench::offscreenApplication(argv);
             if (side == "bare") {
                 const QStringList size = option(args, "view", "1200x650").split('x');
                 return measureBare(file, company, now, pageRows, QSize(size.value(0).toInt(), size.value(1).toInt()),

@@ -4,6 +4,7 @@
 // (on an image the size of the viewer's page) and QPdfWriter.
 //
 //   morva-bench listing [--dir DIR] [--rows N] [--runs N] [--keep-pdf FILE]
+#include "bench/bench_app.h"
 #include "bench/suites.h"
 
 #include "framework/listagem5.h"
@@ -286,30 +287,14 @@ Figures measure(const QString& file, const QString& dir)
     return f;
 }
 
-QString option(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const int i = args.indexOf("--" + name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int benchListing(int argc, char** argv)
 {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    using namespace morva::bench;
+    const QStringList args = arguments(argc, argv);
     try {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        int argcApp = 1;
-        QApplication app(argcApp, argv);
+        const auto app = offscreenApplication(argv);
         const int rows = option(args, "rows", "100000").toInt();
         const int runs = option(args, "runs", "3").toInt();
         const QDir dir(option(args, "dir", QDir::temp().filePath("morva-bench")));

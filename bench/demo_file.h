@@ -6,3 +6,7 @@
 class QDir;
 
 QString benchDatabase(const QDir& dir, qint64 gaugings);
+
+// The same on a PostgreSQL server: a database without the suite's schemas gets the demo data;
+// one that has them is used as it is. Returns the address.
+QString benchServerDatabase(const QString& address, qint64 gaugings);

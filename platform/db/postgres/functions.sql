@@ -53,9 +53,14 @@ END
 $$;
 
 -- A quotient as the embedded store keeps it: fifteen significant digits, no trailing zeros.
+-- The magnitude is counted in the digits of the number's text: the logarithm of a numeric costs
+-- ten times the rest of the function. Below 1 the text is "0." and the zeros before the first
+-- significant digit.
 CREATE OR REPLACE FUNCTION ora.ora_num(x numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE WHEN x IS NULL THEN NULL WHEN x = 0 THEN 0
-              ELSE trim_scale(round(x, greatest(0, 14 - CAST(floor(log(abs(x))) AS integer)))) END
+              WHEN abs(x) >= 1 THEN trim_scale(round(x, greatest(0, 15 - length(CAST(trunc(abs(x)) AS text)))))
+              ELSE trim_scale(round(x, 15 + length(substr(CAST(abs(x) AS text), 3))
+                                       - length(ltrim(substr(CAST(abs(x) AS text), 3), '0')))) END
 $$;
 
 -- Results pass through domain ora_number: its check costs two comparisons and keeps the
@@ -113,16 +118,22 @@ END
 $$;
 
 -- Past 40 digits before the separator, or 39 zeros after it, in scientific form: 1E+308.
+-- Below 1 the only "0." is the leading one; plain replace costs a fraction of a pattern.
 CREATE OR REPLACE FUNCTION ora.ora_text(v numeric) RETURNS text LANGUAGE sql STABLE AS $$
   SELECT CASE WHEN abs(v) >= 1e40 OR (abs(v) < 1e-39 AND v <> 0) THEN ora.ora_text_scientific(v)
-              ELSE replace(regexp_replace(CAST(trim_scale(v) AS text), '^(-?)0\.', '\1.'), '.',
+              WHEN abs(v) < 1 AND v <> 0
+              THEN replace(replace(CAST(trim_scale(v) AS text), '0.', '.'), '.',
+                           coalesce(nullif(current_setting('morva.decimal', true), ''), '.'))
+              ELSE replace(CAST(trim_scale(v) AS text), '.',
                            coalesce(nullif(current_setting('morva.decimal', true), ''), '.')) END
 $$;
 CREATE OR REPLACE FUNCTION ora.ora_text(v timestamp) RETURNS text LANGUAGE sql IMMUTABLE AS $$
   SELECT to_char(v, 'YYYY-MM-DD HH24:MI:SS')
 $$;
 
-CREATE OR REPLACE FUNCTION ora.ora_cat(VARIADIC parts text[]) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+-- Stable, as array_to_string is: a function declared stricter than what it calls is run as a
+-- call for every row instead of being inlined into the statement.
+CREATE OR REPLACE FUNCTION ora.ora_cat(VARIADIC parts text[]) RETURNS text LANGUAGE sql STABLE AS $$
   SELECT CAST(CAST(nullif(array_to_string(parts, ''), '') AS ora.ora_varchar) AS text)
 $$;
 
@@ -317,4 +328,4 @@ $$;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 GRANT SELECT ON ora.dual TO PUBLIC;
 
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 2 $$;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 3 $$;

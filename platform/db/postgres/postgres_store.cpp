@@ -20,7 +20,7 @@ using dialect::Translation;
 // past this number.
 constexpr std::size_t kCacheSize = 256;
 // Raised with each change of functions.sql, so that a database gets the new text.
-constexpr int kFunctionsVersion = 2;
+constexpr int kFunctionsVersion = 3;
 
 // Type numbers of the server's built-in types.
 enum : Oid {
@@ -764,7 +764,10 @@ std::unique_ptr<StoreConnection> open(const QString& address, const QString& use
     const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     core->run(("SET datestyle = ISO; SET intervalstyle = postgres; SET TimeZone = "
                + literal(zone.isEmpty() ? "UTC" : zone)
-               + "; SET search_path = \"$user\", public, ora, pg_catalog, oracle")
+               + "; SET search_path = \"$user\", public, ora, pg_catalog, oracle"
+                 // The register's query is costed past JIT's threshold; compiling it took longer
+                 // than running it on a few thousand rows.
+                 "; SET jit = off")
                   .toUtf8()
                   .constData());
     installFunctions(*core);

@@ -32,10 +32,13 @@ void addConnectionHook(ConnectionHook hook);
 // connection of this store: for hooks and set-up. Throws db::Error in Oracle's form.
 void execNative(StoreConnection& connection, const QString& sql);
 
-// For measurements beside the engine: the libpq connection under a connection of this store,
-// and a statement of the dialect's translation as this store prepares it (?N written $N; the
-// type of each marker, text for one the text does not use and 0 where the server infers it).
+// libpq's handle of a connection of this store, for what the engine does not do (COPY in bulk
+// loads, the benchmark's bare side). Throws db::Error for a connection of another store or a
+// closed one.
 pg_conn* nativeConnection(StoreConnection& connection);
+
+// A statement of the dialect's translation as this store prepares it: ?N written $N, and the
+// type of each marker (text for one the text does not use, 0 where the server infers it).
 struct ServerText {
     std::string text;
     std::vector<unsigned> types;
