@@ -1,8 +1,5 @@
 #include "tests/dialogs/support_dialogs.h"
 
-#include "database/demo/demo.h"
-#include "platform/db/query.h"
-#include "platform/db/session.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_grid.h"
 
@@ -20,14 +17,6 @@ namespace testdlg {
 
 namespace {
 
-void defineParametros(db::Query& q, const QVariantMap& params)
-{
-    for (int i = 0; i < q.params().count(); ++i)
-        for (auto it = params.begin(); it != params.end(); ++it)
-            if (it.key().compare(q.params()[i].name(), Qt::CaseInsensitive) == 0)
-                q.params()[i].setValue(it.value());
-}
-
 void pessoaTable(const QString& path)
 {
     sqlite3* db = nullptr;
@@ -43,44 +32,9 @@ void pessoaTable(const QString& path)
 
 } // namespace
 
-Base::Base()
+Base::Base() : BaseSuite(QStringLiteral("MORVA"), QDateTime(QDate(2024, 3, 20), QTime(10, 0, 0)))
 {
-    m_caminho = m_dir.filePath(QStringLiteral("dialogos.db"));
-    morva::demo::createSchema(m_caminho);
-    pessoaTable(m_caminho);
-    auto& session = db::Session::defaultSession();
-    m_handle = session.openConnection({"SERVER NAME=" + m_caminho, "USER NAME=MORVA"});
-    session.pinClock(m_handle, QDateTime(QDate(2024, 3, 20), QTime(10, 0, 0)));
-    m_database = std::make_unique<db::Database>();
-    m_database->setDatabaseName(QStringLiteral("Data_Base"));
-    m_database->setDriverName(QStringLiteral("ORACLE"));
-    m_database->attach(m_handle);
-}
-
-Base::~Base()
-{
-    m_database->close();
-    m_database.reset();
-    db::Session::defaultSession().closeConnection(m_handle);
-}
-
-void Base::exec(const QString& sql, const QVariantMap& params)
-{
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(sql);
-    defineParametros(q, params);
-    q.execSQL();
-}
-
-QVariant Base::valor(const QString& sql, const QVariantMap& params)
-{
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(sql);
-    defineParametros(q, params);
-    q.open();
-    return q.eof() ? QVariant() : q.field(0).value();
+    pessoaTable(caminho());
 }
 
 void Base::pessoa(int codigo, const QVariant& nome, const QVariant& apelido)
