@@ -10,31 +10,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <sqlite3.h>
-#include <stdexcept>
 
 namespace testdlg {
 
-namespace {
-
-void pessoaTable(const QString& path)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        throw std::runtime_error("cannot open the test database");
-    const char* ddl = "CREATE TABLE morva_rh__pessoa_teste (codigo NUMBER NOT NULL PRIMARY KEY, "
-                      "nome VARCHAR2(200), apelido VARCHAR2(200))";
-    const int rc = sqlite3_exec(db, ddl, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("cannot create the test table");
-}
-
-} // namespace
-
 Base::Base() : BaseSuite(QStringLiteral("MORVA"), QDateTime(QDate(2024, 3, 20), QTime(10, 0, 0)))
 {
-    pessoaTable(caminho());
+    nativo("CREATE TABLE morva_rh__pessoa_teste (codigo NUMBER NOT NULL PRIMARY KEY, "
+           "nome VARCHAR2(200), apelido VARCHAR2(200))",
+           "CREATE TABLE morva_rh.pessoa_teste (codigo numeric NOT NULL PRIMARY KEY, "
+           "nome varchar(200), apelido varchar(200))");
 }
 
 void Base::pessoa(int codigo, const QVariant& nome, const QVariant& apelido)

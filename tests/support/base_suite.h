@@ -1,6 +1,8 @@
 #pragma once
 // The suite's database for a test: a schema-only database of its own, opened through the engine
 // and attached as "Data_Base", with statement helpers. Each area builds its own rows on it.
+// The store is a temporary SQLite file, or with MORVA_TEST_STORE=server a database of its own on
+// the test cluster of PostgreSQL (the process ends as skipped when no cluster runs).
 #include "platform/db/database.h"
 #include "platform/db/types.h"
 
@@ -12,6 +14,9 @@
 #include <memory>
 
 namespace teste {
+
+// True on the server lane.
+bool noServidor();
 
 class BaseSuite {
 public:
@@ -36,9 +41,14 @@ public:
     QVariant valor(const QString& sql, const QVariantMap& params = {});
     QVariant valorEmOrdem(const QString& sql, const QVariantList& valores);
 
+    // Runs SQL as the store itself reads it (DDL of a test's own tables), the SQLite form or the
+    // PostgreSQL form depending on the lane.
+    void nativo(const QString& sqlite, const QString& postgres);
+
 private:
     QTemporaryDir m_dir;
     QString m_caminho;
+    QString m_base; // the server lane's database
     QString m_usuario;
     db::Handle m_handle = 0;
     std::unique_ptr<db::Database> m_database;
