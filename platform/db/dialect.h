@@ -53,6 +53,9 @@ public:
     // True when the store names what Oracle leaves unnamed its own way (a result expression
     // after its text) or not at all (a sub-query in FROM), so the translation names each one.
     virtual bool strictNaming() const { return false; }
+    // What joins the required tables of a FROM list that has outer joins: the ON of a later
+    // LEFT JOIN must see every table before it.
+    virtual const char* requiredJoin() const { return ","; }
 };
 
 // Throws db::Error for SQL it cannot translate exactly (never silently changes meaning).
@@ -61,5 +64,10 @@ std::shared_ptr<const Translation> translate(const QString& oracleSql, const Bac
 // The schemas that SCHEMA.OBJECT names may start with. Set once, before the first connection,
 // by whoever owns the database's schema.
 void setSchemaNames(const QStringList& schemas);
+
+// Objects (SCHEMA.OBJECT) whose rows each connection keeps to itself, as Oracle's temporary
+// tables: a store whose temporary tables live apart from the schemas names them there. Set
+// once, before the first connection, by whoever owns the database's schema.
+void setSessionObjects(const QStringList& objects);
 
 } // namespace db::dialect

@@ -5,6 +5,7 @@
 #include "platform/db/postgres/postgres_dialect.h"
 
 #include "platform/db/ascii.h"
+#include "platform/db/dialect/names.h"
 
 #include <QRegularExpression>
 
@@ -39,6 +40,9 @@ public:
     std::string objectName(std::string_view schema, std::string_view object,
                            std::string_view member) const override
     {
+        // A temporary table lives in the connection's own schema, pg_temp.
+        if (member.empty() && detail::isSessionObject(schema, object))
+            return "pg_temp." + asciiLower(schema) + "__" + asciiLower(object);
         std::string out = asciiLower(schema) + "." + asciiLower(object);
         if (!member.empty())
             out += "__" + asciiLower(member);
@@ -116,6 +120,9 @@ public:
     bool ownConcatenation() const override { return true; }
 
     bool strictNaming() const override { return true; }
+
+    // A comma binds looser than JOIN here: an ON after it would see only its own side.
+    const char* requiredJoin() const override { return "CROSS JOIN"; }
 
     // PostgreSQL folds unquoted names to lower case where Oracle folds them to capitals.
     std::string quotedName(std::string_view quoted) const override
