@@ -1,6 +1,7 @@
 // The module's SQL, as the screens and helpers send it, run through morva-host sql on a demo
 // database (handcrafted gaugings only), each case on a fresh copy; on the server lane the demo
 // database and its copies are databases of the test cluster.
+#include "tests/database/support_lanes.h"
 #include "tests/platform/db/support_server.h"
 #include "tests/support/base_suite.h"
 
@@ -127,7 +128,7 @@ private slots:
             testserver::requireCluster();
             m_template = testserver::createDatabase("modelo") + " user=tester";
             for (const char* user : {"MORVA", "CONSULTA"})
-                testserver::loginRole(user);
+                lanes::ensureLogin(user);
         } else {
             m_template = m_dir.filePath("template.db");
         }

@@ -4,6 +4,7 @@
 #include "platform/db/postgres/postgres_store.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "tests/database/support_lanes.h"
 #include "tests/platform/db/support_server.h"
 
 #include <QFile>
@@ -77,7 +78,7 @@ BaseSuite::BaseSuite(const QString& usuario, const QDateTime& relogio) : m_usuar
         static int bases = 0;
         m_base = QStringLiteral("base%1").arg(++bases);
         m_caminho = baseNoServidor(m_base);
-        testserver::loginRole(usuario);
+        lanes::ensureLogin(usuario);
     } else {
         m_caminho = m_dir.filePath(QStringLiteral("suite.db"));
         morva::demo::createSchema(m_caminho);

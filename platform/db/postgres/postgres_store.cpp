@@ -327,18 +327,41 @@ struct Core {
 private:
     void prepareOne(const Part& part, std::vector<Oid> types, StatementKind kind)
     {
-        ResultPtr r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
-                                     types.data()));
-        if (!ok(r.get()) && field(r.get(), PG_DIAG_SQLSTATE) == "42P18") {
-            // A marker nothing around gives a type (SELECT ?1 FROM dual): read it as text.
-            for (Oid& t : types)
-                if (t == 0)
-                    t = kText;
-            r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
-                               types.data()));
+        // A marker nothing around gives a type (SELECT ?1 FROM dual), or one read first where
+        // nothing does and later where something does (DECODE(?1, NULL, col, ?1)), is read as
+        // text, or as a number where text does not fit; one marker at a time, so the others
+        // keep the types the server infers for them.
+        int retyped = 0;
+        for (std::size_t tries = 0;; ++tries) {
+            ResultPtr r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
+                                         types.data()));
+            if (ok(r.get()))
+                return;
+            const QString state = field(r.get(), PG_DIAG_SQLSTATE);
+            const int n = untypedMarker(field(r.get(), PG_DIAG_MESSAGE_PRIMARY));
+            const bool untyped = state == "42P18" || state == "42P08";
+            if (tries <= 2 * types.size() && untyped && n >= 1 && n <= int(types.size())
+                && types[std::size_t(n - 1)] == 0) {
+                types[std::size_t(n - 1)] = kText;
+                retyped = n;
+            } else if (tries <= 2 * types.size() && retyped && (state == "42883" || state == "42804")
+                       && types[std::size_t(retyped - 1)] == kText) {
+                types[std::size_t(retyped - 1)] = kNumeric;
+                retyped = 0;
+            } else {
+                throw failure(conn, r.get(), kind);
+            }
         }
-        if (!ok(r.get()))
-            throw failure(conn, r.get(), kind);
+    }
+
+    // The N of "... parameter $N" in the server's message, in whatever language; 0 if none.
+    static int untypedMarker(const QString& message)
+    {
+        const int at = message.lastIndexOf('$');
+        int n = 0;
+        for (int i = at + 1; at >= 0 && i < message.size() && message[i].isDigit(); ++i)
+            n = n * 10 + message[i].digitValue();
+        return n;
     }
 
     void describe(Prepared& p)

@@ -141,19 +141,6 @@ void dropDatabase(const QString& suffix)
     extraDatabases().removeAll(name);
 }
 
-void loginRole(const QString& user)
-{
-    const QString role = checkedName(user.trimmed().toLower());
-    const QString sql = "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '" + role
-                        + "') THEN CREATE ROLE " + role + " SUPERUSER LOGIN; END IF; END $$";
-    try {
-        admin(sql);
-    } catch (const db::Error&) {
-        // Another test process made it at the same moment.
-        admin(sql);
-    }
-}
-
 std::unique_ptr<db::StoreConnection> connect(const QString& user)
 {
     return db::postgres::open(address(), user, QString(), user.toUpper());

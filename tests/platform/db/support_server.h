@@ -26,10 +26,6 @@ std::unique_ptr<db::StoreConnection> connect(const QString& user = "tester");
 QString createDatabase(const QString& suffix, const QString& copyOf = QString());
 void dropDatabase(const QString& suffix);
 
-// A login role of the cluster for a user name (roles are kept in lower case), superuser like
-// tester, made once.
-void loginRole(const QString& user);
-
 // Runs SQL on the cluster's maintenance database as its superuser (roles, databases).
 void admin(const QString& sql);
 

@@ -69,6 +69,8 @@ private slots:
     void failedStatementKeepsTheTransaction();
     void blockIsOneStatement();
     void bindsAndColumns();
+    void untypedMarkers_data();
+    void untypedMarkers();
     void sequencesAcrossConnections();
 
 private:
@@ -229,6 +231,40 @@ void TestServerStore::bindsAndColumns()
     QCOMPARE(q->value(6), QVariant(QString("o'clock")));
     QCOMPARE(q->value(7), QVariant(qint64(5)));
     QVERIFY(!q->step());
+}
+
+// Markers the server cannot type where they first stand; the others keep their own types.
+void TestServerStore::untypedMarkers_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("binds");
+    QTest::addColumn<QStringList>("expected");
+    const QString plate = "select codigo from morva_fro.carro where placa = decode(?1, null, placa, ?1)";
+    QTest::newRow("DECODE of a text bind with null") << plate << QVariantList{QString("ABC")}
+                                                       << QStringList{"1"};
+    QTest::newRow("DECODE of a text bind, null bound") << plate << QVariantList{QVariant()}
+                                                         << QStringList{"1"};
+    QTest::newRow("DECODE of a text bind, no match") << plate << QVariantList{QString("XYZ")}
+                                                       << QStringList{};
+    QTest::newRow("DECODE of a number bind with null")
+        << "select placa from morva_fro.carro where codigo = decode(?1, null, codigo, ?1)"
+        << QVariantList{qint64(1)} << QStringList{"ABC"};
+    QTest::newRow("a bare marker beside a number marker")
+        << "select ?1 x from morva_fro.carro where codigo = ?2" << QVariantList{QString("a"), qint64(1)}
+        << QStringList{"a"};
+}
+
+void TestServerStore::untypedMarkers()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, binds);
+    auto q = m_db->prepare(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q->bind(i + 1, binds[i]);
+    QStringList got;
+    while (q->step())
+        got << db::numberText(q->value(0));
+    QTEST(got, "expected");
 }
 
 // Sequences give each connection keys no other connection gets.
