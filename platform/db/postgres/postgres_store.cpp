@@ -364,6 +364,34 @@ private:
         return n;
     }
 
+    // The server cuts names to 63 bytes, and an expression's name is its text: the quoted name
+    // of the statement it was cut from, when only one fits, else the name in capitals.
+    static QString untruncated(const QString& raw, const std::string& text)
+    {
+        const std::string cut = raw.toUtf8().toStdString();
+        std::string found;
+        bool one = true;
+        if (cut.size() >= 60) { // cut at a character boundary
+            for (std::size_t at = text.find('"' + cut); at != std::string::npos;
+                 at = text.find('"' + cut, at + 1)) {
+                std::string name;
+                std::size_t k = at + 1;
+                for (; k < text.size(); ++k) {
+                    if (text[k] == '"' && k + 1 < text.size() && text[k + 1] == '"')
+                        ++k;
+                    else if (text[k] == '"')
+                        break;
+                    name += text[k];
+                }
+                if (k < text.size() && !found.empty() && name != found)
+                    one = false;
+                else if (k < text.size())
+                    found = name;
+            }
+        }
+        return found.empty() || !one ? raw.toUpper() : QString::fromStdString(found);
+    }
+
     void describe(Prepared& p)
     {
         ResultPtr d = wrap(PQdescribePrepared(conn, p.parts[0].name.c_str()));
@@ -373,7 +401,9 @@ private:
         for (int i = 0; i < PQnfields(d.get()); ++i) {
             const QString raw = QString::fromUtf8(PQfname(d.get(), i));
             // Oracle reports unquoted names in capitals and quoted ones as written.
-            const QString name = p.translation->quotedNames.contains(raw) ? raw : raw.toUpper();
+            const QString name = p.translation->quotedNames.contains(raw)
+                                     ? raw
+                                     : untruncated(raw, p.parts[0].text);
             int size = 0;
             const FieldType type = typeOf(PQftype(d.get(), i), PQfmod(d.get(), i),
                                           PQftable(d.get(), i) != InvalidOid, size);
@@ -569,8 +599,10 @@ private:
         }
         if (!ok(r.get()))
             throw failure(c.conn, r.get(), m_p->translation->kind);
+        // Rows changed, as the embedded store counts them: a routine called through SELECT in a
+        // block changes none that count.
         const char* tuples = PQcmdTuples(r.get());
-        if (tuples && *tuples)
+        if (tuples && *tuples && qstrncmp(PQcmdStatus(r.get()), "SELECT", 6) != 0)
             m_changes += QByteArray(tuples).toLongLong();
         if (m_p->query)
             m_result = std::move(r);

@@ -70,6 +70,8 @@ private slots:
     void blockIsOneStatement();
     void bindsAndColumns();
     void untypedMarkers_data();
+    void longExpressionNames();
+    void blockCountsChangedRows();
     void untypedMarkers();
     void sequencesAcrossConnections();
 
@@ -265,6 +267,31 @@ void TestServerStore::untypedMarkers()
     while (q->step())
         got << db::numberText(q->value(0));
     QTEST(got, "expected");
+}
+
+// An expression's name is its text, longer than the server keeps a name.
+void TestServerStore::longExpressionNames()
+{
+    const QStringList names{"SUBSTR(MORVA_FRO.CARRO_DESCRICAO_DO_EQUIPAMENTO_LONGA(CODIGO),1,30)",
+                            // cut in the middle of a character
+                            "NVL(PLACA,'XÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇ')",
+                            "NVL(COR,'ÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇ')"};
+    db::postgres::execNative(*m_db, "CREATE FUNCTION morva_fro.carro_descricao_do_equipamento_longa("
+                                    "numeric) RETURNS text LANGUAGE sql AS $$ SELECT 'carro' $$");
+    auto q = m_db->prepare("select " + names.join(", ") + " from morva_fro.carro");
+    QCOMPARE(q->columnCount(), 3);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(q->column(i).name, names[i]);
+}
+
+// As on the embedded store, a routine a block calls changes no rows that count.
+void TestServerStore::blockCountsChangedRows()
+{
+    db::postgres::execNative(*m_db, "CREATE FUNCTION morva_fro.nada() RETURNS void LANGUAGE plpgsql"
+                                    " AS $$ BEGIN END $$");
+    QCOMPARE(run(*m_db, "BEGIN MORVA_FRO.NADA; END;"), 0);
+    QCOMPARE(run(*m_db, "BEGIN MORVA_FRO.NADA; DELETE MORVA_FRO.VIAGEM; END;"), 1);
+    QCOMPARE(run(*m_db, "BEGIN MORVA_FRO.NADA(); END;"), 0);
 }
 
 // Sequences give each connection keys no other connection gets.
