@@ -1,8 +1,5 @@
 #include "tests/dialogs/support_dialogs.h"
 
-#include "database/demo/demo.h"
-#include "platform/db/query.h"
-#include "platform/db/session.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_grid.h"
 
@@ -13,74 +10,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <sqlite3.h>
-#include <stdexcept>
 
 namespace testdlg {
 
-namespace {
-
-void defineParametros(db::Query& q, const QVariantMap& params)
+Base::Base() : BaseSuite(QStringLiteral("MORVA"), QDateTime(QDate(2024, 3, 20), QTime(10, 0, 0)))
 {
-    for (int i = 0; i < q.params().count(); ++i)
-        for (auto it = params.begin(); it != params.end(); ++it)
-            if (it.key().compare(q.params()[i].name(), Qt::CaseInsensitive) == 0)
-                q.params()[i].setValue(it.value());
-}
-
-void pessoaTable(const QString& path)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-        throw std::runtime_error("cannot open the test database");
-    const char* ddl = "CREATE TABLE morva_rh__pessoa_teste (codigo NUMBER NOT NULL PRIMARY KEY, "
-                      "nome VARCHAR2(200), apelido VARCHAR2(200))";
-    const int rc = sqlite3_exec(db, ddl, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("cannot create the test table");
-}
-
-} // namespace
-
-Base::Base()
-{
-    m_caminho = m_dir.filePath(QStringLiteral("dialogos.db"));
-    morva::demo::createSchema(m_caminho);
-    pessoaTable(m_caminho);
-    auto& session = db::Session::defaultSession();
-    m_handle = session.openConnection({"SERVER NAME=" + m_caminho, "USER NAME=MORVA"});
-    session.pinClock(m_handle, QDateTime(QDate(2024, 3, 20), QTime(10, 0, 0)));
-    m_database = std::make_unique<db::Database>();
-    m_database->setDatabaseName(QStringLiteral("Data_Base"));
-    m_database->setDriverName(QStringLiteral("ORACLE"));
-    m_database->attach(m_handle);
-}
-
-Base::~Base()
-{
-    m_database->close();
-    m_database.reset();
-    db::Session::defaultSession().closeConnection(m_handle);
-}
-
-void Base::exec(const QString& sql, const QVariantMap& params)
-{
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(sql);
-    defineParametros(q, params);
-    q.execSQL();
-}
-
-QVariant Base::valor(const QString& sql, const QVariantMap& params)
-{
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(sql);
-    defineParametros(q, params);
-    q.open();
-    return q.eof() ? QVariant() : q.field(0).value();
+    nativo("CREATE TABLE morva_rh__pessoa_teste (codigo NUMBER NOT NULL PRIMARY KEY, "
+           "nome VARCHAR2(200), apelido VARCHAR2(200))",
+           "CREATE TABLE morva_rh.pessoa_teste (codigo numeric NOT NULL PRIMARY KEY, "
+           "nome varchar(200), apelido varchar(200))");
 }
 
 void Base::pessoa(int codigo, const QVariant& nome, const QVariant& apelido)

@@ -1,15 +1,11 @@
 #pragma once
 // The dialogs' tests: a schema-only database on "Data_Base" with a small table of people, and a
 // way to act on a modal dialog while the code under test waits in it.
-#include "platform/db/database.h"
-#include "platform/db/types.h"
+#include "tests/support/base_suite.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
-#include <QVariantMap>
 #include <functional>
-#include <memory>
 
 class QTimer;
 namespace ui {
@@ -21,24 +17,11 @@ namespace testdlg {
 
 // MORVA_RH.PESSOA_TESTE (CODIGO NUMBER, NOME VARCHAR2(200), APELIDO VARCHAR2(200)) beside the
 // suite's schema.
-class Base {
+class Base : public teste::BaseSuite {
 public:
     Base();
-    ~Base();
-    Base(const Base&) = delete;
-    Base& operator=(const Base&) = delete;
 
-    QString caminho() const { return m_caminho; }
-    db::Handle handle() const { return m_handle; }
-    void exec(const QString& sql, const QVariantMap& params = {});
-    QVariant valor(const QString& sql, const QVariantMap& params = {});
     void pessoa(int codigo, const QVariant& nome, const QVariant& apelido = {});
-
-private:
-    QTemporaryDir m_dir;
-    QString m_caminho;
-    db::Handle m_handle = 0;
-    std::unique_ptr<db::Database> m_database;
 };
 
 // The lookup statement of the tests: "Código" and "Nome" of every person.

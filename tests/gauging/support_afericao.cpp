@@ -1,23 +1,11 @@
 #include "tests/gauging/support_afericao.h"
 
-#include "database/demo/demo.h"
 #include "gauging/afericao_consulta.h"
 #include "platform/db/update_sql.h"
 #include "platform/db/query.h"
-#include "platform/db/session.h"
 
 namespace teste {
 namespace {
-
-void defineParametros(db::Query& q, const QVariantMap& params)
-{
-    for (int i = 0; i < q.params().count(); ++i) {
-        db::Param& p = q.params()[i];
-        for (auto it = params.begin(); it != params.end(); ++it)
-            if (it.key().compare(p.name(), Qt::CaseInsensitive) == 0)
-                p.setValue(it.value());
-    }
-}
 
 QVariantMap registro(db::DataSet& q)
 {
@@ -28,45 +16,6 @@ QVariantMap registro(db::DataSet& q)
 }
 
 } // namespace
-
-Base::Base(const QString& usuario)
-{
-    m_caminho = m_dir.filePath(QStringLiteral("afericao.db"));
-    morva::demo::createSchema(m_caminho);
-    auto& session = db::Session::defaultSession();
-    m_handle = session.openConnection({"SERVER NAME=" + m_caminho, "USER NAME=" + usuario});
-    session.pinClock(m_handle, agora());
-    m_database = std::make_unique<db::Database>();
-    m_database->setDatabaseName(QStringLiteral("Data_Base"));
-    m_database->setDriverName(QStringLiteral("ORACLE"));
-    m_database->attach(m_handle);
-}
-
-Base::~Base()
-{
-    m_database->close();
-    m_database.reset();
-    db::Session::defaultSession().closeConnection(m_handle);
-}
-
-void Base::exec(const QString& sql, const QVariantMap& params)
-{
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(sql);
-    defineParametros(q, params);
-    q.execSQL();
-}
-
-QVariant Base::valor(const QString& sql, const QVariantMap& params)
-{
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(sql);
-    defineParametros(q, params);
-    q.open();
-    return q.eof() ? QVariant() : q.field(0).value();
-}
 
 void Base::empresa(int codigo, const QString& nome, const Faixas& f, const QVariant& diasInspecao,
                    bool permitida)

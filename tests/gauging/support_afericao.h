@@ -1,14 +1,11 @@
 #pragma once
-// A schema-only database with a pinned server clock, and small fixtures of the gauging register.
-#include "platform/db/database.h"
-#include "platform/db/types.h"
+// The suite's database with a pinned server clock, and small fixtures of the gauging register.
+#include "tests/support/base_suite.h"
 
 #include <QDateTime>
-#include <QTemporaryDir>
-#include <QVariant>
 #include <QList>
+#include <QVariant>
 #include <QVariantMap>
-#include <memory>
 
 namespace teste {
 
@@ -30,23 +27,12 @@ struct Afericao {
     int tipo = 1;
 };
 
-class Base {
+class Base : public BaseSuite {
 public:
     // The server clock every test reads.
     static QDateTime agora() { return QDateTime(QDate(2024, 3, 20), QTime(10, 0, 0)); }
 
-    explicit Base(const QString& usuario = QStringLiteral("MORVA"));
-    ~Base();
-    Base(const Base&) = delete;
-    Base& operator=(const Base&) = delete;
-
-    QString caminho() const { return m_caminho; }
-    db::Handle handle() const { return m_handle; }
-    db::Database& database() { return *m_database; }
-
-    // Runs one statement with its :parameters taken from the map (names without regard to case).
-    void exec(const QString& sql, const QVariantMap& params = {});
-    QVariant valor(const QString& sql, const QVariantMap& params = {});
+    explicit Base(const QString& usuario = QStringLiteral("MORVA")) : BaseSuite(usuario, agora()) {}
 
     // A company with its parameters row; the user MORVA may work with it when permitida.
     void empresa(int codigo, const QString& nome, const Faixas& faixas = kFaixasPadrao,
@@ -69,12 +55,6 @@ public:
     QList<QVariantMap> lista(int empresa, int ultimaPlaca, const QString& placa = {});
     // One gauging as the certificate reads it; empty when the query returns no row.
     QVariantMap umaAfericao(int empresa, int ultimaPlaca, qint64 id);
-
-private:
-    QTemporaryDir m_dir;
-    QString m_caminho;
-    db::Handle m_handle = 0;
-    std::unique_ptr<db::Database> m_database;
 };
 
 } // namespace teste

@@ -1,6 +1,9 @@
 // The module's SQL, as the screens and helpers send it, run through morva-host sql on a demo
-// database (handcrafted gaugings only), each case on a fresh copy.
-#include "database/demo/demo.h"
+// database (handcrafted gaugings only), each case on a fresh copy; on the server lane the demo
+// database and its copies are databases of the test cluster.
+#include "tests/database/support_lanes.h"
+#include "tests/platform/db/support_server.h"
+#include "tests/support/base_suite.h"
 
 #include <QFile>
 #include <QProcess>
@@ -108,10 +111,27 @@ class TestSuiteStatements : public QObject {
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
 
+    // A fresh copy of the demo database.
+    QString copy()
+    {
+        const QString name = QString("case%1").arg(++m_copies);
+        if (teste::noServidor())
+            return testserver::createDatabase(name, "modelo");
+        const QString path = m_dir.filePath(name + ".db");
+        return QFile::copy(m_template, path) ? path : QString();
+    }
+
 private slots:
     void initTestCase()
     {
-        m_template = m_dir.filePath("template.db");
+        if (teste::noServidor()) {
+            testserver::requireCluster();
+            m_template = testserver::createDatabase("modelo") + " user=tester";
+            for (const char* user : {"MORVA", "CONSULTA"})
+                lanes::ensureLogin(user);
+        } else {
+            m_template = m_dir.filePath("template.db");
+        }
         const Result r = host({"init-demo", "--database", m_template, "--gaugings", "0"});
         QVERIFY2(r.status == 0, qPrintable(r.err));
     }
@@ -286,9 +306,11 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, expected);
-        const QString path = m_dir.filePath(QString("case%1.db").arg(++m_copies));
-        QVERIFY(QFile::copy(m_template, path));
-        const Result r = host(QStringList{"sql", "--database", path} + args);
+        const QString database = copy();
+        QVERIFY(!database.isEmpty());
+        const Result r = host(QStringList{"sql", "--database", database} + args);
+        if (teste::noServidor())
+            testserver::dropDatabase(QString("case%1").arg(m_copies));
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QVERIFY2(r.out.contains(expected), qPrintable("output:\n" + r.out));
     }

@@ -327,25 +327,69 @@ struct Core {
 private:
     void prepareOne(const Part& part, std::vector<Oid> types, StatementKind kind)
     {
-        ResultPtr r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
-                                     types.data()));
-        // A marker nothing around gives a type (SELECT ?1 FROM dual, DECODE(?1, NULL, ...)):
-        // the server names it, and it is read as text; the others keep the types inferred.
-        while (!ok(r.get())) {
+        // A marker nothing around gives a type (SELECT ?1 FROM dual), or one read first where
+        // nothing does and later where something does (DECODE(?1, NULL, col, ?1)), is read as
+        // text, or as a number where text does not fit; one marker at a time, so the others
+        // keep the types the server infers for them.
+        int retyped = 0;
+        for (std::size_t tries = 0;; ++tries) {
+            ResultPtr r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
+                                         types.data()));
+            if (ok(r.get()))
+                return;
             const QString state = field(r.get(), PG_DIAG_SQLSTATE);
-            const QString message = field(r.get(), PG_DIAG_MESSAGE_PRIMARY);
-            const qsizetype at = message.lastIndexOf("parameter $");
-            int n = 0;
-            for (qsizetype k = at + 11; at >= 0 && k < message.size() && message[k].isDigit(); ++k)
-                n = n * 10 + message[k].digitValue();
-            if ((state != "42P18" && state != "42P08") || n < 1 || n > int(types.size())
-                || types[std::size_t(n - 1)] != 0)
-                break;
-            types[std::size_t(n - 1)] = kText;
-            r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params, types.data()));
+            const int n = untypedMarker(field(r.get(), PG_DIAG_MESSAGE_PRIMARY));
+            const bool untyped = state == "42P18" || state == "42P08";
+            if (tries <= 2 * types.size() && untyped && n >= 1 && n <= int(types.size())
+                && types[std::size_t(n - 1)] == 0) {
+                types[std::size_t(n - 1)] = kText;
+                retyped = n;
+            } else if (tries <= 2 * types.size() && retyped && (state == "42883" || state == "42804")
+                       && types[std::size_t(retyped - 1)] == kText) {
+                types[std::size_t(retyped - 1)] = kNumeric;
+                retyped = 0;
+            } else {
+                throw failure(conn, r.get(), kind);
+            }
         }
-        if (!ok(r.get()))
-            throw failure(conn, r.get(), kind);
+    }
+
+    // The N of "... parameter $N" in the server's message, in whatever language; 0 if none.
+    static int untypedMarker(const QString& message)
+    {
+        const int at = message.lastIndexOf('$');
+        int n = 0;
+        for (int i = at + 1; at >= 0 && i < message.size() && message[i].isDigit(); ++i)
+            n = n * 10 + message[i].digitValue();
+        return n;
+    }
+
+    // The server cuts names to 63 bytes, and an expression's name is its text: the quoted name
+    // of the statement it was cut from, when only one fits, else the name in capitals.
+    static QString untruncated(const QString& raw, const std::string& text)
+    {
+        const std::string cut = raw.toUtf8().toStdString();
+        std::string found;
+        bool one = true;
+        if (cut.size() >= 60) { // cut at a character boundary
+            for (std::size_t at = text.find('"' + cut); at != std::string::npos;
+                 at = text.find('"' + cut, at + 1)) {
+                std::string name;
+                std::size_t k = at + 1;
+                for (; k < text.size(); ++k) {
+                    if (text[k] == '"' && k + 1 < text.size() && text[k + 1] == '"')
+                        ++k;
+                    else if (text[k] == '"')
+                        break;
+                    name += text[k];
+                }
+                if (k < text.size() && !found.empty() && name != found)
+                    one = false;
+                else if (k < text.size())
+                    found = name;
+            }
+        }
+        return found.empty() || !one ? raw.toUpper() : QString::fromStdString(found);
     }
 
     void describe(Prepared& p)
@@ -357,7 +401,9 @@ private:
         for (int i = 0; i < PQnfields(d.get()); ++i) {
             const QString raw = QString::fromUtf8(PQfname(d.get(), i));
             // Oracle reports unquoted names in capitals and quoted ones as written.
-            const QString name = p.translation->quotedNames.contains(raw) ? raw : raw.toUpper();
+            const QString name = p.translation->quotedNames.contains(raw)
+                                     ? raw
+                                     : untruncated(raw, p.parts[0].text);
             int size = 0;
             const FieldType type = typeOf(PQftype(d.get(), i), PQfmod(d.get(), i),
                                           PQftable(d.get(), i) != InvalidOid, size);
@@ -553,8 +599,10 @@ private:
         }
         if (!ok(r.get()))
             throw failure(c.conn, r.get(), m_p->translation->kind);
+        // Rows changed, as the embedded store counts them: a routine called through SELECT in a
+        // block changes none that count.
         const char* tuples = PQcmdTuples(r.get());
-        if (tuples && *tuples)
+        if (tuples && *tuples && qstrncmp(PQcmdStatus(r.get()), "SELECT", 6) != 0)
             m_changes += QByteArray(tuples).toLongLong();
         if (m_p->query)
             m_result = std::move(r);

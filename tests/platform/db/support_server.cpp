@@ -28,13 +28,40 @@ QString databaseName()
     return QStringLiteral("morva_test_%1").arg(getpid());
 }
 
-void dropDatabase()
+QString databaseName(const QString& suffix)
+{
+    return suffix.isEmpty() ? databaseName() : databaseName() + "_" + suffix;
+}
+
+QStringList& extraDatabases()
+{
+    static QStringList names;
+    return names;
+}
+
+void dropQuietly(const QString& name)
 {
     try {
-        admin("DROP DATABASE IF EXISTS " + databaseName() + " WITH (FORCE)");
+        admin("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
     } catch (...) {
         // The cluster goes away with the fixture anyway.
     }
+}
+
+void dropDatabase()
+{
+    for (const QString& name : extraDatabases())
+        dropQuietly(name);
+    dropQuietly(databaseName());
+}
+
+// Only letters, digits and underscores go into a name.
+QString checkedName(const QString& name)
+{
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() || c == '_') || c.unicode() > 127)
+            throw db::Error("cluster set-up: bad name " + name);
+    return name;
 }
 
 bool& created()
@@ -59,6 +86,7 @@ void admin(const QString& sql)
 {
     requireCluster();
     PGconn* c = PQconnectdb(clusterAddress().toUtf8().constData());
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr); // "does not exist, skipping"
     PGresult* r = PQexec(c, sql.toUtf8().constData());
     const bool good = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
     const QString msg = QString::fromUtf8(PQerrorMessage(c));
@@ -88,6 +116,29 @@ QString address()
 QStringList params(const QString& user)
 {
     return {"SERVER NAME=" + address(), "USER NAME=" + user, "PASSWORD="};
+}
+
+QString createDatabase(const QString& suffix, const QString& copyOf)
+{
+    address(); // role tester, and the clean-up at exit
+    const QString name = checkedName(databaseName(suffix));
+    dropQuietly(name);
+    QString sql = "CREATE DATABASE " + name + " OWNER tester";
+    if (!copyOf.isNull())
+        sql += " TEMPLATE " + checkedName(databaseName(copyOf));
+    admin(sql);
+    if (!extraDatabases().contains(name))
+        extraDatabases() << name;
+    QString a = address();
+    a.replace("dbname=" + databaseName(), "dbname=" + name);
+    return a;
+}
+
+void dropDatabase(const QString& suffix)
+{
+    const QString name = checkedName(databaseName(suffix));
+    dropQuietly(name);
+    extraDatabases().removeAll(name);
 }
 
 std::unique_ptr<db::StoreConnection> connect(const QString& user)

@@ -20,6 +20,12 @@ QStringList params(const QString& user = "tester");
 // A connection of the server store to this process's database as tester.
 std::unique_ptr<db::StoreConnection> connect(const QString& user = "tester");
 
+// A further database of this process, named this process's database plus suffix: empty, or a
+// copy of another of its databases (whose suffix is copyOf) when copyOf is given. Dropped at
+// exit unless dropped before. Returns its connection string (no user in it).
+QString createDatabase(const QString& suffix, const QString& copyOf = QString());
+void dropDatabase(const QString& suffix);
+
 // Runs SQL on the cluster's maintenance database as its superuser (roles, databases).
 void admin(const QString& sql);
 

@@ -69,6 +69,10 @@ private slots:
     void failedStatementKeepsTheTransaction();
     void blockIsOneStatement();
     void bindsAndColumns();
+    void untypedMarkers_data();
+    void longExpressionNames();
+    void blockCountsChangedRows();
+    void untypedMarkers();
     void sequencesAcrossConnections();
 
 private:
@@ -241,6 +245,65 @@ void TestServerStore::bindsAndColumns()
     optional->bind(2, QString("Outra"));
     QVERIFY(optional->step());
     QCOMPARE(optional->value(0), QVariant(qint64(0)));
+}
+
+// Markers the server cannot type where they first stand; the others keep their own types.
+void TestServerStore::untypedMarkers_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("binds");
+    QTest::addColumn<QStringList>("expected");
+    const QString plate = "select codigo from morva_fro.carro where placa = decode(?1, null, placa, ?1)";
+    QTest::newRow("DECODE of a text bind with null") << plate << QVariantList{QString("ABC")}
+                                                       << QStringList{"1"};
+    QTest::newRow("DECODE of a text bind, null bound") << plate << QVariantList{QVariant()}
+                                                         << QStringList{"1"};
+    QTest::newRow("DECODE of a text bind, no match") << plate << QVariantList{QString("XYZ")}
+                                                       << QStringList{};
+    QTest::newRow("DECODE of a number bind with null")
+        << "select placa from morva_fro.carro where codigo = decode(?1, null, codigo, ?1)"
+        << QVariantList{qint64(1)} << QStringList{"ABC"};
+    QTest::newRow("a bare marker beside a number marker")
+        << "select ?1 x from morva_fro.carro where codigo = ?2" << QVariantList{QString("a"), qint64(1)}
+        << QStringList{"a"};
+}
+
+void TestServerStore::untypedMarkers()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, binds);
+    auto q = m_db->prepare(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q->bind(i + 1, binds[i]);
+    QStringList got;
+    while (q->step())
+        got << db::numberText(q->value(0));
+    QTEST(got, "expected");
+}
+
+// An expression's name is its text, longer than the server keeps a name.
+void TestServerStore::longExpressionNames()
+{
+    const QStringList names{"SUBSTR(MORVA_FRO.CARRO_DESCRICAO_DO_EQUIPAMENTO_LONGA(CODIGO),1,30)",
+                            // cut in the middle of a character
+                            "NVL(PLACA,'XÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇ')",
+                            "NVL(COR,'ÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇÇ')"};
+    db::postgres::execNative(*m_db, "CREATE FUNCTION morva_fro.carro_descricao_do_equipamento_longa("
+                                    "numeric) RETURNS text LANGUAGE sql AS $$ SELECT 'carro' $$");
+    auto q = m_db->prepare("select " + names.join(", ") + " from morva_fro.carro");
+    QCOMPARE(q->columnCount(), 3);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(q->column(i).name, names[i]);
+}
+
+// As on the embedded store, a routine a block calls changes no rows that count.
+void TestServerStore::blockCountsChangedRows()
+{
+    db::postgres::execNative(*m_db, "CREATE FUNCTION morva_fro.nada() RETURNS void LANGUAGE plpgsql"
+                                    " AS $$ BEGIN END $$");
+    QCOMPARE(run(*m_db, "BEGIN MORVA_FRO.NADA; END;"), 0);
+    QCOMPARE(run(*m_db, "BEGIN MORVA_FRO.NADA; DELETE MORVA_FRO.VIAGEM; END;"), 1);
+    QCOMPARE(run(*m_db, "BEGIN MORVA_FRO.NADA(); END;"), 0);
 }
 
 // Sequences give each connection keys no other connection gets.
