@@ -1,9 +1,10 @@
 #include "database/demo/demo.h"
 #include "platform/db/sqlite/column_rules.h"
-#include "platform/db/sqlite/prepared_statement.h"
 
 #include "database/demo/generator.h"
+#include "database/demo/sinks.h"
 #include "database/schema/schema.h"
+#include "platform/db/store.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -13,13 +14,19 @@ namespace morva::demo {
 
 namespace {
 
-void build(const QString& path, Existing existing, const std::function<void(sqlite3*)>& fill)
+// A file path or a server's address.
+void build(const QString& target, Existing existing, const std::function<void(RowSink&)>& fill)
 {
-    writeDatabaseFile(path, existing, [&](sqlite3* db) {
+    if (db::isServerAddress(target)) {
+        writeServerDatabase(target, existing, fill);
+        return;
+    }
+    writeDatabaseFile(target, existing, [&](sqlite3* db) {
         schema::exec(db, "BEGIN");
         schema::createTables(db);
         db::sqlite::installColumnRules(db);
-        fill(db);
+        const auto sink = fileSink(db);
+        fill(*sink);
         schema::createIndexes(db);
         schema::exec(db, "COMMIT; ANALYZE;");
     });
@@ -42,24 +49,21 @@ QString optionsError(const Options& options)
 
 void createSchema(const QString& path, Existing existing)
 {
-    build(path, existing, [](sqlite3*) {});
+    build(path, existing, [](RowSink&) {});
 }
 
 void createDemo(const QString& path, const Options& options, Existing existing)
 {
     if (const QString error = optionsError(options); !error.isEmpty())
         throw std::runtime_error(error.toStdString());
-    build(path, existing, [&](sqlite3* db) {
+    build(path, existing, [&](RowSink& db) {
         Random random(options.seed);
         const qint64 total = std::max(options.gaugings, scenarioGaugings());
         Options effective = options;
         effective.gaugings = total;
         const Registers registers = writeRegisters(db, random, total, effective);
         writeGaugings(db, random, registers, effective);
-        db::sqlite::PreparedStatement(db, "UPDATE ora_sequence SET next_value = ?1 WHERE name = "
-                                          "'morva_fro__sq_equipamento_ctl_temperatura'")
-            .bind(1, qint64(total + 1))
-            .step();
+        db.setSequence("MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA", total + 1);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The suite's database on the embedded store: schema, and deterministic demo data.
+// The suite's database, schema and deterministic demo data, in a SQLite file or in a PostgreSQL
+// database (a target that db::isServerAddress reads as an address).
 #include "database/demo/database_file.h"
 
 #include <QDate>
@@ -27,14 +28,17 @@ struct Options {
 // put the demo's dates outside years 1 to 9999); empty when nothing is.
 QString optionsError(const Options& options);
 
-// Creates a new database file holding the schema only. Throws std::runtime_error.
-void createSchema(const QString& path, Existing existing = Existing::Refuse);
-// Creates a database file with the schema and the demo data. Throws std::runtime_error.
+// Creates a new database file, or the suite's schemas in the server's database, holding the
+// schema only (and the routines, on a server). On a server, Refuse fails when the schemas
+// exist and Replace drops them first; the login is the address's own (sinks.h). Throws
+// std::runtime_error.
+void createSchema(const QString& target, Existing existing = Existing::Refuse);
+// The same with the demo data; the same seed gives the same rows on either store.
 // The handcrafted cases (keys 1 to scenarioGaugings()) are always written, the rest are
 // generated from the seed, so the file holds max(gaugings, scenarioGaugings()) gaugings. The
 // demo user (config::userName()) may see every company; the role of config::roleName() gets
 // config::rolePassword().
-void createDemo(const QString& path, const Options& options, Existing existing = Existing::Refuse);
+void createDemo(const QString& target, const Options& options, Existing existing = Existing::Refuse);
 
 // Number of handcrafted gaugings.
 qint64 scenarioGaugings();

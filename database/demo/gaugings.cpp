@@ -63,12 +63,15 @@ const double kThermometerOffsets[] = {-0.5, 0.0, 0.5, 1.0, -1.5};
 
 class Writer {
 public:
-    Writer(sqlite3* db, const Registers& registers) : m_registers(registers), m_insert(db, R"sql(
-        INSERT INTO morva_fro__equipamento_ctl_temperatura (id_equipamento_ctl_temperatura, codigo_empresa,
-            codigo_equipamento, tipo_equipamento, data_conferencia, sequencial_transportadora, codigo_motorista,
-            nome_motorista, odometro_horimetro, marca_equipamento_frio, data_hora_finalizacao,
-            temperatura_veiculo, temperatura_termometro, observacao, desvio)
-        VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15))sql") {}
+    Writer(RowSink& db, const Registers& registers)
+        : m_registers(registers),
+          m_insert(db, "MORVA_FRO.EQUIPAMENTO_CTL_TEMPERATURA",
+                   {"id_equipamento_ctl_temperatura", "codigo_empresa", "codigo_equipamento", "tipo_equipamento",
+                    "data_conferencia", "sequencial_transportadora", "codigo_motorista", "nome_motorista",
+                    "odometro_horimetro", "marca_equipamento_frio", "data_hora_finalizacao", "temperatura_veiculo",
+                    "temperatura_termometro", "observacao", "desvio"})
+    {
+    }
 
     struct Row {
         qint64 id;
@@ -116,7 +119,7 @@ qint64 scenarioGaugings()
     return qint64(std::size(kCases));
 }
 
-void writeGaugings(sqlite3* db, Random& random, const Registers& registers, const Options& options)
+void writeGaugings(RowSink& db, Random& random, const Registers& registers, const Options& options)
 {
     Writer writer(db, registers);
     const qint64 today = options.referenceDate.toJulianDay();

@@ -1,12 +1,13 @@
 #pragma once
 // The two halves of the demo data: the registers (companies, people, vehicles) and the gaugings.
 #include "database/demo/demo.h"
+#include "database/demo/inserter.h"
 #include "database/demo/random.h"
 
 #include <QStringList>
 #include <vector>
 
-struct sqlite3;
+
 
 namespace morva::demo {
 
@@ -25,7 +26,7 @@ struct Registers {
     QStringList employeeNames;       // by code - kFirstEmployee
 };
 
-Registers writeRegisters(sqlite3* db, Random& random, qint64 gaugings, const Options& options);
-void writeGaugings(sqlite3* db, Random& random, const Registers& registers, const Options& options);
+Registers writeRegisters(RowSink& db, Random& random, qint64 gaugings, const Options& options);
+void writeGaugings(RowSink& db, Random& random, const Registers& registers, const Options& options);
 
 } // namespace morva::demo

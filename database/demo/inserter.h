@@ -1,28 +1,46 @@
 #pragma once
-// A prepared INSERT run once per row, for bulk loading.
-#include "platform/db/sqlite/prepared_statement.h"
-
+// Where the demo's rows go: a prepared INSERT per row on the embedded store, COPY on the server
+// store. The generator writes the same rows to either.
 #include <QByteArray>
 #include <QString>
 #include <initializer_list>
+#include <memory>
 #include <variant>
-
-struct sqlite3;
+#include <vector>
 
 namespace morva::demo {
 
 using Value = std::variant<std::monostate, qint64, double, QString, QByteArray>;
 inline const Value null = std::monostate{};
 
+class TableWriter {
+public:
+    virtual ~TableWriter() = default;
+    // One row, its values in the order of the columns. Throws std::runtime_error.
+    virtual void row(std::initializer_list<Value> values) = 0;
+};
+
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // Rows for the table (SCHEMA.TABLE as the suite's SQL names it) with these columns.
+    virtual std::unique_ptr<TableWriter> table(const char* name, const std::vector<const char*>& columns) = 0;
+    // Creates or replaces the role with a slow, salted hash of the password.
+    virtual void storeRole(const QString& role, const QString& password) = 0;
+    // The next value the sequence (SCHEMA.SEQUENCE) gives.
+    virtual void setSequence(const char* name, qint64 next) = 0;
+};
+
 class Inserter {
 public:
-    Inserter(sqlite3* db, const char* sql); // throws std::runtime_error
-
-    // Binds the values to ?1, ?2, ... in order and runs the statement.
-    void row(std::initializer_list<Value> values);
+    Inserter(RowSink& sink, const char* table, std::initializer_list<const char*> columns)
+        : m_writer(sink.table(table, columns))
+    {
+    }
+    void row(std::initializer_list<Value> values) { m_writer->row(values); }
 
 private:
-    db::sqlite::PreparedStatement m_stmt;
+    std::unique_ptr<TableWriter> m_writer;
 };
 
 // "YYYY-MM-DD HH:MM:SS" of a day plus seconds into it.

@@ -2,7 +2,6 @@
 // role, employees, carriers, owners, vehicles and their usual drivers.
 #include "database/demo/generator.h"
 #include "database/demo/inserter.h"
-#include "database/routines/role.h"
 
 #include "platform/config/settings.h"
 
@@ -44,10 +43,9 @@ QByteArray logo(int red, int green, int blue)
     return bmp;
 }
 
-void writeCompanies(sqlite3* db)
+void writeCompanies(RowSink& db)
 {
-    Inserter empresa(db, "INSERT INTO morva_fis__empresa (codigo_empresa, razao_social, nome_fantasia, cnpj, logotipo) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5)");
+    Inserter empresa(db, "MORVA_FIS.EMPRESA", {"codigo_empresa", "razao_social", "nome_fantasia", "cnpj", "logotipo"});
     empresa.row({qint64(1), QString("Frigorífico São Jorge Ltda."), QString("São Jorge"),
                  QString("11.222.333/0001-81"), logo(0, 70, 140)});
     empresa.row({qint64(2), QString("Laticínios Conceição & Araújo S.A."), QString("Conceição"),
@@ -60,13 +58,11 @@ void writeCompanies(sqlite3* db)
     // Company 1 has the usual bands; 2 stores every band with its limits swapped; 3 stores the
     // two frozen bands in opposite orders and has no inspection interval (0); 4 leaves the
     // interval unset.
-    Inserter parametros(db, R"sql(
-        INSERT INTO morva_ven__parametros (codigo_empresa,
-            temperatura_resfriado_ini, temperatura_resfriado_fim,
-            temperatura_congelado_mi_ini, temperatura_congelado_mi_fim,
-            temperatura_congelado_me_ini, temperatura_congelado_me_fim,
-            quantidade_dias_inspecao, valida_cnd_transportadora)
-        VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9))sql");
+    Inserter parametros(db, "MORVA_VEN.PARAMETROS",
+                        {"codigo_empresa", "temperatura_resfriado_ini", "temperatura_resfriado_fim",
+                         "temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim",
+                         "temperatura_congelado_me_ini", "temperatura_congelado_me_fim",
+                         "quantidade_dias_inspecao", "valida_cnd_transportadora"});
     parametros.row({qint64(1), qint64(0), qint64(7), qint64(-25), qint64(-12), qint64(-20), qint64(-15), qint64(10), QString("S")});
     parametros.row({qint64(2), qint64(7), qint64(0), qint64(-12), qint64(-25), qint64(-15), qint64(-20), qint64(7), QString("N")});
     parametros.row({qint64(3), qint64(0), qint64(5), qint64(-18), qint64(-12), qint64(-15), qint64(-25), qint64(0), QString("N")});
@@ -75,20 +71,19 @@ void writeCompanies(sqlite3* db)
 
 // The demo user sees every company with every right; CONSULTA sees companies 1 and 3 and may
 // only change gaugings.
-void writeUsers(sqlite3* db)
+void writeUsers(RowSink& db)
 {
     const QString demoUser = config::userName().trimmed().toUpper();
-    Inserter empresa(db, "INSERT INTO morva__usuario_empresa (usuario, codigo_empresa) VALUES (?1, ?2)");
+    Inserter empresa(db, "MORVA.USUARIO_EMPRESA", {"usuario", "codigo_empresa"});
     for (int c = 1; c <= kCompanies; ++c)
         empresa.row({demoUser, qint64(c)});
     if (demoUser != "CONSULTA") {
         empresa.row({QString("CONSULTA"), qint64(1)});
         empresa.row({QString("CONSULTA"), qint64(3)});
-        Inserter direito(db, "INSERT INTO morva__usuario_direito (usuario, no_insert, no_update, no_delete) "
-                             "VALUES (?1, ?2, ?3, ?4)");
+        Inserter direito(db, "MORVA.USUARIO_DIREITO", {"usuario", "no_insert", "no_update", "no_delete"});
         direito.row({QString("CONSULTA"), qint64(1), qint64(0), qint64(1)});
     }
-    server::storeRole(db, config::roleName(), config::rolePassword());
+    db.storeRole(config::roleName(), config::rolePassword());
 }
 
 const char* const kFirstNames[] = {"José", "João", "Antônio", "Francisco", "Luís", "Sebastião", "Márcio",
@@ -106,7 +101,7 @@ QString randomName(Random& random)
     return name + QString::fromUtf8(random.pick(kSurnames)) + ' ' + QString::fromUtf8(random.pick(kSurnames));
 }
 
-QStringList writeEmployees(sqlite3* db, Random& random, const Options& options)
+QStringList writeEmployees(RowSink& db, Random& random, const Options& options)
 {
     struct Fixed { const char* name; bool active; };
     // 103 and 106 have left the company: the active-employee view hides them.
@@ -114,8 +109,8 @@ QStringList writeEmployees(sqlite3* db, Random& random, const Options& options)
         {"Márcia Helena Conceição", false}, {"João Batista Araújo", true}, {"Conceição Aparecida Ribeiro", true},
         {"Sebastião Lúcio Peçanha", false}, {"Ângela Maria Brandão", true}, {"Antônio Cícero Magalhães", true}};
     const qint64 today = options.referenceDate.toJulianDay();
-    Inserter funcionario(db, "INSERT INTO morva_rh__funcionario (codigo_funcionario, nome, situacao, data_admissao, "
-                             "data_demissao) VALUES (?1, ?2, ?3, ?4, ?5)");
+    Inserter funcionario(db, "MORVA_RH.FUNCIONARIO",
+                         {"codigo_funcionario", "nome", "situacao", "data_admissao", "data_demissao"});
     QStringList names;
     for (int i = 0; i < 60; ++i) {
         const bool isFixed = i < int(std::size(fixed));
@@ -141,19 +136,18 @@ QString cnpj(int n)
 
 // Owners 1..6 are carriers 1..6 (same tax number); owners 7..16 are people or firms that carry
 // nothing.
-void writeCarriersAndOwners(sqlite3* db)
+void writeCarriersAndOwners(RowSink& db)
 {
     const char* const carriers[kCarriers] = {"Transportadora Rápido Paulista Ltda.", "Expresso Gaúcho de Cargas Ltda.",
         "Rodoviário Boa Viagem S.A.", "Frio Norte Logística Ltda.", "Cargas Frias do Litoral Ltda.",
         "Transportes Irmãos Fagundes Ltda.", "Via Sul Logística Ltda.", "Frete Certo Transportes Ltda.",
         "Rota Fria Transportes Ltda.", "Expresso São Cristóvão Ltda.", "Garça Azul Cargas Ltda.",
         "Translítoral Refrigerados Ltda."};
-    Inserter transportadora(db, "INSERT INTO morva_ven__transportadora (sequencial_transportadora, razao_social, cgc) "
-                                "VALUES (?1, ?2, ?3)");
+    Inserter transportadora(db, "MORVA_VEN.TRANSPORTADORA", {"sequencial_transportadora", "razao_social", "cgc"});
     for (int i = 0; i < kCarriers; ++i)
         transportadora.row({qint64(i + 1), QString::fromUtf8(carriers[i]), cnpj(i + 1)});
 
-    Inserter proprietario(db, "INSERT INTO morva_fro__proprietario (codigo_proprietario, nome, cnpj_cpf) VALUES (?1, ?2, ?3)");
+    Inserter proprietario(db, "MORVA_FRO.PROPRIETARIO", {"codigo_proprietario", "nome", "cnpj_cpf"});
     for (int i = 0; i < 6; ++i)
         proprietario.row({qint64(i + 1), QString::fromUtf8(carriers[i]), cnpj(i + 1)});
     const char* const people[] = {"Osvaldo Piçarra", "Irene Magalhães Sá", "Agropecuária Três Irmãos Ltda.",
@@ -186,7 +180,7 @@ QString plate(int code, Random& random)
     return QString("%1%2%3%4").arg(letters).arg(code / 100 % 10).arg(QChar('A' + code / 1000)).arg(code % 100, 2, 10, QChar('0'));
 }
 
-Registers writeVehicles(sqlite3* db, Random& random, qint64 gaugings, const Options& options)
+Registers writeVehicles(RowSink& db, Random& random, qint64 gaugings, const Options& options)
 {
     struct Fixed { const char* plate; int model; int owner; bool blocked; int retiredDaysAgo; bool active; int driver; };
     // Vehicles 1..10 are the named cases of the handcrafted gaugings.
@@ -205,11 +199,10 @@ Registers writeVehicles(sqlite3* db, Random& random, qint64 gaugings, const Opti
     r.usualDriver.assign(size_t(r.vehicles + 1), 0);
     r.homeCompany.assign(size_t(r.vehicles + 1), 1);
     const qint64 today = options.referenceDate.toJulianDay();
-    Inserter equipamento(db, R"sql(
-        INSERT INTO morva_fro__equipamento (codigo_equipamento, numero_placa, marca, modelo, ano_fabricacao,
-            codigo_proprietario, situacao_bloqueio, ativo_inativo, data_baixa)
-        VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9))sql");
-    Inserter parametro(db, "INSERT INTO morva_ven__parametro_equipamento (codigo_equipamento, codigo_motorista) VALUES (?1, ?2)");
+    Inserter equipamento(db, "MORVA_FRO.EQUIPAMENTO",
+                         {"codigo_equipamento", "numero_placa", "marca", "modelo", "ano_fabricacao",
+                          "codigo_proprietario", "situacao_bloqueio", "ativo_inativo", "data_baixa"});
+    Inserter parametro(db, "MORVA_VEN.PARAMETRO_EQUIPAMENTO", {"codigo_equipamento", "codigo_motorista"});
     for (int code = 1; code <= r.vehicles; ++code) {
         Fixed v;
         QString plateText;
@@ -242,7 +235,7 @@ Registers writeVehicles(sqlite3* db, Random& random, qint64 gaugings, const Opti
 
 } // namespace
 
-Registers writeRegisters(sqlite3* db, Random& random, qint64 gaugings, const Options& options)
+Registers writeRegisters(RowSink& db, Random& random, qint64 gaugings, const Options& options)
 {
     writeCompanies(db);
     writeUsers(db);

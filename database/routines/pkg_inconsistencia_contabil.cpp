@@ -11,10 +11,8 @@
 
 namespace morva::server::detail {
 
-namespace {
-
 // The session's own list and the report table the error dialog reads share one layout.
-std::string tables()
+std::string inconsistencyTables()
 {
     const std::string columns = R"sql( (
     codigo_empresa NUMBER,
@@ -28,6 +26,8 @@ std::string tables()
     return "CREATE TEMP TABLE IF NOT EXISTS morva_fis__inconsistencia_contabilizacao" + columns
          + "CREATE TEMP TABLE IF NOT EXISTS morva_fis__inconsistencia_sessao" + columns;
 }
+
+namespace {
 
 void gravaInconsistencia(sqlite3_context* call, int, sqlite3_value**)
 {
@@ -53,7 +53,7 @@ void zeraInconsistencia(sqlite3_context* call, int, sqlite3_value**)
 void installInconsistencia(sqlite3* db, db::ServerContext* ctx)
 {
     char* error = nullptr;
-    if (sqlite3_exec(db, tables().c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db, inconsistencyTables().c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "cannot create the inconsistency tables";
         sqlite3_free(error);
         throw std::runtime_error(message);

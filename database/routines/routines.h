@@ -2,6 +2,8 @@
 // The groups of routines that install() puts on a connection.
 #include "platform/db/server_context.h"
 
+#include <string>
+
 struct sqlite3;
 
 namespace morva::server::detail {
@@ -12,5 +14,8 @@ void installRole(sqlite3* db, db::ServerContext* ctx);           // set_role
 void installPkgErro(sqlite3* db, db::ServerContext* ctx);        // mensagem_erro
 void installInconsistencia(sqlite3* db, db::ServerContext* ctx); // accounting inconsistencies
 void installEquipamento(sqlite3* db, db::ServerContext* ctx);    // descricao_equipamento
+
+// CREATE TEMP TABLE statements of the connection's accounting-inconsistency tables.
+std::string inconsistencyTables();
 
 } // namespace morva::server::detail

@@ -2,7 +2,10 @@
 
 #include "database/routines/routine.h"
 #include "database/routines/routines.h"
+#include "database/schema/schema.h"
 #include "platform/db/dialect.h"
+#include "platform/db/postgres/postgres_dialect.h"
+#include "platform/db/postgres/postgres_store.h"
 #include "platform/db/sqlite/sqlite_store.h"
 
 #include <string>
@@ -11,7 +14,8 @@ namespace morva::server {
 
 namespace {
 // The host writes its connection parameters, password included, into MORVA.MORVA_SESSION: a
-// TEMP table is private to the connection and never reaches the database file.
+// TEMP table is private to the connection and never reaches the database file (nor the
+// server's tables, where the same text makes it).
 const char* const kSessionTable = R"sql(
 CREATE TEMP TABLE IF NOT EXISTS morva__morva_session (
     name    VARCHAR2(100) CONSTRAINT len_name CHECK (length(name) <= 100),
@@ -19,6 +23,15 @@ CREATE TEMP TABLE IF NOT EXISTS morva__morva_session (
     n_value NUMBER
 );
 )sql";
+
+// On the server store the routines are the database's own (schema/postgres_sql.cpp.in); each
+// connection gets the temporary tables, from the same text as on the embedded store.
+void installOnServer(db::StoreConnection& connection)
+{
+    db::postgres::execNative(connection, db::dialect::postgresDdl(kSessionTable));
+    db::postgres::execNative(connection, db::dialect::postgresDdl(QString::fromStdString(detail::inconsistencyTables())));
+}
+
 } // namespace
 
 void install(sqlite3* db, db::ServerContext* ctx)
@@ -40,8 +53,12 @@ void install(sqlite3* db, db::ServerContext* ctx)
 void registerWithEngine()
 {
     static const bool registered = [] {
-        db::dialect::setSchemaNames({"morva", "morva_fis", "morva_ven", "morva_rh", "morva_fro"});
+        db::dialect::setSchemaNames(schema::schemaNames());
+        // Oracle's temporary tables: their rows belong to the connection.
+        db::dialect::setSessionObjects({"MORVA.MORVA_SESSION", "MORVA_FIS.INCONSISTENCIA_SESSAO",
+                                        "MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"});
         db::sqlite::addConnectionHook(&install);
+        db::postgres::addConnectionHook(&installOnServer);
         return true;
     }();
     (void)registered;

@@ -16,6 +16,11 @@ void exec(sqlite3* db, const char* sql)
     }
 }
 
+QStringList schemaNames()
+{
+    return {"morva", "morva_fis", "morva_ven", "morva_rh", "morva_fro"};
+}
+
 void createTables(sqlite3* db)
 {
     for (const char* ddl : {kFisDdl, kRhDdl, kVenDdl, kFroDdl, kMorvaDdl, kSystemDdl})

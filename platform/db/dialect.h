@@ -62,4 +62,9 @@ std::shared_ptr<const Translation> translate(const QString& oracleSql, const Bac
 // by whoever owns the database's schema.
 void setSchemaNames(const QStringList& schemas);
 
+// Objects (SCHEMA.OBJECT) whose rows each connection keeps to itself, as Oracle's temporary
+// tables: a store whose temporary tables live apart from the schemas names them there. Set
+// once, before the first connection, by whoever owns the database's schema.
+void setSessionObjects(const QStringList& objects);
+
 } // namespace db::dialect

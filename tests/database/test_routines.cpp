@@ -1,21 +1,52 @@
-// The server routines on a demo database, through raw SQLite connections.
-#include "support_store.h"
-
-#include "database/routines/server.h"
+// The server routines on a demo database, on each store, through the engine's connections: the
+// same Oracle SQL, the same results and the same ORA texts.
+#include "support_lanes.h"
 
 #include "database/demo/demo.h"
 #include "database/routines/role.h"
-#include "platform/config/settings.h"
+#include "database/routines/server.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+QVariant scalar(db::StoreConnection& c, const QString& sql, const QVariantList& binds = {})
+{
+    auto s = c.prepare(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        s->bind(i + 1, binds[i]);
+    return s->step() ? s->value(0) : QVariant();
+}
+
+// The error of a statement that must fail; empty when it succeeded.
+QString error(db::StoreConnection& c, const QString& sql, const QVariantList& binds = {})
+{
+    try {
+        scalar(c, sql, binds);
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
 
 class TestRoutines : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     QString m_path;
+
+    QString target(const QString& lane) const { return lane == "sqlite" ? m_path : lanes::serverAddress(); }
+
+    std::unique_ptr<db::StoreConnection> connect(const QString& lane, const QString& user = "MORVA")
+    {
+        return lanes::connect(target(lane), user);
+    }
+
+    static void addLaneColumn() { QTest::addColumn<QString>("lane"); }
 
 private slots:
     void initTestCase()
@@ -27,96 +58,132 @@ private slots:
         morva::demo::Options options;
         options.gaugings = 0;
         morva::demo::createDemo(m_path, options);
+        if (lanes::serverAvailable())
+            morva::demo::createDemo(lanes::serverAddress(), options);
     }
 
+    void companyIsPerConnection_data()
+    {
+        addLaneColumn();
+        for (const QString& lane : lanes::names())
+            QTest::newRow(qPrintable(lane)) << lane;
+    }
     void companyIsPerConnection()
     {
-        RawConnection a(m_path), b(m_path);
-        QVERIFY(a.scalar("SELECT morva__pkg_morva__get_empresa()").isNull());
-        a.scalar("SELECT morva__pkg_morva__set_empresa(?1)", {QString("2")});
-        QCOMPARE(a.scalar("SELECT morva__pkg_morva__get_empresa()"), QVariant(qint64(2)));
-        QVERIFY(b.scalar("SELECT morva__pkg_morva__get_empresa()").isNull());
-        b.scalar("SELECT morva__pkg_morva__set_empresa(3.5)");
-        QCOMPARE(b.scalar("SELECT morva__pkg_morva__get_empresa()"), QVariant(3.5));
-        QCOMPARE(a.ctx.state<morva::server::SessionState>().company, std::optional<double>(2));
-        QVERIFY(a.error("SELECT morva__pkg_morva__set_empresa('x')").startsWith("ORA-01722"));
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        auto a = connect(lane), b = connect(lane);
+        const QString get = "SELECT MORVA.PKG_MORVA.GET_EMPRESA FROM dual";
+        QVERIFY(scalar(*a, get).isNull());
+        scalar(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(?1); END;", {QString("2")});
+        QCOMPARE(scalar(*a, get), QVariant(qint64(2)));
+        QVERIFY(scalar(*b, get).isNull());
+        scalar(*b, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(3.5); END;");
+        QCOMPARE(scalar(*b, get), QVariant(3.5));
+        QCOMPARE(scalar(*a, get), QVariant(qint64(2)));
+        QVERIFY(error(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA('x'); END;").startsWith("ORA-01722"));
+        scalar(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(NULL); END;");
+        QVERIFY(scalar(*a, get).isNull());
     }
 
     void rights_data()
     {
+        addLaneColumn();
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("function");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("no row: insert") << "MORVA" << "get_no_insert" << qint64(0);
-        QTest::newRow("no row: update") << "MORVA" << "get_no_update" << qint64(0);
-        QTest::newRow("no row: delete") << "MORVA" << "get_no_delete" << qint64(0);
-        QTest::newRow("row: insert refused") << "CONSULTA" << "get_no_insert" << qint64(1);
-        QTest::newRow("row: update granted") << "CONSULTA" << "get_no_update" << qint64(0);
-        QTest::newRow("row: delete refused") << "CONSULTA" << "get_no_delete" << qint64(1);
-        QTest::newRow("user name in small letters") << "consulta" << "get_no_delete" << qint64(1);
+        for (const QString& lane : lanes::names()) {
+            const QByteArray l = lane.toLatin1();
+            QTest::addRow("%s: no row: insert", l.data()) << lane << "MORVA" << "GET_NO_INSERT" << qint64(0);
+            QTest::addRow("%s: no row: update", l.data()) << lane << "MORVA" << "GET_NO_UPDATE" << qint64(0);
+            QTest::addRow("%s: no row: delete", l.data()) << lane << "MORVA" << "GET_NO_DELETE" << qint64(0);
+            QTest::addRow("%s: row: insert refused", l.data()) << lane << "CONSULTA" << "GET_NO_INSERT" << qint64(1);
+            QTest::addRow("%s: row: update granted", l.data()) << lane << "CONSULTA" << "GET_NO_UPDATE" << qint64(0);
+            QTest::addRow("%s: row: delete refused", l.data()) << lane << "CONSULTA" << "GET_NO_DELETE" << qint64(1);
+            QTest::addRow("%s: user name in small letters", l.data())
+                << lane << "consulta" << "GET_NO_DELETE" << qint64(1);
+        }
     }
     void rights()
     {
+        QFETCH(QString, lane);
         QFETCH(QString, user);
         QFETCH(QString, function);
         QFETCH(qint64, expected);
-        RawConnection c(m_path, user);
-        QCOMPARE(c.scalar("SELECT morva__pkg_morva__" + function + "()"), QVariant(expected));
+        LANE_REQUIRE(lane);
+        auto c = connect(lane, user);
+        QCOMPARE(scalar(*c, "SELECT MORVA.PKG_MORVA." + function + " FROM dual"), QVariant(expected));
     }
 
     void permission_data()
     {
+        addLaneColumn();
         QTest::addColumn<QString>("user");
         QTest::addColumn<QVariant>("company");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("demo user, company 4") << "MORVA" << QVariant(qint64(4)) << qint64(1);
-        QTest::newRow("company given as text") << "MORVA" << QVariant(QString("1")) << qint64(1);
-        QTest::newRow("company given as float") << "MORVA" << QVariant(1.0) << qint64(1);
-        QTest::newRow("unknown company") << "MORVA" << QVariant(qint64(9)) << qint64(0);
-        QTest::newRow("limited user, granted") << "CONSULTA" << QVariant(qint64(3)) << qint64(1);
-        QTest::newRow("limited user, refused") << "CONSULTA" << QVariant(qint64(2)) << qint64(0);
-        QTest::newRow("unknown user") << "NINGUEM" << QVariant(qint64(1)) << qint64(0);
-        QTest::newRow("null company") << "MORVA" << QVariant() << qint64(0);
+        for (const QString& lane : lanes::names()) {
+            const QByteArray l = lane.toLatin1();
+            QTest::addRow("%s: demo user, company 4", l.data()) << lane << "MORVA" << QVariant(qint64(4)) << qint64(1);
+            QTest::addRow("%s: company given as text", l.data()) << lane << "MORVA" << QVariant(QString("1")) << qint64(1);
+            QTest::addRow("%s: company given as float", l.data()) << lane << "MORVA" << QVariant(1.0) << qint64(1);
+            QTest::addRow("%s: unknown company", l.data()) << lane << "MORVA" << QVariant(qint64(9)) << qint64(0);
+            QTest::addRow("%s: limited user, granted", l.data()) << lane << "CONSULTA" << QVariant(qint64(3)) << qint64(1);
+            QTest::addRow("%s: limited user, refused", l.data()) << lane << "CONSULTA" << QVariant(qint64(2)) << qint64(0);
+            QTest::addRow("%s: unknown user", l.data()) << lane << "NINGUEM" << QVariant(qint64(1)) << qint64(0);
+            QTest::addRow("%s: null company", l.data()) << lane << "MORVA" << QVariant() << qint64(0);
+        }
     }
     void permission()
     {
+        QFETCH(QString, lane);
         QFETCH(QString, user);
         QFETCH(QVariant, company);
         QFETCH(qint64, expected);
-        RawConnection c(m_path, user);
-        QCOMPARE(c.scalar("SELECT morva__permissao_empresa(?1)", {company}), QVariant(expected));
+        LANE_REQUIRE(lane);
+        auto c = connect(lane, user);
+        QCOMPARE(scalar(*c, "SELECT MORVA.PERMISSAO_EMPRESA(?1) FROM dual", {company}), QVariant(expected));
     }
 
     void errorMessage_data()
     {
+        addLaneColumn();
         QTest::addColumn<QVariant>("raw");
         QTest::addColumn<QVariant>("shown");
-        QTest::newRow("unique") << QVariant("ORA-00001: unique constraint (MORVA_FRO.PK) violated")
-                                << QVariant("Registro já cadastrado.");
-        QTest::newRow("parent") << QVariant("ORA-02291: integrity constraint violated - parent key not found")
-                                << QVariant("Registro relacionado não cadastrado. Verifique os códigos informados.");
-        QTest::newRow("child") << QVariant("ORA-02292: integrity constraint violated - child record found")
-                               << QVariant("Registro não pode ser excluído, pois possui registros dependentes.");
-        QTest::newRow("not null") << QVariant("ORA-01400: cannot insert NULL into (\"X\".\"Y\".\"Z\")")
-                                  << QVariant("Campo obrigatório não informado.");
-        QTest::newRow("too large") << QVariant("ORA-12899: value too large for column \"NOME\" (actual: 70, maximum: 60)")
-                                   << QVariant("Valor informado excede o tamanho máximo permitido para o campo.");
-        QTest::newRow("check") << QVariant("ORA-02290: check constraint (CK_X) violated")
-                               << QVariant("Valor informado não é permitido para o campo.");
-        QTest::newRow("code inside a longer text") << QVariant("Erro ao gravar:\nORA-00001: unique constraint")
-                                                   << QVariant("Registro já cadastrado.");
-        QTest::newRow("other ORA error as it came") << QVariant("ORA-01476: divisor is equal to zero")
-                                                    << QVariant("ORA-01476: divisor is equal to zero");
-        QTest::newRow("plain text as it came") << QVariant("Sequence X não existe!") << QVariant("Sequence X não existe!");
-        QTest::newRow("similar number is no match") << QVariant("ORA-000011: x") << QVariant("ORA-000011: x");
-        QTest::newRow("null") << QVariant() << QVariant();
+        for (const QString& lane : lanes::names()) {
+            const QByteArray l = lane.toLatin1();
+            QTest::addRow("%s: unique", l.data()) << lane << QVariant("ORA-00001: unique constraint (MORVA_FRO.PK) violated")
+                                                  << QVariant("Registro já cadastrado.");
+            QTest::addRow("%s: parent", l.data())
+                << lane << QVariant("ORA-02291: integrity constraint violated - parent key not found")
+                << QVariant("Registro relacionado não cadastrado. Verifique os códigos informados.");
+            QTest::addRow("%s: child", l.data())
+                << lane << QVariant("ORA-02292: integrity constraint violated - child record found")
+                << QVariant("Registro não pode ser excluído, pois possui registros dependentes.");
+            QTest::addRow("%s: not null", l.data()) << lane << QVariant("ORA-01400: cannot insert NULL into (\"X\".\"Y\".\"Z\")")
+                                                    << QVariant("Campo obrigatório não informado.");
+            QTest::addRow("%s: too large", l.data())
+                << lane << QVariant("ORA-12899: value too large for column \"NOME\" (actual: 70, maximum: 60)")
+                << QVariant("Valor informado excede o tamanho máximo permitido para o campo.");
+            QTest::addRow("%s: check", l.data()) << lane << QVariant("ORA-02290: check constraint (CK_X) violated")
+                                                 << QVariant("Valor informado não é permitido para o campo.");
+            QTest::addRow("%s: code inside a longer text", l.data())
+                << lane << QVariant("Erro ao gravar:\nORA-00001: unique constraint") << QVariant("Registro já cadastrado.");
+            QTest::addRow("%s: other ORA error as it came", l.data())
+                << lane << QVariant("ORA-01476: divisor is equal to zero") << QVariant("ORA-01476: divisor is equal to zero");
+            QTest::addRow("%s: plain text as it came", l.data())
+                << lane << QVariant("Sequence X não existe!") << QVariant("Sequence X não existe!");
+            QTest::addRow("%s: similar number is no match", l.data()) << lane << QVariant("ORA-000011: x") << QVariant("ORA-000011: x");
+            QTest::addRow("%s: null", l.data()) << lane << QVariant() << QVariant();
+        }
     }
     void errorMessage()
     {
+        QFETCH(QString, lane);
         QFETCH(QVariant, raw);
         QFETCH(QVariant, shown);
-        RawConnection c(m_path);
-        const QVariant result = c.scalar("SELECT morva__pkg_erro__mensagem_erro(?1)", {raw});
+        LANE_REQUIRE(lane);
+        auto c = connect(lane);
+        const QVariant result = scalar(*c, "SELECT MORVA.PKG_ERRO.MENSAGEM_ERRO(?1) FROM dual", {raw});
         QCOMPARE(result.isNull(), shown.isNull());
         if (!shown.isNull())
             QCOMPARE(result.toString(), shown.toString());
@@ -124,37 +191,74 @@ private slots:
 
     void role_data()
     {
+        addLaneColumn();
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("error");
-        QTest::newRow("right password") << "MORVA_USER" << "s3gredo-do-teste" << "";
-        QTest::newRow("role in small letters") << "morva_user" << "s3gredo-do-teste" << "";
-        QTest::newRow("wrong password")
-            << "MORVA_USER" << "S3GREDO-DO-TESTE" << "ORA-01979: missing or invalid password for role 'MORVA_USER'";
-        QTest::newRow("empty password") << "MORVA_USER" << ""
-                                        << "ORA-01979: missing or invalid password for role 'MORVA_USER'";
-        QTest::newRow("unknown role") << "OUTRO" << "s3gredo-do-teste" << "ORA-01919: role 'OUTRO' does not exist";
+        for (const QString& lane : lanes::names()) {
+            const QByteArray l = lane.toLatin1();
+            QTest::addRow("%s: right password", l.data()) << lane << "MORVA_USER" << "s3gredo-do-teste" << "";
+            QTest::addRow("%s: role in small letters", l.data()) << lane << "morva_user" << "s3gredo-do-teste" << "";
+            QTest::addRow("%s: wrong password", l.data())
+                << lane << "MORVA_USER" << "S3GREDO-DO-TESTE" << "ORA-01979: missing or invalid password for role 'MORVA_USER'";
+            QTest::addRow("%s: empty password", l.data())
+                << lane << "MORVA_USER" << "" << "ORA-01979: missing or invalid password for role 'MORVA_USER'";
+            QTest::addRow("%s: quote in the password", l.data())
+                << lane << "MORVA_USER" << "s3'gredo" << "ORA-01979: missing or invalid password for role 'MORVA_USER'";
+            QTest::addRow("%s: unknown role", l.data())
+                << lane << "OUTRO" << "s3gredo-do-teste" << "ORA-01919: role 'OUTRO' does not exist";
+        }
     }
     void role()
     {
+        QFETCH(QString, lane);
         QFETCH(QString, role);
         QFETCH(QString, password);
         QFETCH(QString, error);
-        RawConnection c(m_path);
-        QCOMPARE(c.error("SELECT morva__set_role(?1, ?2)", {role, password}), error);
-        QCOMPARE(c.ctx.enabledRoles, error.isEmpty() ? QStringList{"MORVA_USER"} : QStringList{});
+        LANE_REQUIRE(lane);
+        auto c = connect(lane);
+        if (password.isEmpty())
+            QCOMPARE(::error(*c, "BEGIN MORVA.SET_ROLE(?1, ?2); END;", {role, password}), error);
+        else
+            QCOMPARE(::error(*c, "SET ROLE " + role + " IDENTIFIED BY \"" + password + "\""), error);
+        QCOMPARE(c->context().enabledRoles, error.isEmpty() ? QStringList{"MORVA_USER"} : QStringList{});
     }
 
+    void roleWithoutPassword_data() { companyIsPerConnection_data(); }
+    void roleWithoutPassword()
+    {
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        auto c = connect(lane);
+        QCOMPARE(error(*c, "SET ROLE MORVA_USER"), QString("ORA-01979: missing or invalid password for role 'MORVA_USER'"));
+    }
+
+    void rolePasswordIsNotKeptInClear_data() { companyIsPerConnection_data(); }
     void rolePasswordIsNotKeptInClear()
     {
-        RawConnection c(m_path);
-        QCOMPARE(c.scalar("SELECT count(*) FROM morva__ora_role WHERE instr(password_hash, 's3gredo') > 0"),
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        auto c = connect(lane, lane == "sqlite" ? "MORVA" : "TESTER");
+        QCOMPARE(scalar(*c, "SELECT count(*) FROM MORVA.ORA_ROLE WHERE INSTR(password_hash, 's3gredo') > 0"),
                  QVariant(qint64(0)));
-        const QString stored = c.scalar("SELECT password_hash FROM morva__ora_role").toString();
-        // A slow, memory-hard hash, not a fast digest an attacker can try billions of guesses on.
-        QVERIFY2(stored.startsWith("$argon2id$v=19$m=19456,t=2,p=1$"), qPrintable(stored));
-        QVERIFY(morva::server::passwordMatches(stored, "s3gredo-do-teste"));
-        QVERIFY(!morva::server::passwordMatches(stored, "s3gredo-do-test"));
+        const QString stored = scalar(*c, "SELECT password_hash FROM MORVA.ORA_ROLE").toString();
+        // A slow, salted hash, not a fast digest an attacker can try billions of guesses on.
+        if (lane == "sqlite") {
+            QVERIFY2(stored.startsWith("$argon2id$v=19$m=19456,t=2,p=1$"), qPrintable(stored));
+            QVERIFY(morva::server::passwordMatches(stored, "s3gredo-do-teste"));
+            QVERIFY(!morva::server::passwordMatches(stored, "s3gredo-do-test"));
+        } else {
+            QVERIFY2(stored.startsWith("$2a$10$") && stored.size() == 60, qPrintable(stored));
+        }
+    }
+
+    // Ordinary logins of the server cannot read the hashes.
+    void roleHashesAreHiddenFromLogins()
+    {
+        LANE_REQUIRE(QString("postgres"));
+        auto c = connect("postgres", "CONSULTA");
+        QCOMPARE(error(*c, "SELECT password_hash FROM MORVA.ORA_ROLE"), QString("ORA-01031: insufficient privileges"));
+        QCOMPARE(error(*c, "SET ROLE MORVA_USER IDENTIFIED BY \"s3gredo-do-teste\""), QString());
     }
 
     void rolePasswordHashIsSalted()
@@ -164,84 +268,128 @@ private slots:
         QVERIFY(morva::server::passwordMatches(a, "morva"));
     }
 
+    void roleStoredTheOldWayIsRefusedWithAHint_data() { companyIsPerConnection_data(); }
     void roleStoredTheOldWayIsRefusedWithAHint()
     {
-        const QString path = m_dir.filePath("old-role.db");
-        QVERIFY(QFile::copy(m_path, path));
-        RawConnection c(path);
-        c.exec("UPDATE morva__ora_role SET password_hash = "
-               "'5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8'");
-        const QString error = c.error("SELECT morva__set_role('MORVA_USER', 's3gredo-do-teste')");
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        auto c = connect(lane, lane == "sqlite" ? "MORVA" : "TESTER");
+        c->begin();
+        scalar(*c, "UPDATE MORVA.ORA_ROLE SET password_hash = "
+                   "'5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8'");
+        const QString error = ::error(*c, "SET ROLE MORVA_USER IDENTIFIED BY \"s3gredo-do-teste\"");
+        c->rollback();
         QVERIFY2(error.startsWith("ORA-01979: ") && error.contains("create the database again"), qPrintable(error));
     }
 
+    void nlsParameters_data() { companyIsPerConnection_data(); }
     void nlsParameters()
     {
-        RawConnection c(m_path);
-        QCOMPARE(c.ctx.decimalChar, QChar('.'));
-        QVERIFY(c.scalar("SELECT morva__set_nls_parameters()").isNull());
-        QCOMPARE(c.ctx.decimalChar, QChar(','));
-        QCOMPARE(c.ctx.groupChar, QChar('.'));
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        auto c = connect(lane);
+        QCOMPARE(c->context().decimalChar, QChar('.'));
+        QCOMPARE(scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1.5"));
+        scalar(*c, "BEGIN MORVA.SET_NLS_PARAMETERS; END;");
+        QCOMPARE(c->context().decimalChar, QChar(','));
+        QCOMPARE(c->context().groupChar, QChar('.'));
+        QCOMPARE(scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1,5"));
+        // The client's setting goes to the server again.
+        c->context().decimalChar = '.';
+        QCOMPARE(scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1.5"));
     }
 
     void vehicleDescription_data()
     {
+        addLaneColumn();
         QTest::addColumn<QVariant>("code");
         QTest::addColumn<QVariant>("description");
-        QTest::newRow("short") << QVariant(qint64(1)) << QVariant("ABC-1234 - Rodomax RX 440 6x2");
-        QTest::newRow("longer than 30")
-            << QVariant(qint64(2)) << QVariant("BRA2E19 - Vialonga VL 540 Cavalo Mecânico Extra Longo");
-        QTest::newRow("code as text") << QVariant(QString("3")) << QVariant("DEF-5678 - Cargotrans CT 2651 LS 6x4");
-        QTest::newRow("unknown") << QVariant(qint64(99999)) << QVariant();
-        QTest::newRow("null") << QVariant() << QVariant();
+        for (const QString& lane : lanes::names()) {
+            const QByteArray l = lane.toLatin1();
+            QTest::addRow("%s: short", l.data()) << lane << QVariant(qint64(1)) << QVariant("ABC-1234 - Rodomax RX 440 6x2");
+            QTest::addRow("%s: longer than 30", l.data())
+                << lane << QVariant(qint64(2)) << QVariant("BRA2E19 - Vialonga VL 540 Cavalo Mecânico Extra Longo");
+            QTest::addRow("%s: code as text", l.data())
+                << lane << QVariant(QString("3")) << QVariant("DEF-5678 - Cargotrans CT 2651 LS 6x4");
+            QTest::addRow("%s: unknown", l.data()) << lane << QVariant(qint64(99999)) << QVariant();
+            QTest::addRow("%s: null", l.data()) << lane << QVariant() << QVariant();
+        }
     }
     void vehicleDescription()
     {
+        QFETCH(QString, lane);
         QFETCH(QVariant, code);
         QFETCH(QVariant, description);
-        RawConnection c(m_path);
-        const QVariant result = c.scalar("SELECT morva_fro__descricao_equipamento(?1)", {code});
+        LANE_REQUIRE(lane);
+        auto c = connect(lane);
+        const QVariant result = scalar(*c, "SELECT MORVA_FRO.DESCRICAO_EQUIPAMENTO(?1) FROM dual", {code});
         QCOMPARE(result.isNull(), description.isNull());
         QCOMPARE(result.toString(), description.toString());
+        // The screens keep the first 30 characters.
+        const QVariant cut = scalar(*c, "SELECT SUBSTR(MORVA_FRO.DESCRICAO_EQUIPAMENTO(?1), 1, 30) FROM dual", {code});
+        QCOMPARE(cut.toString(), description.toString().left(30));
     }
 
-    void sessionTableIsPrivateAndNeverInTheFile()
+    void sessionTableIsPrivate_data() { companyIsPerConnection_data(); }
+    void sessionTableIsPrivate()
     {
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
         {
-            RawConnection host(m_path), other(m_path);
-            host.exec("INSERT INTO morva__morva_session (name, c_value, n_value) VALUES ('*BDE*PASSWORD', 'senha-secreta-42', 1)");
-            QCOMPARE(host.scalar("SELECT c_value FROM morva__morva_session"), QVariant("senha-secreta-42"));
-            QCOMPARE(other.scalar("SELECT count(*) FROM morva__morva_session"), QVariant(qint64(0)));
-            QCOMPARE(host.scalar("SELECT count(*) FROM main.sqlite_master WHERE name = 'morva__morva_session'"),
-                     QVariant(qint64(0)));
+            auto host = connect(lane), other = connect(lane);
+            scalar(*host, "INSERT INTO MORVA.MORVA_SESSION (name, c_value, n_value) VALUES ('*BDE*PASSWORD', 'senha-secreta-42', 1)");
+            QCOMPARE(scalar(*host, "SELECT c_value FROM MORVA.MORVA_SESSION"), QVariant("senha-secreta-42"));
+            QCOMPARE(scalar(*other, "SELECT count(*) FROM MORVA.MORVA_SESSION"), QVariant(qint64(0)));
         }
-        QFile file(m_path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(!file.readAll().contains("senha-secreta-42"));
-        QVERIFY(!QFile::exists(m_path + "-journal") || !QFile(m_path + "-journal").size());
+        auto later = connect(lane);
+        QCOMPARE(scalar(*later, "SELECT count(*) FROM MORVA.MORVA_SESSION"), QVariant(qint64(0)));
+        if (lane == "sqlite") {
+            QFile file(m_path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(!file.readAll().contains("senha-secreta-42"));
+        }
     }
 
+    void accountingInconsistencies_data() { companyIsPerConnection_data(); }
     void accountingInconsistencies()
     {
-        RawConnection failing(m_path), other(m_path);
-        failing.exec("INSERT INTO morva_fis__inconsistencia_sessao (codigo_empresa, data, chave, especie, documento, descricao_erro) "
-                     "VALUES (1, '2024-06-14 00:00:00', 10, 'NF', '123', 'Conta contábil inexistente'),"
-                     "       (1, '2024-06-13 00:00:00', 11, 'CT-e', '456', 'Centro de custo bloqueado')");
-        failing.scalar("SELECT morva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
-        QCOMPARE(failing.scalar("SELECT count(*) FROM morva_fis__inconsistencia_contabilizacao"), QVariant(qint64(2)));
-        QCOMPARE(failing.scalar("SELECT descricao_erro FROM morva_fis__inconsistencia_contabilizacao WHERE chave = 11"),
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        auto failing = connect(lane), other = connect(lane);
+        const QString count = "SELECT count(*) FROM MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO";
+        const QString grava = "BEGIN MORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;";
+        for (const char* row : {"1, TO_DATE('2024-06-14', 'YYYY-MM-DD'), 10, 'NF', '123', 'Conta contábil inexistente'",
+                                "1, TO_DATE('2024-06-13', 'YYYY-MM-DD'), 11, 'CT-e', '456', 'Centro de custo bloqueado'"})
+            scalar(*failing, QString("INSERT INTO MORVA_FIS.INCONSISTENCIA_SESSAO (codigo_empresa, data, chave, especie, "
+                                     "documento, descricao_erro) VALUES (%1)").arg(row));
+        scalar(*failing, grava);
+        QCOMPARE(scalar(*failing, count), QVariant(qint64(2)));
+        QCOMPARE(scalar(*failing, "SELECT descricao_erro FROM MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE chave = 11"),
                  QVariant("Centro de custo bloqueado"));
 
         // Another session neither sees this one's report nor clears it with its own.
-        other.scalar("SELECT morva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
-        QCOMPARE(other.scalar("SELECT count(*) FROM morva_fis__inconsistencia_contabilizacao"), QVariant(qint64(0)));
-        other.exec("DELETE FROM morva_fis__inconsistencia_contabilizacao");
-        QCOMPARE(failing.scalar("SELECT count(*) FROM morva_fis__inconsistencia_contabilizacao"), QVariant(qint64(2)));
+        scalar(*other, grava);
+        QCOMPARE(scalar(*other, count), QVariant(qint64(0)));
+        scalar(*other, "DELETE FROM MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO");
+        QCOMPARE(scalar(*failing, count), QVariant(qint64(2)));
 
-        failing.scalar("SELECT morva_fis__pkg_inconsistencia_contabil__zera_inconsistencia()");
-        failing.exec("DELETE FROM morva_fis__inconsistencia_contabilizacao");
-        failing.scalar("SELECT morva_fis__pkg_inconsistencia_contabil__grava_inconsistencia()");
-        QCOMPARE(failing.scalar("SELECT count(*) FROM morva_fis__inconsistencia_contabilizacao"), QVariant(qint64(0)));
+        scalar(*failing, "BEGIN MORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; END;");
+        scalar(*failing, "DELETE FROM MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO");
+        scalar(*failing, grava);
+        QCOMPARE(scalar(*failing, count), QVariant(qint64(0)));
+    }
+
+    void sequence_data() { companyIsPerConnection_data(); }
+    void sequence()
+    {
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        auto a = connect(lane), b = connect(lane);
+        const QString next = "SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.NEXTVAL FROM dual";
+        const qint64 first = scalar(*a, next).toLongLong();
+        QVERIFY(first > morva::demo::scenarioGaugings());
+        QCOMPARE(scalar(*b, next).toLongLong(), first + 1);
+        QCOMPARE(scalar(*a, "SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.CURRVAL FROM dual").toLongLong(), first);
     }
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The schemas that Oracle names may start with.
+// The schemas that Oracle names may start with, and the objects private to each connection.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,5 +10,7 @@ namespace db::dialect::detail {
 std::vector<std::string>& schemas();
 // One of them, in any case.
 bool isKnownSchema(std::string_view name);
+// SCHEMA.OBJECT given to setSessionObjects, in any case.
+bool isSessionObject(std::string_view schema, std::string_view object);
 
 } // namespace db::dialect::detail

@@ -366,7 +366,7 @@ std::string Translator::setRole(int b, int e)
             fail(933, "SQL command not properly ended");
         password = quote(name(b + 5, false), '\'');
     }
-    return "SELECT morva__set_role(" + quote(role, '\'') + ", " + password + ")";
+    return "SELECT " + m_backend.objectName("MORVA", "SET_ROLE") + "(" + quote(role, '\'') + ", " + password + ")";
 }
 
 int Translator::objectName(int i, int e, Out& o, std::string* key)

@@ -5,6 +5,7 @@
 #include "platform/db/postgres/postgres_dialect.h"
 
 #include "platform/db/ascii.h"
+#include "platform/db/dialect/names.h"
 
 #include <QRegularExpression>
 
@@ -39,6 +40,9 @@ public:
     std::string objectName(std::string_view schema, std::string_view object,
                            std::string_view member) const override
     {
+        // A temporary table lives in the connection's own schema, pg_temp.
+        if (member.empty() && detail::isSessionObject(schema, object))
+            return "pg_temp." + asciiLower(schema) + "__" + asciiLower(object);
         std::string out = asciiLower(schema) + "." + asciiLower(object);
         if (!member.empty())
             out += "__" + asciiLower(member);

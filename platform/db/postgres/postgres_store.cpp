@@ -138,7 +138,54 @@ struct Part {
     std::string name;     // of the server's prepared statement; empty: run as text
     std::string text;
     int params = 0;
+    // Literals the text takes as parameters, so that they reach neither the server's log of a
+    // failed statement nor its list of running ones.
+    std::vector<QByteArray> literals;
 };
+
+// SET ROLE carries a password.
+bool carriesSecret(const QString& sql, const Translation& translation)
+{
+    return translation.kind == StatementKind::Block && translation.statements.size() == 1
+        && sql.trimmed().startsWith("SET", Qt::CaseInsensitive);
+}
+
+// The text with each quoted literal as a parameter $1, $2, ... whose value goes to values.
+std::string literalsAsParameters(const std::string& sql, std::vector<QByteArray>& values)
+{
+    std::string out;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '"') {
+            const std::size_t close = sql.find('"', i + 1);
+            const std::size_t end = close == std::string::npos ? sql.size() : close + 1;
+            out += sql.substr(i, end - i);
+            i = end - 1;
+            continue;
+        }
+        if (c != '\'') {
+            out += c;
+            continue;
+        }
+        QByteArray value;
+        std::size_t j = i + 1;
+        for (; j < sql.size(); ++j) {
+            if (sql[j] == '\'') {
+                if (j + 1 < sql.size() && sql[j + 1] == '\'') {
+                    value += '\'';
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            value += sql[j];
+        }
+        values.push_back(value);
+        out += "CAST($" + std::to_string(values.size()) + " AS text)";
+        i = j;
+    }
+    return out;
+}
 
 struct Prepared {
     std::shared_ptr<const Translation> translation;
@@ -186,11 +233,21 @@ struct Core {
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
     }
 
+    QString pinnedClock() const
+    {
+        return ctx.pinnedClock ? ctx.pinnedClock->toString("yyyy-MM-dd HH:mm:ss") : QString();
+    }
+
+    QString settingsKey() const
+    {
+        return ctx.userName + '\n' + pinnedClock() + '\n' + ctx.decimalChar;
+    }
+
     // The session's user, pinned clock and decimal character, as the functions read them.
     void sendSettings()
     {
-        const QString now = ctx.pinnedClock ? ctx.pinnedClock->toString("yyyy-MM-dd HH:mm:ss") : QString();
-        const QString wanted = ctx.userName + '\n' + now + '\n' + ctx.decimalChar;
+        const QString now = pinnedClock();
+        const QString wanted = settingsKey();
         if (wanted == sentSettings)
             return;
         const QByteArray user = ctx.userName.toUtf8(), at = now.toUtf8(),
@@ -206,12 +263,34 @@ struct Core {
         sentSettings = wanted;
     }
 
+    // A routine a block calls may change the session's numeric characters (morva.decimal,
+    // morva.group) or its roles (morva.roles, comma-separated); the context follows the server.
+    void readSettings()
+    {
+        ResultPtr r = run("SELECT current_setting('morva.decimal', true), current_setting('morva.group', true),"
+                          " current_setting('morva.roles', true)");
+        auto setting = [&](int i) {
+            return PQgetisnull(r.get(), 0, i) ? QString() : QString::fromUtf8(PQgetvalue(r.get(), 0, i));
+        };
+        const QString decimal = setting(0), group = setting(1), roles = setting(2);
+        const bool sentInStep = sentSettings == settingsKey();
+        if (!decimal.isEmpty())
+            ctx.decimalChar = decimal.at(0);
+        if (!group.isEmpty())
+            ctx.groupChar = group.at(0);
+        if (!PQgetisnull(r.get(), 0, 2))
+            ctx.enabledRoles = roles.split(',', Qt::SkipEmptyParts);
+        if (sentInStep)
+            sentSettings = settingsKey();
+    }
+
     std::shared_ptr<Prepared> prepare(const QString& sql)
     {
         if (auto it = cache.find(sql); it != cache.end())
             return it->second;
         auto p = std::make_shared<Prepared>();
         p->translation = dialect::translate(sql, dialect::postgresBackend());
+        const bool secret = carriesSecret(sql, *p->translation);
         for (const std::string& text : p->translation->statements) {
             Part part;
             std::vector<bool> used;
@@ -220,7 +299,9 @@ struct Core {
             else
                 part.text = text;
             part.text = withServerMarkers(part.text, part.params, used);
-            if (p->translation->kind != StatementKind::Other || part.params > 0) {
+            if (secret) {
+                part.text = literalsAsParameters(part.text, part.literals);
+            } else if (p->translation->kind != StatementKind::Other || part.params > 0) {
                 part.name = "morva_" + std::to_string(++nextName);
                 prepareOne(part, used, p->translation->kind);
             }
@@ -287,8 +368,7 @@ private:
             }
         }
         // SET ROLE carries a password: never kept beyond the call.
-        if (p->translation->kind == StatementKind::Block && p->parts.size() == 1
-            && sql.trimmed().startsWith("SET", Qt::CaseInsensitive))
+        if (carriesSecret(sql, *p->translation))
             return;
         cache.emplace(sql, p);
     }
@@ -430,13 +510,21 @@ private:
         }
         if (guard)
             c.run(inTx ? "RELEASE SAVEPOINT morva_statement" : "COMMIT");
+        if (m_p->translation->kind == StatementKind::Block)
+            c.readSettings();
     }
 
     void runPart(const Part& part)
     {
         Core& c = *m_core;
         ResultPtr r = wrap(nullptr);
-        if (part.name.empty()) {
+        if (!part.literals.empty()) {
+            std::vector<const char*> values;
+            for (const QByteArray& v : part.literals)
+                values.push_back(v.constData());
+            r = wrap(PQexecParams(c.conn, part.text.c_str(), int(values.size()), nullptr, values.data(),
+                                  nullptr, nullptr, 0));
+        } else if (part.name.empty()) {
             r = wrap(PQexec(c.conn, part.text.c_str()));
         } else {
             std::vector<const char*> values(std::size_t(part.params), nullptr);
@@ -558,6 +646,16 @@ void execNative(StoreConnection& connection, const QString& sql)
     if (!c)
         throw Error("not a connection of the server store");
     c->core().run(sql.toUtf8().constData());
+}
+
+pg_conn* nativeConnection(StoreConnection& connection)
+{
+    auto* c = dynamic_cast<Connection*>(&connection);
+    if (!c)
+        throw Error("not a connection of the server store");
+    if (!c->core().isOpen())
+        notConnected();
+    return c->core().conn;
 }
 
 std::unique_ptr<StoreConnection> open(const QString& address, const QString& user,

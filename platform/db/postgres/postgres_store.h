@@ -26,4 +26,8 @@ void addConnectionHook(ConnectionHook hook);
 // connection of this store: for hooks and set-up. Throws db::Error in Oracle's form.
 void execNative(StoreConnection& connection, const QString& sql);
 
+// libpq's handle of a connection of this store, for what the engine does not do (COPY in bulk
+// loads). Throws db::Error for a connection of another store or a closed one.
+pg_conn* nativeConnection(StoreConnection& connection);
+
 } // namespace db::postgres

@@ -1,0 +1,233 @@
+// The suite's database on a PostgreSQL server: schemas, routines and rows in one transaction,
+// the rows through COPY.
+#include "database/demo/sinks.h"
+
+#include "database/schema/schema.h"
+#include "platform/config/settings.h"
+#include "platform/db/postgres/postgres_store.h"
+
+#include <libpq-fe.h>
+#include <stdexcept>
+
+namespace morva::demo {
+
+namespace {
+
+// Rows of a table are sent once this much COPY text has gathered.
+constexpr qsizetype kCopyChunk = 4 << 20;
+
+[[noreturn]] void fail(PGconn* conn, const QString& what)
+{
+    throw std::runtime_error((what + ": " + QString::fromUtf8(PQerrorMessage(conn)).trimmed()).toStdString());
+}
+
+void exec(PGconn* conn, const char* sql, const QString& what)
+{
+    PGresult* r = PQexec(conn, sql);
+    const bool good = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    PQclear(r);
+    if (!good)
+        fail(conn, what);
+}
+
+// A value in COPY's text format; Oracle's empty text is null.
+void append(QByteArray& out, const Value& v)
+{
+    if (const auto* i = std::get_if<qint64>(&v)) {
+        out += QByteArray::number(*i);
+    } else if (const auto* d = std::get_if<double>(&v)) {
+        out += QByteArray::number(*d, 'g', QLocale::FloatingPointShortest);
+    } else if (const auto* s = std::get_if<QString>(&v); s && !s->isEmpty()) {
+        for (const char c : s->toUtf8()) {
+            switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+            }
+        }
+    } else if (const auto* b = std::get_if<QByteArray>(&v); b && !b->isEmpty()) {
+        out += "\\\\x" + b->toHex();
+    } else {
+        out += "\\N";
+    }
+}
+
+class ServerSink;
+
+class CopyWriter final : public TableWriter {
+public:
+    CopyWriter(ServerSink& sink, QByteArray command) : m_sink(sink), m_command(std::move(command)) {}
+    ~CopyWriter() override;
+
+    void row(std::initializer_list<Value> values) override
+    {
+        bool first = true;
+        for (const Value& v : values) {
+            if (!first)
+                m_buffer += '\t';
+            first = false;
+            append(m_buffer, v);
+        }
+        m_buffer += '\n';
+        if (m_buffer.size() >= kCopyChunk)
+            flush();
+    }
+
+    void flush();
+
+private:
+    ServerSink& m_sink;
+    QByteArray m_command;
+    QByteArray m_buffer;
+};
+
+class ServerSink final : public RowSink {
+public:
+    explicit ServerSink(PGconn* conn) : m_conn(conn) {}
+
+    std::unique_ptr<TableWriter> table(const char* name, const std::vector<const char*>& columns) override
+    {
+        QByteArray command = "COPY " + QByteArray(name).toLower() + " (";
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            command += QByteArray(i ? ", " : "") + columns[i];
+        return std::make_unique<CopyWriter>(*this, command + ") FROM STDIN");
+    }
+
+    // The password goes as a parameter: never part of a statement's text.
+    void storeRole(const QString& role, const QString& password) override
+    {
+        const QByteArray name = role.trimmed().toUpper().toUtf8(), secret = password.toUtf8();
+        const char* values[] = {name.constData(), secret.constData()};
+        PGresult* r = PQexecParams(m_conn,
+                                   "INSERT INTO morva.ora_role (role, password_hash) VALUES ($1, morva.role_password_hash($2))"
+                                   " ON CONFLICT (role) DO UPDATE SET password_hash = EXCLUDED.password_hash",
+                                   2, nullptr, values, nullptr, nullptr, 0);
+        const bool good = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!good)
+            fail(m_conn, "cannot store the role");
+    }
+
+    void setSequence(const char* name, qint64 next) override
+    {
+        const QByteArray sequence = QByteArray(name).toLower(), value = QByteArray::number(next);
+        const char* values[] = {sequence.constData(), value.constData()};
+        PGresult* r = PQexecParams(m_conn, "SELECT setval(CAST($1 AS regclass), CAST($2 AS bigint), false)", 2,
+                                   nullptr, values, nullptr, nullptr, 0);
+        const bool good = PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        if (!good)
+            fail(m_conn, "cannot set the sequence");
+    }
+
+    void copy(const QByteArray& command, const QByteArray& data)
+    {
+        PGresult* r = PQexec(m_conn, command.constData());
+        const bool started = PQresultStatus(r) == PGRES_COPY_IN;
+        PQclear(r);
+        if (!started)
+            fail(m_conn, "demo data");
+        const bool sent = PQputCopyData(m_conn, data.constData(), int(data.size())) == 1;
+        PQputCopyEnd(m_conn, sent ? nullptr : "the rows could not be sent");
+        bool good = sent;
+        while (PGresult* result = PQgetResult(m_conn)) {
+            good = good && PQresultStatus(result) == PGRES_COMMAND_OK;
+            PQclear(result);
+        }
+        if (!good)
+            fail(m_conn, "demo data");
+    }
+
+    // Rows of writers already gone, sent by finish().
+    void leave(QByteArray command, QByteArray data)
+    {
+        if (!data.isEmpty())
+            m_pending.emplace_back(std::move(command), std::move(data));
+    }
+
+    void finish()
+    {
+        for (const auto& [command, data] : m_pending)
+            copy(command, data);
+        m_pending.clear();
+    }
+
+private:
+    PGconn* m_conn;
+    std::vector<std::pair<QByteArray, QByteArray>> m_pending;
+};
+
+CopyWriter::~CopyWriter()
+{
+    m_sink.leave(std::move(m_command), std::move(m_buffer));
+}
+
+void CopyWriter::flush()
+{
+    m_sink.copy(m_command, m_buffer);
+    m_buffer.clear();
+}
+
+// The suite's schemas that the database holds already.
+QStringList existingSchemas(PGconn* conn)
+{
+    const QByteArray list = schema::schemaNames().join(',').toUtf8();
+    const char* values[] = {list.constData()};
+    PGresult* r = PQexecParams(conn,
+                               "SELECT nspname FROM pg_namespace WHERE nspname = ANY (string_to_array($1, ','))"
+                               " ORDER BY nspname",
+                               1, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        PQclear(r);
+        fail(conn, "cannot read the database's schemas");
+    }
+    QStringList names;
+    for (int i = 0; i < PQntuples(r); ++i)
+        names << QString::fromUtf8(PQgetvalue(r, i, 0));
+    PQclear(r);
+    return names;
+}
+
+} // namespace
+
+void writeServerDatabase(const QString& address, Existing existing, const std::function<void(RowSink&)>& fill)
+{
+    // The engine's login: its messages never quote the address or the password.
+    const auto connection = db::postgres::open(address, QString(), QString(), config::userName());
+    PGconn* conn = db::postgres::nativeConnection(*connection);
+    exec(conn, "BEGIN", "cannot start a transaction");
+    try {
+        // Two runs on one database take turns.
+        exec(conn, "SELECT pg_advisory_xact_lock(4242002)", "cannot lock the database");
+        const QStringList present = existingSchemas(conn);
+        if (!present.isEmpty()) {
+            if (existing == Existing::Refuse)
+                throw std::runtime_error(
+                    ("the database already holds the suite's schemas (" + present.join(", ") + ")").toStdString());
+            QStringList quoted;
+            for (const QString& name : present)
+                quoted << '"' + name + '"';
+            exec(conn, ("DROP SCHEMA " + quoted.join(", ") + " CASCADE").toUtf8().constData(),
+                 "cannot drop the suite's schemas");
+        }
+        exec(conn, schema::postgresTablesSql(), "cannot create the suite's tables");
+        exec(conn, schema::postgresRoutinesSql(), "cannot create the suite's routines");
+        ServerSink sink(conn);
+        fill(sink);
+        sink.finish();
+        exec(conn, schema::postgresIndexesSql(), "cannot create the suite's keys and indexes");
+        exec(conn, "ANALYZE morva_fis.empresa, morva_rh.funcionario, morva_ven.transportadora, morva_ven.parametros,"
+                   " morva_ven.parametro_equipamento, morva_fro.proprietario, morva_fro.equipamento,"
+                   " morva_fro.equipamento_ctl_temperatura, morva.usuario_direito, morva.usuario_empresa",
+             "cannot analyse the tables");
+        exec(conn, "COMMIT", "cannot commit the suite's database");
+    } catch (...) {
+        if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+            PQclear(PQexec(conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+} // namespace morva::demo
