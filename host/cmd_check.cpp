@@ -4,6 +4,7 @@
 #include "host/commands.h"
 
 #include "platform/db/sqlite/prepared_statement.h"
+#include "platform/db/store.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +75,11 @@ int cmdCheck(const QStringList& args)
         if (!options.positional().isEmpty())
             throw morva::host::UsageError("check takes no positional arguments");
         const QString path = options.required("database");
+        // The server keeps its own files; its checks are its own (pg_amcheck).
+        if (db::isServerAddress(path))
+            throw std::runtime_error("check runs SQLite's integrity and foreign-key checks on a database file; "
+                                     "it does not check a PostgreSQL database (use the server's own tools, "
+                                     "such as pg_amcheck)");
         ReadOnlyFile file(path);
 
         QStringList found = file.rows("PRAGMA integrity_check");

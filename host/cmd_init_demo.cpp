@@ -1,9 +1,12 @@
-// morva-host init-demo: creates a demo database file.
+// morva-host init-demo: creates a demo database file, or the suite's schemas with demo data in a
+// PostgreSQL database.
 #include "host/cli.h"
 #include "host/commands.h"
 #include "host/progress_line.h"
 
 #include "database/demo/demo.h"
+#include "platform/db/postgres/postgres_store.h"
+#include "platform/db/store.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,21 +33,31 @@ int cmdInitDemo(const QStringList& args)
             throw morva::host::UsageError(error.toStdString());
 
         const bool force = options.has("force");
-        if (!force && QFileInfo::exists(path))
+        // An address may carry a password: messages name it by its database and host only.
+        const bool server = db::isServerAddress(path);
+        const QString name = server ? db::postgres::describeAddress(path) : path;
+        if (!server && !force && QFileInfo::exists(path))
             throw std::runtime_error(path.toStdString() + " already exists (use --force to replace it)");
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        if (!server && !QDir().mkpath(QFileInfo(path).absolutePath()))
             throw std::runtime_error("cannot create the folder " + QFileInfo(path).absolutePath().toStdString());
 
         morva::host::ProgressLine progress;
         if (progress.enabled())
             demo.progress = [&](qint64 written, qint64 total) {
                 progress.show(written < total
-                                  ? QString("%1: %2 of %3 gaugings (%4%)").arg(path).arg(written).arg(total).arg(written * 100 / total)
-                                  : QString("%1: %2 gaugings, building the indexes").arg(path).arg(total));
+                                  ? QString("%1: %2 of %3 gaugings (%4%)").arg(name).arg(written).arg(total).arg(written * 100 / total)
+                                  : QString("%1: %2 gaugings, building the indexes").arg(name).arg(total));
             };
-        morva::demo::createDemo(path, demo, force ? morva::demo::Existing::Replace : morva::demo::Existing::Refuse);
+        try {
+            morva::demo::createDemo(path, demo, force ? morva::demo::Existing::Replace : morva::demo::Existing::Refuse);
+        } catch (const std::runtime_error& e) {
+            progress.clear();
+            if (server && !force && QString(e.what()).contains("already holds the suite's schemas"))
+                throw std::runtime_error(name.toStdString() + ": " + e.what() + " (use --force to replace them)");
+            throw;
+        }
         progress.clear();
-        std::printf("%s: %lld gaugings\n", path.toLocal8Bit().constData(),
+        std::printf("%s: %lld gaugings\n", name.toLocal8Bit().constData(),
                     static_cast<long long>(std::max(demo.gaugings, morva::demo::scenarioGaugings())));
         return 0;
     });

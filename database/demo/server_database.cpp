@@ -92,7 +92,8 @@ public:
         QByteArray command = "COPY " + QByteArray(name).toLower() + " (";
         for (std::size_t i = 0; i < columns.size(); ++i)
             command += QByteArray(i ? ", " : "") + columns[i];
-        return std::make_unique<CopyWriter>(*this, command + ") FROM STDIN");
+        // The table is new in this transaction: its rows may be written frozen.
+        return std::make_unique<CopyWriter>(*this, command + ") FROM STDIN (FREEZE)");
     }
 
     // The password goes as a parameter: never part of a statement's text.
@@ -201,6 +202,8 @@ void writeServerDatabase(const QString& address, Existing existing, const std::f
     try {
         // Two runs on one database take turns.
         exec(conn, "SELECT pg_advisory_xact_lock(4242002)", "cannot lock the database");
+        // Sorts for the keys and indexes in memory rather than in files.
+        exec(conn, "SET LOCAL maintenance_work_mem = '256MB'", "cannot set up the transaction");
         const QStringList present = existingSchemas(conn);
         if (!present.isEmpty()) {
             if (existing == Existing::Refuse)

@@ -1,4 +1,5 @@
 // The schema and the demo-data generator.
+#include "support_lanes.h"
 #include "support_store.h"
 
 #include "database/demo/demo.h"
@@ -44,6 +45,41 @@ QStringList dump(const QString& path)
     return out;
 }
 
+// Every row of every table of the suite but the role (its salt is random), read through the
+// engine: the same text on either store for the same rows.
+QStringList engineDump(const QString& target)
+{
+    auto c = lanes::connect(target);
+    QStringList out;
+    for (const char* table : {"MORVA_FIS.EMPRESA", "MORVA_RH.FUNCIONARIO", "MORVA_VEN.TRANSPORTADORA",
+                              "MORVA_VEN.PARAMETROS", "MORVA_VEN.PARAMETRO_EQUIPAMENTO", "MORVA_FRO.PROPRIETARIO",
+                              "MORVA_FRO.EQUIPAMENTO", "MORVA_FRO.EQUIPAMENTO_CTL_TEMPERATURA", "MORVA.USUARIO_DIREITO",
+                              "MORVA.USUARIO_EMPRESA", "MORVA.ERRO_MENSAGEM"}) {
+        out << table;
+        auto s = c->prepare(QString("SELECT * FROM %1 ORDER BY 1, 2").arg(table));
+        while (s->step()) {
+            QStringList fields;
+            for (int i = 0; i < s->columnCount(); ++i) {
+                const QVariant v = s->value(i);
+                fields << (v.typeId() == QMetaType::QByteArray ? v.toByteArray().toHex() : db::numberText(v));
+            }
+            out << fields.join('|');
+        }
+    }
+    auto next = c->prepare("SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.NEXTVAL FROM dual");
+    next->step();
+    out << "next key " + db::numberText(next->value(0));
+    return out;
+}
+
+qint64 count(const QString& target, const QString& table)
+{
+    auto c = lanes::connect(target);
+    auto s = c->prepare("SELECT count(*) FROM " + table);
+    s->step();
+    return s->value(0).toLongLong();
+}
+
 } // namespace
 
 class TestDemo : public QObject {
@@ -71,6 +107,51 @@ private slots:
         QVERIFY(a.size() > 600);
         QVERIFY(a == b);
         QVERIFY(a != dump(create("c.db", 600, 8)));
+    }
+
+    void sameSeedGivesSameRowsOnBothStores()
+    {
+        LANE_REQUIRE(QString("postgres"));
+        morva::demo::Options options;
+        options.gaugings = 600;
+        options.seed = 7;
+        morva::demo::createDemo(lanes::serverAddress(), options, morva::demo::Existing::Replace);
+        const QStringList file = engineDump(create("both.db", 600, 7));
+        QVERIFY(file.size() > 600);
+        QVERIFY(file.contains("next key 601"));
+        const QStringList server = engineDump(lanes::serverAddress());
+        QCOMPARE(server.size(), file.size());
+        for (qsizetype i = 0; i < file.size(); ++i)
+            QCOMPARE(server[i], file[i]);
+    }
+
+    // Refuse keeps the schemas that are there, Replace makes them anew, and a run that fails
+    // half-way leaves the database as it was.
+    void existingSchemasOnTheServer()
+    {
+        LANE_REQUIRE(QString("postgres"));
+        const QString server = lanes::serverAddress();
+        morva::demo::Options options;
+        options.gaugings = 100;
+        morva::demo::createDemo(server, options, morva::demo::Existing::Replace);
+        try {
+            morva::demo::createSchema(server);
+            QFAIL("the existing schemas were not refused");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString(e.what()), QString("the database already holds the suite's schemas (morva, morva_fis, "
+                                                "morva_fro, morva_rh, morva_ven)"));
+        }
+        QCOMPARE(count(server, "MORVA_FRO.EQUIPAMENTO_CTL_TEMPERATURA"), qint64(100));
+
+        // The demo user's name does not fit its column: the run fails after most of the rows.
+        qputenv("MORVA_USER_NAME", QByteArray(31, 'X'));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, morva::demo::createDemo(server, options, morva::demo::Existing::Replace));
+        qunsetenv("MORVA_USER_NAME");
+        QCOMPARE(count(server, "MORVA_FRO.EQUIPAMENTO_CTL_TEMPERATURA"), qint64(100));
+
+        morva::demo::createSchema(server, morva::demo::Existing::Replace);
+        QCOMPARE(count(server, "MORVA_FRO.EQUIPAMENTO_CTL_TEMPERATURA"), qint64(0));
+        QCOMPARE(count(server, "MORVA.ERRO_MENSAGEM"), qint64(6));
     }
 
     void handcraftedGaugingsDoNotDependOnTheSize()

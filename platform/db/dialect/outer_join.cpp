@@ -289,7 +289,7 @@ void Translator::emitJoins(JoinPlan& plan, Out& o) const
             }
         } else {
             if (!first)
-                o.add(",");
+                o.add(m_backend.requiredJoin());
             o.add(it.text);
         }
         it.emitted = true;

@@ -121,6 +121,9 @@ public:
 
     bool strictNaming() const override { return true; }
 
+    // A comma binds looser than JOIN here: an ON after it would see only its own side.
+    const char* requiredJoin() const override { return "CROSS JOIN"; }
+
     // PostgreSQL folds unquoted names to lower case where Oracle folds them to capitals.
     std::string quotedName(std::string_view quoted) const override
     {

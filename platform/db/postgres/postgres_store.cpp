@@ -134,6 +134,16 @@ std::string withServerMarkers(const std::string& sql, int& highest, std::vector<
     return out;
 }
 
+// Markers the text does not use still need a type; the server infers the others.
+std::vector<Oid> markerTypes(int params, const std::vector<bool>& used)
+{
+    std::vector<Oid> types(std::size_t(params), 0);
+    for (int n = 1; n <= params; ++n)
+        if (std::size_t(n) >= used.size() || !used[std::size_t(n)])
+            types[std::size_t(n - 1)] = kText;
+    return types;
+}
+
 struct Part {
     std::string name;     // of the server's prepared statement; empty: run as text
     std::string text;
@@ -303,7 +313,7 @@ struct Core {
                 part.text = literalsAsParameters(part.text, part.literals);
             } else if (p->translation->kind != StatementKind::Other || part.params > 0) {
                 part.name = "morva_" + std::to_string(++nextName);
-                prepareOne(part, used, p->translation->kind);
+                prepareOne(part, markerTypes(part.params, used), p->translation->kind);
             }
             p->parts.push_back(std::move(part));
         }
@@ -315,22 +325,24 @@ struct Core {
     }
 
 private:
-    void prepareOne(const Part& part, const std::vector<bool>& used, StatementKind kind)
+    void prepareOne(const Part& part, std::vector<Oid> types, StatementKind kind)
     {
-        // Markers the text does not use still need a type; the server infers the others.
-        std::vector<Oid> types(std::size_t(part.params), 0);
-        for (int n = 1; n <= part.params; ++n)
-            if (std::size_t(n) >= used.size() || !used[std::size_t(n)])
-                types[std::size_t(n - 1)] = kText;
         ResultPtr r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
                                      types.data()));
-        if (!ok(r.get()) && field(r.get(), PG_DIAG_SQLSTATE) == "42P18") {
-            // A marker nothing around gives a type (SELECT ?1 FROM dual): read it as text.
-            for (Oid& t : types)
-                if (t == 0)
-                    t = kText;
-            r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params,
-                               types.data()));
+        // A marker nothing around gives a type (SELECT ?1 FROM dual, DECODE(?1, NULL, ...)):
+        // the server names it, and it is read as text; the others keep the types inferred.
+        while (!ok(r.get())) {
+            const QString state = field(r.get(), PG_DIAG_SQLSTATE);
+            const QString message = field(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+            const qsizetype at = message.lastIndexOf("parameter $");
+            int n = 0;
+            for (qsizetype k = at + 11; at >= 0 && k < message.size() && message[k].isDigit(); ++k)
+                n = n * 10 + message[k].digitValue();
+            if ((state != "42P18" && state != "42P08") || n < 1 || n > int(types.size())
+                || types[std::size_t(n - 1)] != 0)
+                break;
+            types[std::size_t(n - 1)] = kText;
+            r = wrap(PQprepare(conn, part.name.c_str(), part.text.c_str(), part.params, types.data()));
         }
         if (!ok(r.get()))
             throw failure(conn, r.get(), kind);
@@ -635,6 +647,33 @@ bool isAddress(const QString& serverName)
     return false;
 }
 
+QString describeAddress(const QString& address)
+{
+    char* err = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse(address.trimmed().toUtf8().constData(), &err);
+    if (err)
+        PQfreemem(err);
+    if (!parsed)
+        return QString();
+    QString database, host, port;
+    for (const PQconninfoOption* o = parsed; o->keyword; ++o) {
+        const QString value = o->val ? QString::fromUtf8(o->val) : QString();
+        if (qstrcmp(o->keyword, "dbname") == 0)
+            database = value;
+        else if (qstrcmp(o->keyword, "host") == 0)
+            host = value;
+        else if (qstrcmp(o->keyword, "port") == 0)
+            port = value;
+    }
+    PQconninfoFree(parsed);
+    QString out = "database " + (database.isEmpty() ? QString("(the login's own)") : database);
+    if (!host.isEmpty())
+        out += " on " + host;
+    if (!port.isEmpty())
+        out += (host.isEmpty() ? " on port " : ", port ") + port;
+    return out;
+}
+
 void addConnectionHook(ConnectionHook hook)
 {
     connectionHooks().push_back(std::move(hook));
@@ -653,9 +692,18 @@ pg_conn* nativeConnection(StoreConnection& connection)
     auto* c = dynamic_cast<Connection*>(&connection);
     if (!c)
         throw Error("not a connection of the server store");
-    if (!c->core().isOpen())
-        notConnected();
     return c->core().conn;
+}
+
+ServerText serverText(const std::string& translated)
+{
+    ServerText out;
+    int params = 0;
+    std::vector<bool> used;
+    out.text = withServerMarkers(translated, params, used);
+    const std::vector<Oid> types = markerTypes(params, used);
+    out.types.assign(types.begin(), types.end());
+    return out;
 }
 
 std::unique_ptr<StoreConnection> open(const QString& address, const QString& user,

@@ -3,6 +3,8 @@
 #include "platform/db/store.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 struct pg_conn;
 
@@ -11,6 +13,10 @@ namespace db::postgres {
 // True when SERVER NAME is a PostgreSQL address rather than a file: postgresql://... or
 // postgres://..., or a key=value connection string.
 bool isAddress(const QString& serverName);
+
+// The address as messages may name it: "database D on host H, port P" from what the address
+// says, leaving out everything else (a password in particular). Empty for a malformed address.
+QString describeAddress(const QString& address);
 
 // Logs in to the server at address as user with password (neither ever reaches a message);
 // userName becomes the session's user. A wrong login fails with ORA-01017.
@@ -26,8 +32,14 @@ void addConnectionHook(ConnectionHook hook);
 // connection of this store: for hooks and set-up. Throws db::Error in Oracle's form.
 void execNative(StoreConnection& connection, const QString& sql);
 
-// libpq's handle of a connection of this store, for what the engine does not do (COPY in bulk
-// loads). Throws db::Error for a connection of another store or a closed one.
+// For measurements beside the engine: the libpq connection under a connection of this store,
+// and a statement of the dialect's translation as this store prepares it (?N written $N; the
+// type of each marker, text for one the text does not use and 0 where the server infers it).
 pg_conn* nativeConnection(StoreConnection& connection);
+struct ServerText {
+    std::string text;
+    std::vector<unsigned> types;
+};
+ServerText serverText(const std::string& translated);
 
 } // namespace db::postgres

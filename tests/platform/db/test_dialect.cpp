@@ -211,6 +211,12 @@ void TestDialect::outerJoins_data()
            "p.codigo_proprietario and p.cnpj_cpf             = t.cgc(+) and e.data_baixa is null "
            "order by 1"
         << QStringList{"1|Frio Sul", "2|<null>", "3|Frio Sul"};
+    QTest::newRow("joined to a table listed two before it")
+        << "select e.codigo_equipamento, o.cnpj_cpf, p.codigo_motorista from morva_fro.equipamento e, "
+           "morva_fro.proprietario o, morva_ven.parametro_equipamento p where e.codigo_proprietario = "
+           "o.codigo_proprietario and e.codigo_equipamento = p.codigo_equipamento(+) and e.data_baixa is null "
+           "order by 1"
+        << QStringList{"1|11.111|100", "2|22.222|999", "3|11.111|<null>"};
     QTest::newRow("each branch of a union")
         << "select x.* from (select e.codigo_equipamento c, f.nome from morva_fro.equipamento e, "
            "morva_ven.parametro_equipamento p, morva_rh.funcionario f where e.codigo_equipamento = "

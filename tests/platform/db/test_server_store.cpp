@@ -229,6 +229,18 @@ void TestServerStore::bindsAndColumns()
     QCOMPARE(q->value(6), QVariant(QString("o'clock")));
     QCOMPARE(q->value(7), QVariant(qint64(5)));
     QVERIFY(!q->step());
+
+    // A marker that only DECODE compares with NULL has no type the server can infer: it is read
+    // as text, and the others keep theirs (a number compared with a number).
+    auto optional = m_db->prepare("select count(*) from morva_fro.carro where codigo = ?1"
+                                  " and placa = DECODE(?2, NULL, placa, ?2)");
+    optional->bind(1, qint64(2));
+    optional->bind(2, QVariant());
+    QVERIFY(optional->step());
+    QCOMPARE(optional->value(0), QVariant(qint64(1)));
+    optional->bind(2, QString("Outra"));
+    QVERIFY(optional->step());
+    QCOMPARE(optional->value(0), QVariant(qint64(0)));
 }
 
 // Sequences give each connection keys no other connection gets.
