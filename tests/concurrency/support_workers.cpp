@@ -48,7 +48,7 @@ int runHost(const QStringList& arguments, QString* output)
 Workbench::Workbench(int writers, int shared) : m_writers(writers)
 {
 #ifdef MORVA_SERVER_LANE
-    m_target = testserver::address();
+    m_target = testserver::address() + " user=" + kUser;
 #else
     m_target = m_dir.filePath(QStringLiteral("gaugings.db"));
 #endif
