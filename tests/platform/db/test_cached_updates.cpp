@@ -259,7 +259,7 @@ void TestCachedUpdates::textThatIsNoDateFailsTheApply()
 // on with its rows after it.
 void TestCachedUpdates::saveWhileAnotherProgramWrote()
 {
-    openItems(); // one row read, the rest still to come
+    m_q->open(); // one row read, the rest still to come
     m_file->exec("update item set name = 'other' where id = 3");
     m_q->edit();
     m_q->fieldByName("NAME").setValue("mine");
@@ -269,14 +269,13 @@ void TestCachedUpdates::saveWhileAnotherProgramWrote()
         sqlite3* other = nullptr;
         QCOMPARE(sqlite3_open(m_file->path().toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-        QThread releaser;
-        QObject::connect(&releaser, &QThread::started, [&] {
+        std::unique_ptr<QThread> releaser(QThread::create([other] {
             QThread::msleep(300);
             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-        });
-        releaser.start();
+        }));
+        releaser->start();
         m_db->startTransaction();
-        releaser.wait();
+        releaser->wait();
         sqlite3_close(other);
     }
     m_q->applyUpdates();
