@@ -76,6 +76,8 @@ struct Prepared {
     void finalize() { stmts.clear(); }
 };
 
+class Statement;
+
 // Shared by the connection and its statements, so a statement that outlives its connection
 // fails cleanly instead of touching a closed handle.
 struct Core {
@@ -83,6 +85,13 @@ struct Core {
     ServerContext ctx;
     std::unordered_map<QString, Prepared> idle;
     quint64 tick = 0;
+    std::vector<Statement*> queries; // live query statements, whose cursors may hold a read
+
+    // Before the write lock is asked for: SQLite waits out another program's lock (the busy
+    // timeout) only for a connection that reads nothing, and a read begun before another
+    // program's commit can never become a write. Open cursors let go of their read and pick up
+    // where they were at their next row.
+    void releaseReads();
 
     ~Core() { close(); }
 
@@ -162,10 +171,14 @@ public:
         // A sequence writes from inside a query.
         for (const std::string& text : m_p.translation->statements)
             m_writes = m_writes || text.find("ora_nextval(") != std::string::npos;
+        if (m_query)
+            m_core->queries.push_back(this);
     }
 
     ~Statement() override
     {
+        if (m_query)
+            std::erase(m_core->queries, this);
         for (const StatementPtr& held : m_p.stmts)
             sqlite3_reset(held.get());
         endWrite(true);
@@ -231,11 +244,20 @@ public:
         for (const StatementPtr& held : m_p.stmts)
             sqlite3_reset(held.get());
         endWrite(true);
-        m_started = m_done = false;
+        m_started = m_done = m_parked = false;
         m_rows = 0;
     }
 
     qint64 rowsAffected() const override { return m_changes; }
+
+    // Ends the read of a cursor part-way through its rows; the next step resumes it.
+    void park()
+    {
+        if (!m_started || m_done || m_parked || m_ownTransaction)
+            return;
+        sqlite3_reset(m_p.stmts[0].get());
+        m_parked = true;
+    }
 
 private:
     static int bindOne(sqlite3_stmt* s, int n, const QVariant& v)
@@ -287,6 +309,18 @@ private:
         if (m_done)
             return false;
         sqlite3_stmt* s = m_p.stmts[0].get();
+        if (m_parked) {
+            m_parked = false;
+            for (qint64 i = 0; i < m_rows; ++i) {
+                const int rc = sqlite3_step(s);
+                if (rc == SQLITE_DONE) { // fewer rows than were delivered now
+                    m_done = true;
+                    return false;
+                }
+                if (rc != SQLITE_ROW)
+                    fail(s);
+            }
+        }
         int rc = sqlite3_step(s);
         if (rc == SQLITE_ABORT_ROLLBACK && resume())
             rc = sqlite3_step(s);
@@ -308,6 +342,7 @@ private:
     {
         if (!m_writes || !sqlite3_get_autocommit(m_core->db))
             return;
+        m_core->releaseReads();
         m_core->exec("BEGIN IMMEDIATE");
         m_ownTransaction = true;
     }
@@ -395,11 +430,20 @@ private:
     Prepared m_p;
     bool m_query = false;
     bool m_started = false, m_done = false;
+    bool m_parked = false;           // its read ended by releaseReads, to be resumed
     bool m_writes = false;           // writes, or takes sequence values
     bool m_ownTransaction = false;   // began by this statement, ended with it
     qint64 m_rows = 0;
     qint64 m_changes = 0;
 };
+
+void Core::releaseReads()
+{
+    if (!db || sqlite3_txn_state(db, nullptr) != SQLITE_TXN_READ)
+        return;
+    for (Statement* s : queries)
+        s->park();
+}
 
 class Connection : public StoreConnection {
 public:
@@ -433,7 +477,11 @@ public:
         return std::make_unique<Statement>(m_core, sql, std::move(p));
     }
 
-    void begin() override { m_core->exec("BEGIN IMMEDIATE"); }
+    void begin() override
+    {
+        m_core->releaseReads();
+        m_core->exec("BEGIN IMMEDIATE");
+    }
     void commit() override { m_core->exec("COMMIT"); }
     void rollback() override { m_core->exec("ROLLBACK"); }
     bool inTransaction() const override
@@ -488,6 +536,10 @@ void setUpConnection(sqlite3* db, ServerContext* ctx)
                      nullptr, nullptr) != SQLITE_OK)
         throw dialect::storeError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db),
                                   StatementKind::Other);
+    // Several programs on one file: with a write-ahead log, readers never hold off a writer's
+    // commit, so a screen with a list open does not stop another workstation saving. The mode
+    // stays with the file; a file another program keeps in the old mode is left as it is.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     dialect::registerFunctions(db, ctx);
     for (const ConnectionHook& hook : connectionHooks())
         hook(db, ctx);

@@ -2,6 +2,8 @@
 // apply that the caller rolls back.
 #include "support_db.h"
 
+#include <QThread>
+
 #include "platform/db/database.h"
 #include "platform/db/sqlite/column_rules.h"
 #include "platform/db/query.h"
@@ -23,6 +25,7 @@ private slots:
     void updateObjectOnAnotherComponent();
     void withoutCachedUpdatesPostWritesAtOnce();
     void textThatIsNoDateFailsTheApply();
+    void saveWhileAnotherProgramWrote();
 
 private:
     void openItems();
@@ -248,6 +251,41 @@ void TestCachedUpdates::textThatIsNoDateFailsTheApply()
         m_db->rollback();
     }
     QCOMPARE(m_file->scalar("select born from item where id = 1"), QString("2024-01-02 03:04:05"));
+}
+
+// The screen's pattern with another workstation on the file: a list open part-way, another
+// program commits, then this one saves. The open list must not stop the save (SQLite would
+// refuse the write lock at once to a connection still reading, busy timeout or not), and goes
+// on with its rows after it.
+void TestCachedUpdates::saveWhileAnotherProgramWrote()
+{
+    m_q->open(); // one row read, the rest still to come
+    m_file->exec("update item set name = 'other' where id = 3");
+    m_q->edit();
+    m_q->fieldByName("NAME").setValue("mine");
+    m_q->post();
+    {
+        // Another program holds the write lock for a moment: the save waits for it.
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(m_file->path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::unique_ptr<QThread> releaser(QThread::create([other] {
+            QThread::msleep(300);
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        }));
+        releaser->start();
+        m_db->startTransaction();
+        releaser->wait();
+        sqlite3_close(other);
+    }
+    m_q->applyUpdates();
+    m_db->commit();
+    m_q->commitUpdates();
+    QCOMPARE(m_file->scalar("select name from item where id = 1"), QString("mine"));
+    QStringList names;
+    for (m_q->first(); !m_q->eof(); m_q->next())
+        names << m_q->fieldByName("NAME").asString();
+    QCOMPARE(names, (QStringList{"mine", "item2", "other"}));
 }
 
 QTEST_GUILESS_MAIN(TestCachedUpdates)
