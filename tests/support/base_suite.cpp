@@ -125,7 +125,13 @@ QVariant BaseSuite::valorEmOrdem(const QString& sql, const QVariantList& valores
 void BaseSuite::nativo(const QString& sqlite, const QString& postgres)
 {
     if (noServidor()) {
-        db::postgres::execNative(db::Session::defaultSession().connection(m_handle), postgres);
+        // The test's own tables are made by the database's owner, as the suite's are; the
+        // session's user may only use them.
+        const auto dono = db::postgres::open(m_caminho, QStringLiteral("tester"), QString(),
+                                             QStringLiteral("TESTER"));
+        db::postgres::execNative(*dono, postgres + QStringLiteral(
+            "; GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA "
+            "morva, morva_fis, morva_ven, morva_rh, morva_fro TO PUBLIC"));
         return;
     }
     sqlite3* db = nullptr;

@@ -405,8 +405,11 @@ private:
                                      ? raw
                                      : untruncated(raw, p.parts[0].text);
             int size = 0;
-            const FieldType type = typeOf(PQftype(d.get(), i), PQfmod(d.get(), i),
-                                          PQftable(d.get(), i) != InvalidOid, size);
+            // A column of a UNION has no table, but keeps its columns' declared size when they
+            // share one (NUMBER(5,2), VARCHAR2(60), DATE): typed as the column, as the embedded
+            // store types it from the first branch. An expression has no declared size.
+            const bool column = PQftable(d.get(), i) != InvalidOid || PQfmod(d.get(), i) >= 0;
+            const FieldType type = typeOf(PQftype(d.get(), i), PQfmod(d.get(), i), column, size);
             p.columns.push_back({name, type, size});
         }
     }

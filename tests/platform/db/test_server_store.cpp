@@ -71,6 +71,7 @@ private slots:
     void bindsAndColumns();
     void untypedMarkers_data();
     void longExpressionNames();
+    void unionColumnsKeepTheirTypes();
     void blockCountsChangedRows();
     void untypedMarkers();
     void sequencesAcrossConnections();
@@ -282,6 +283,20 @@ void TestServerStore::untypedMarkers()
 }
 
 // An expression's name is its text, longer than the server keeps a name.
+// The register is a UNION: its columns have no table on the server, and a NUMBER(5,2) typed by
+// its values took "3,5" typed into it as text (ORA-01722 on save).
+void TestServerStore::unionColumnsKeepTheirTypes()
+{
+    auto q = m_db->prepare("select codigo, placa, visto, codigo * 2 dobro from morva_fro.carro"
+                           " union all select codigo, placa, visto, codigo * 2 from morva_fro.carro");
+    const QList<db::FieldType> types{db::FieldType::Float, db::FieldType::String,
+                                     db::FieldType::DateTime, db::FieldType::Unknown};
+    QCOMPARE(q->columnCount(), types.size());
+    for (int i = 0; i < types.size(); ++i)
+        QCOMPARE(q->column(i).type, types[i]);
+    QCOMPARE(q->column(1).size, 10);
+}
+
 void TestServerStore::longExpressionNames()
 {
     const QStringList names{"SUBSTR(MORVA_FRO.CARRO_DESCRICAO_DO_EQUIPAMENTO_LONGA(CODIGO),1,30)",
