@@ -4,6 +4,9 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "tests/database/support_lanes.h"
+#include "tests/platform/db/support_server.h"
+#include "tests/support/base_suite.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,9 +34,16 @@ QString demoDatabase()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
-        const QString file = dir.filePath("demo.db");
         morva::demo::Options options;
         options.gaugings = 20;
+        if (teste::noServidor()) {
+            // The same demo in a database of its own on the test cluster.
+            const QString address = testserver::createDatabase(QStringLiteral("demo"));
+            morva::demo::createDemo(address + QStringLiteral(" user=tester"), options);
+            lanes::ensureLogin(QStringLiteral("MORVA"));
+            return address;
+        }
+        const QString file = dir.filePath("demo.db");
         morva::demo::createDemo(file, options);
         return file;
     }();

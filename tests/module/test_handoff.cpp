@@ -2,16 +2,30 @@
 // through the built library, loaded as the host loads it.
 #include "support_module.h"
 
-#include "database/routines/server.h"
 
 #include "platform/config/settings.h"
 #include "platform/db/database.h"
 #include "platform/db/server_context.h"
 #include "platform/db/store.h"
 
+#include "platform/db/session.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+
+namespace {
+
+// The session's current company as the server's routine gives it, on either store.
+QVariant empresaDaSessao(db::StoreConnection& connection)
+{
+    auto q = connection.prepare(QStringLiteral("SELECT MORVA.PKG_MORVA.GET_EMPRESA FROM DUAL"));
+    if (!q->step() || q->value(0).isNull())
+        return QVariant();
+    return QVariant(q->value(0).toDouble());
+}
+
+} // namespace
 
 using testhost::HandOffRow;
 using testhost::HostConnection;
@@ -146,7 +160,7 @@ private slots:
         module.DBSync(host.handle());
         db::ServerContext& context = host.context();
         QVERIFY(context.enabledRoles.isEmpty());
-        QVERIFY(!context.state<morva::server::SessionState>().company.has_value());
+        QVERIFY(empresaDaSessao(db::Session::defaultSession().connection(host.handle())).isNull());
         QCOMPARE(context.decimalChar, QChar('.'));
     }
 
@@ -183,10 +197,10 @@ private slots:
         QVERIFY(database.handle() != host.handle());
         db::ServerContext& context = database.connection().context();
         QVERIFY(context.enabledRoles.contains(config::roleName(), Qt::CaseInsensitive));
-        QCOMPARE(context.state<morva::server::SessionState>().company.value_or(-1), expected);
+        QCOMPARE(empresaDaSessao(database.connection()), QVariant(expected));
         QCOMPARE(context.decimalChar, QChar(','));
         // The host's own session is left as it was.
-        QVERIFY(!host.context().state<morva::server::SessionState>().company.has_value());
+        QVERIFY(empresaDaSessao(db::Session::defaultSession().connection(host.handle())).isNull());
     }
 };
 
