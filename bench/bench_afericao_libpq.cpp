@@ -1,7 +1,9 @@
 // morva-bench afericao, the bare side on a PostgreSQL server: the register's opening statements
 // in the very text the server store sends (the dialect's translation, ?N written $N), prepared
 // with PQprepare at their first run and kept, run with PQexecPrepared with the parameters as the
-// store sends them, values read as text into the plain view the SQLite bare side paints. The
+// store sends them; the gauging page is read as the store pages a query, through a cursor
+// declared with the same text and the parameters' types as the server settled them. Values are
+// read as text into the plain view the SQLite bare side paints. The
 // connection is the store's own (its settings, schema ora, the suite's hooks), then used
 // through libpq alone.
 #include "bench/afericao_bench.h"
@@ -74,7 +76,8 @@ public:
         return *this;
     }
 
-    // Runs every statement; the rows of the last (up to maxRows) go to row.
+    // Runs every statement; the rows of the last go to row: all of them, or its first maxRows
+    // read through a cursor.
     int run(int maxRows = -1, const std::function<void(const PGresult*, int)>& row = {})
     {
         int rows = 0;
@@ -82,6 +85,9 @@ public:
             if (!p.prepared) {
                 check(m_conn, PQprepare(m_conn, p.name.c_str(), p.server.text.c_str(), int(p.server.types.size()),
                                         p.server.types.data()));
+                ResultPtr d = check(m_conn, PQdescribePrepared(m_conn, p.name.c_str()));
+                for (int k = 0; k < PQnparams(d.get()); ++k)
+                    p.types.push_back(PQparamtype(d.get(), k));
                 p.prepared = true;
             }
             const int n = int(p.server.types.size());
@@ -92,8 +98,18 @@ public:
                     values[std::size_t(k)] = m_values[std::size_t(k)]->constData();
                     lengths[std::size_t(k)] = int(m_values[std::size_t(k)]->size());
                 }
-            ResultPtr r = check(m_conn, PQexecPrepared(m_conn, p.name.c_str(), n, values.data(), lengths.data(),
-                                                       nullptr, 0));
+            ResultPtr r(nullptr, &PQclear);
+            if (maxRows < 0) {
+                r = check(m_conn, PQexecPrepared(m_conn, p.name.c_str(), n, values.data(), lengths.data(), nullptr, 0));
+            } else {
+                check(m_conn, PQexec(m_conn, "BEGIN"));
+                const std::string declare = "DECLARE morva_bare NO SCROLL CURSOR FOR " + p.server.text;
+                check(m_conn, PQexecParams(m_conn, declare.c_str(), n, p.types.data(), values.data(), lengths.data(),
+                                           nullptr, 0));
+                const std::string fetch = "FETCH " + std::to_string(maxRows) + " FROM morva_bare";
+                r = check(m_conn, PQexec(m_conn, fetch.c_str()));
+                check(m_conn, PQexec(m_conn, "COMMIT"));
+            }
             rows = PQntuples(r.get());
             if (maxRows >= 0)
                 rows = std::min(rows, maxRows);
@@ -109,6 +125,7 @@ private:
         db::postgres::ServerText server;
         std::string name;
         bool prepared;
+        std::vector<Oid> types; // as the server settled them
     };
     static inline int s_next = 0;
     PGconn* m_conn;

@@ -56,6 +56,10 @@ public:
     // What joins the required tables of a FROM list that has outer joins: the ON of a later
     // LEFT JOIN must see every table before it.
     virtual const char* requiredJoin() const { return ","; }
+    // True when the store reads a sorted UNION ALL in FROM in order only if each of its
+    // branches is sorted the same way, so the translation repeats the outer ORDER BY in each.
+    // The result is the same either way; a cursor's first rows come without sorting them all.
+    virtual bool orderedBranches() const { return false; }
 };
 
 // Throws db::Error for SQL it cannot translate exactly (never silently changes meaning).

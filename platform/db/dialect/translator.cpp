@@ -4,6 +4,7 @@
 #include "platform/db/dialect/names.h"
 #include "platform/db/types.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -500,10 +501,21 @@ void Translator::query(int b, int e, Out& o)
             break;
         }
     }
+    std::string order;
+    if (m_branchOrder.first == b)
+        order = std::exchange(m_branchOrder, {-1, {}}).second;
+    auto member = [&](int from, int to) {
+        if (order.empty())
+            return compoundMember(from, to, o);
+        o.add("(");
+        compoundMember(from, to, o);
+        o.add(order);
+        o.add(")");
+    };
     int start = i;
     for (int j = i; j < e;) {
         if (word(j, "UNION") || word(j, "INTERSECT") || word(j, "MINUS") || word(j, "EXCEPT")) {
-            compoundMember(start, j, o);
+            member(start, j);
             if (word(j, "UNION")) {
                 o.add("UNION");
                 if (word(j + 1, "ALL")) {
@@ -518,7 +530,7 @@ void Translator::query(int b, int e, Out& o)
         }
         j = skip(j, e);
     }
-    compoundMember(start, e, o);
+    member(start, e);
 }
 
 void Translator::compoundMember(int b, int e, Out& o)
@@ -582,6 +594,11 @@ void Translator::selectBlock(int b, int e, Out& o)
         return n;
     };
     const int listEnd = next(i - 1);
+    if (m_backend.orderedBranches() && from < e && order < e) {
+        std::string keys = branchOrder(from + 1, next(from), order + 2, next(order));
+        if (!keys.empty())
+            m_branchOrder = {from + 2, std::move(keys)};
+    }
     const auto items = split(i, listEnd, Tok::Comma);
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (k)
@@ -627,6 +644,75 @@ void Translator::orderBy(int b, int e, Out& o)
         o.add(nulls ? "NULLS " + t[std::size_t(keys[k].second - 1)].upper
                     : descending ? "NULLS FIRST" : "NULLS LAST");
     }
+}
+
+// The outer ORDER BY as each branch of a UNION ALL that is all of FROM can repeat it: the
+// derived table's columns by position, with the same direction and null order. Empty when a key
+// is not a plain column of it or the union is not a plain UNION ALL of SELECTs.
+std::string Translator::branchOrder(int fromB, int fromE, int orderB, int orderE) const
+{
+    if (fromB >= fromE || t[std::size_t(fromB)].type != Tok::LParen)
+        return {};
+    const int close = t[std::size_t(fromB)].match;
+    std::string alias;
+    if (close + 2 == fromE && (t[std::size_t(close + 1)].type == Tok::Word || t[std::size_t(close + 1)].type == Tok::Quoted))
+        alias = nameKey(t[std::size_t(close + 1)]);
+    else if (close + 1 != fromE)
+        return {};
+    const int b = fromB + 1;
+    int firstEnd = -1;
+    for (int j = b; j < close; j = skip(j, close)) {
+        if (word(j, "UNION") && word(j + 1, "ALL") && word(j + 2, "SELECT")) {
+            if (firstEnd < 0)
+                firstEnd = j;
+            ++j;
+        } else if (word(j, "UNION") || word(j, "INTERSECT") || word(j, "MINUS") || word(j, "EXCEPT")
+                   || (word(j, "ORDER") && word(j + 1, "BY"))) {
+            return {};
+        }
+    }
+    if (firstEnd < 0 || !word(b, "SELECT"))
+        return {};
+    // The names the first branch gives its columns; a union's columns are its first branch's.
+    int listB = b + 1;
+    if (word(listB, "DISTINCT") || word(listB, "UNIQUE") || word(listB, "ALL"))
+        ++listB;
+    std::vector<std::string> names;
+    for (const auto& [ib, ie] : split(listB, find(listB, firstEnd, "FROM"), Tok::Comma)) {
+        const Token& last = t[std::size_t(ie - 1)];
+        if (last.type == Tok::Op && last.text == "*")
+            return {}; // the positions after it are unknown
+        const bool named = last.type == Tok::Word || last.type == Tok::Quoted;
+        const bool expression = ie - ib >= 2 && t[std::size_t(ie - 2)].type == Tok::Op;
+        names.push_back(named && !expression ? nameKey(last) : std::string());
+    }
+    std::string out = "ORDER BY";
+    const auto keys = split(orderB, orderE, Tok::Comma);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const auto [kb, ke] = keys[k];
+        int end = ke;
+        const bool nulls = end - kb >= 2 && word(end - 2, "NULLS") && (word(end - 1, "FIRST") || word(end - 1, "LAST"));
+        if (nulls)
+            end -= 2;
+        const bool descending = end > kb && word(end - 1, "DESC");
+        if (end > kb && (descending || word(end - 1, "ASC")))
+            --end;
+        const auto isName = [&](int i) {
+            return t[std::size_t(i)].type == Tok::Word || t[std::size_t(i)].type == Tok::Quoted;
+        };
+        std::string column;
+        if (end - kb == 1 && isName(kb))
+            column = nameKey(t[std::size_t(kb)]);
+        else if (end - kb == 3 && !alias.empty() && isName(kb) && nameKey(t[std::size_t(kb)]) == alias
+                 && t[std::size_t(kb + 1)].type == Tok::Dot && isName(kb + 2))
+            column = nameKey(t[std::size_t(kb + 2)]);
+        const auto at = std::find(names.begin(), names.end(), column);
+        if (column.empty() || at == names.end() || std::find(at + 1, names.end(), column) != names.end())
+            return {};
+        out += (k ? ", " : " ") + std::to_string(at - names.begin() + 1) + (descending ? " DESC" : "")
+            + " NULLS " + (nulls ? t[std::size_t(ke - 1)].upper : descending ? "FIRST" : "LAST");
+    }
+    return out;
 }
 
 void Translator::selectItem(int b, int e, Out& o)

@@ -95,8 +95,9 @@ private:
     std::string bareWord(int i) const;
     void call(const std::string& name, int open, std::string& text);
     std::string oracleColumnName(int b, int e) const;
-    std::string derivedName();
-    std::string spelled(int i) const;   // a name token as the store reads it   // an alias for a sub-query in FROM that has none
+    std::string derivedName();          // an alias for a sub-query in FROM that has none
+    std::string spelled(int i) const;   // a name token as the store reads it
+    std::string branchOrder(int fromB, int fromE, int orderB, int orderE) const;
 
     // token tests
     bool word(int i, const char* w) const;
@@ -128,6 +129,8 @@ private:
     std::set<int> m_removedMarkers;   // (+) already turned into a join
     mutable std::set<std::string> m_nextvalTaken;   // sequences whose NEXTVAL this statement has
     int m_derivedTables = 0;
+    // The ORDER BY each branch of the union that starts at the token repeats (orderedBranches).
+    std::pair<int, std::string> m_branchOrder{-1, {}};
 };
 
 } // namespace db::dialect::detail

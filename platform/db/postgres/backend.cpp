@@ -123,6 +123,9 @@ public:
 
     // A comma binds looser than JOIN here: an ON after it would see only its own side.
     const char* requiredJoin() const override { return "CROSS JOIN"; }
+    // PostgreSQL 15 merges sorted branches of a union, but plans a branch for its own ORDER BY
+    // only.
+    bool orderedBranches() const override { return true; }
 
     // PostgreSQL folds unquoted names to lower case where Oracle folds them to capitals.
     std::string quotedName(std::string_view quoted) const override

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <algorithm>
 #include <libpq-fe.h>
 #include <memory>
 #include <optional>
@@ -19,6 +20,10 @@ using dialect::Translation;
 // Server-side prepared statements kept per connection; those no statement holds are dropped
 // past this number.
 constexpr std::size_t kCacheSize = 256;
+// Rows a server cursor hands over at first, growing fourfold a page up to the largest: a grid
+// paints its first page at once, and reading to the end takes few round trips.
+constexpr int kFirstPage = 64;
+constexpr int kLargestPage = 16384;
 // Raised with each change of functions.sql, so that a database gets the new text.
 constexpr int kFunctionsVersion = 3;
 
@@ -202,7 +207,10 @@ struct Prepared {
     std::vector<Part> parts;
     std::vector<ColumnInfo> columns;
     bool query = false;
+    std::vector<Oid> markerTypes; // as the server settled them, for the cursor's DECLARE
 };
+
+class Statement;
 
 // Shared by the connection and its statements, so a statement that outlives its connection
 // fails cleanly instead of touching a closed handle.
@@ -212,13 +220,23 @@ struct Core {
     std::unordered_map<QString, std::shared_ptr<Prepared>> cache;
     int nextName = 0;
     QString sentSettings;
+    // Queries outside a transaction read through server cursors, a page at a time, in a
+    // transaction of the store's own; anything else on the connection ends it first
+    // (endReads), and the cursors it held resume where they were.
+    bool reading = false;
+    std::vector<Statement*> readers;
+    int nextCursor = 0;
 
     ~Core() { close(); }
 
     bool isOpen() const { return conn != nullptr; }
 
+    void endReads();
+
     void close()
     {
+        readers.clear();
+        reading = false;
         cache.clear();
         if (conn)
             PQfinish(conn);
@@ -235,9 +253,10 @@ struct Core {
         return r;
     }
 
+    // A transaction of the caller's; the store's reading one is none.
     bool inTransaction() const
     {
-        if (!conn)
+        if (!conn || reading)
             return false;
         const PGTransactionStatusType s = PQtransactionStatus(conn);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
@@ -398,6 +417,8 @@ private:
         if (!ok(d.get()))
             throw failure(conn, d.get(), p.translation->kind);
         p.query = PQnfields(d.get()) > 0;
+        for (int i = 0; i < PQnparams(d.get()); ++i)
+            p.markerTypes.push_back(PQparamtype(d.get(), i));
         for (int i = 0; i < PQnfields(d.get()); ++i) {
             const QString raw = QString::fromUtf8(PQfname(d.get(), i));
             // Oracle reports unquoted names in capitals and quoted ones as written.
@@ -447,6 +468,8 @@ public:
         m_binary.resize(std::size_t(highest), 0);
     }
 
+    ~Statement() override { closeCursor(); }
+
     bool isQuery() const override { return m_p->query; }
     int columnCount() const override { return int(m_p->columns.size()); }
     ColumnInfo column(int i) const override { return m_p->columns.at(std::size_t(i)); }
@@ -495,8 +518,15 @@ public:
         }
         if (!m_p->query || !m_result)
             return false;
+        if (m_row + 1 >= PQntuples(m_result.get()) && (!m_cursor.empty() || m_parked))
+            nextPage();
+        if (m_row + 1 >= PQntuples(m_result.get())) {
+            m_row = PQntuples(m_result.get());
+            return false;
+        }
         ++m_row;
-        return m_row < PQntuples(m_result.get());
+        ++m_delivered;
+        return true;
     }
 
     QVariant value(int i) const override
@@ -541,19 +571,49 @@ public:
 
     void reset() override
     {
+        closeCursor();
         m_result.reset();
-        m_started = false;
+        m_started = m_parked = false;
         m_row = -1;
+        m_delivered = 0;
     }
 
     qint64 rowsAffected() const override { return m_changes; }
 
+    // Called by endReads: the reading transaction ends, and the cursor with it; the next step
+    // opens it again past the rows already delivered.
+    void park()
+    {
+        m_cursor.clear();
+        m_parked = true;
+    }
+
 private:
+    // One query, run outside a transaction of the caller's: paged through a cursor.
+    bool paged() const
+    {
+        return m_p->query && m_p->parts.size() == 1 && !m_p->parts[0].name.empty()
+            && m_p->parts[0].literals.empty() && !m_core->inTransaction();
+    }
+
     void execute()
     {
         Core& c = *m_core;
         c.sendSettings();
         m_changes = 0;
+        m_delivered = 0;
+        if (paged()) {
+            openCursor();
+            fetch();
+            return;
+        }
+        c.endReads();
+        runAll();
+    }
+
+    void runAll()
+    {
+        Core& c = *m_core;
         // Oracle undoes a failed statement, not the transaction around it; an anonymous block
         // is one statement.
         const bool inTx = c.inTransaction();
@@ -575,6 +635,24 @@ private:
             c.readSettings();
     }
 
+    // The values of the markers, as libpq takes them.
+    struct Markers {
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+    };
+    Markers markers(int count) const
+    {
+        Markers m{std::vector<const char*>(std::size_t(count), nullptr), std::vector<int>(std::size_t(count), 0)};
+        for (int k = 0; k < count; ++k) {
+            const auto& v = m_values[std::size_t(k)];
+            if (v) {
+                m.values[std::size_t(k)] = v->constData();
+                m.lengths[std::size_t(k)] = int(v->size());
+            }
+        }
+        return m;
+    }
+
     void runPart(const Part& part)
     {
         Core& c = *m_core;
@@ -588,17 +666,9 @@ private:
         } else if (part.name.empty()) {
             r = wrap(PQexec(c.conn, part.text.c_str()));
         } else {
-            std::vector<const char*> values(std::size_t(part.params), nullptr);
-            std::vector<int> lengths(std::size_t(part.params), 0);
-            for (int k = 0; k < part.params; ++k) {
-                const auto& v = m_values[std::size_t(k)];
-                if (v) {
-                    values[std::size_t(k)] = v->constData();
-                    lengths[std::size_t(k)] = int(v->size());
-                }
-            }
-            r = wrap(PQexecPrepared(c.conn, part.name.c_str(), part.params, values.data(),
-                                    lengths.data(), m_binary.data(), 0));
+            const Markers m = markers(part.params);
+            r = wrap(PQexecPrepared(c.conn, part.name.c_str(), part.params, m.values.data(),
+                                    m.lengths.data(), m_binary.data(), 0));
         }
         if (!ok(r.get()))
             throw failure(c.conn, r.get(), m_p->translation->kind);
@@ -611,6 +681,103 @@ private:
             m_result = std::move(r);
     }
 
+    // Fails the statement with the server's error; the reading transaction, now unusable, is
+    // rolled back and the other cursors resume later.
+    [[noreturn]] void readFailed(const PGresult* r)
+    {
+        Core& c = *m_core;
+        Error error = failure(c.conn, r, m_p->translation->kind);
+        closeCursor();
+        c.endReads();
+        m_result.reset();
+        throw error;
+    }
+
+    // The query's own plan with this run's values, so that a branch they rule out is left out.
+    void openCursor()
+    {
+        Core& c = *m_core;
+        if (!c.reading) {
+            c.run("BEGIN");
+            c.reading = true;
+        }
+        const Part& part = m_p->parts[0];
+        const std::string name = "morva_c" + std::to_string(++c.nextCursor);
+        const std::string sql = "DECLARE " + name + " NO SCROLL CURSOR FOR " + part.text;
+        const Markers m = markers(part.params);
+        const Oid* types = m_p->markerTypes.size() == std::size_t(part.params) ? m_p->markerTypes.data() : nullptr;
+        ResultPtr r = wrap(PQexecParams(c.conn, sql.c_str(), part.params, types, m.values.data(),
+                                        m.lengths.data(), m_binary.data(), 0));
+        if (!ok(r.get()))
+            readFailed(r.get());
+        m_cursor = name;
+        m_page = kFirstPage;
+        c.readers.push_back(this);
+    }
+
+    void fetch()
+    {
+        Core& c = *m_core;
+        const std::string sql = "FETCH " + std::to_string(m_page) + " FROM " + m_cursor;
+        ResultPtr r = wrap(PQexec(c.conn, sql.c_str()));
+        if (!ok(r.get()))
+            readFailed(r.get());
+        const bool last = PQntuples(r.get()) < m_page;
+        m_result = std::move(r);
+        m_row = -1;
+        m_page = std::min(m_page * 4, kLargestPage);
+        if (last)
+            closeCursor();
+    }
+
+    void nextPage()
+    {
+        if (m_parked && !resume())
+            return;
+        fetch();
+    }
+
+    // Opens the query again past the rows delivered, as a rollback-surviving Oracle cursor
+    // reads on; false when the rest was read at once, inside a transaction of the caller's.
+    bool resume()
+    {
+        m_parked = false;
+        const qint64 delivered = m_delivered;
+        if (!paged()) {
+            runAll();
+            m_row = int(std::min<qint64>(delivered, PQntuples(m_result.get()))) - 1;
+            return false;
+        }
+        m_core->sendSettings();
+        openCursor();
+        if (delivered > 0) {
+            const std::string sql = "MOVE FORWARD " + std::to_string(delivered) + " IN " + m_cursor;
+            ResultPtr r = wrap(PQexec(m_core->conn, sql.c_str()));
+            if (!ok(r.get()))
+                readFailed(r.get());
+        }
+        return true;
+    }
+
+    // Frees the server's cursor; the last one out ends the reading transaction, so that no
+    // connection idles in a transaction.
+    void closeCursor()
+    {
+        if (m_cursor.empty())
+            return;
+        Core& c = *m_core;
+        const std::string name = std::move(m_cursor);
+        m_cursor.clear();
+        auto& readers = c.readers;
+        readers.erase(std::remove(readers.begin(), readers.end(), this), readers.end());
+        if (!c.isOpen())
+            return;
+        if (readers.empty())
+            c.endReads();
+        else
+            PQclear(PQexec(c.conn, ("CLOSE " + name).c_str()));
+    }
+
     std::shared_ptr<Core> m_core;
     std::shared_ptr<Prepared> m_p;
     std::vector<std::optional<QByteArray>> m_values;
@@ -619,7 +786,26 @@ private:
     bool m_started = false;
     int m_row = -1;
     qint64 m_changes = 0;
+    std::string m_cursor;   // the open server cursor's name; empty when none
+    bool m_parked = false;  // its cursor ended with the reading transaction, to be resumed
+    qint64 m_delivered = 0; // rows step() has handed out
+    int m_page = kFirstPage;
 };
+
+void Core::endReads()
+{
+    if (!reading)
+        return;
+    for (Statement* s : readers)
+        s->park();
+    readers.clear();
+    reading = false;
+    const bool failed = PQtransactionStatus(conn) != PQTRANS_INTRANS;
+    PQclear(PQexec(conn, failed ? "ROLLBACK" : "COMMIT"));
+    // Settings sent inside it went with a rollback.
+    if (failed)
+        sentSettings.clear();
+}
 
 class Connection : public StoreConnection {
 public:
@@ -633,10 +819,19 @@ public:
         return std::make_unique<Statement>(m_core, m_core->prepare(sql));
     }
 
-    void begin() override { m_core->run("BEGIN"); }
-    void commit() override { m_core->run("COMMIT"); }
+    void begin() override
+    {
+        m_core->endReads();
+        m_core->run("BEGIN");
+    }
+    void commit() override
+    {
+        m_core->endReads();
+        m_core->run("COMMIT");
+    }
     void rollback() override
     {
+        m_core->endReads();
         m_core->run("ROLLBACK");
         // The rollback undoes settings a block changed in the transaction; Oracle's session keeps
         // them, and so does the context, which goes to the server again.
@@ -741,6 +936,7 @@ void execNative(StoreConnection& connection, const QString& sql)
     auto* c = dynamic_cast<Connection*>(&connection);
     if (!c)
         throw Error("not a connection of the server store");
+    c->core().endReads();
     c->core().run(sql.toUtf8().constData());
 }
 
@@ -749,6 +945,7 @@ pg_conn* nativeConnection(StoreConnection& connection)
     auto* c = dynamic_cast<Connection*>(&connection);
     if (!c)
         throw Error("not a connection of the server store");
+    c->core().endReads();
     return c->core().conn;
 }
 
@@ -818,7 +1015,11 @@ std::unique_ptr<StoreConnection> open(const QString& address, const QString& use
                + "; SET search_path = \"$user\", public, ora, pg_catalog, oracle"
                  // The register's query is costed past JIT's threshold; compiling it took longer
                  // than running it on a few thousand rows.
-                 "; SET jit = off")
+                 "; SET jit = off"
+                 // Index pages are read as cheaply as the rest on today's disks; the default
+                 // (4.0, for spinning ones) kept a paged query's first rows from coming
+                 // through its index in order, so that the whole result was sorted first.
+                 "; SET random_page_cost = 1.1")
                   .toUtf8()
                   .constData());
     installFunctions(*core);

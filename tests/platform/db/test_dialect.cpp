@@ -163,6 +163,12 @@ void TestDialect::nullOrder_data()
         << "select n from t where n = 1 union all select n from t where n is null order by 1" << "1,<null>";
     QTest::newRow("parenthesised member")
         << "(select n from t) order by 1 desc" << "<null>,2,1";
+    // A sorted union in FROM: the server store sorts each branch too, and merges them.
+    const QString u = "select x.n from (select n, k from t where n = 1 union all select n, k from t where n <> 1"
+                      " or n is null) x";
+    QTest::newRow("union in from, descending") << u + " order by x.n desc" << "<null>,2,1";
+    QTest::newRow("union in from, by name") << u + " order by n" << "1,2,<null>";
+    QTest::newRow("union in from, nulls first") << u + " order by x.k, x.n nulls first" << "<null>,1,2";
 }
 
 void TestDialect::nullOrder()

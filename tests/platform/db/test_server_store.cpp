@@ -2,6 +2,7 @@
 // blocks, binds and column types.
 #include "support_server.h"
 
+#include "platform/db/postgres/postgres_dialect.h"
 #include "platform/db/postgres/postgres_store.h"
 #include "platform/db/types.h"
 
@@ -44,6 +45,28 @@ qint64 run(db::StoreConnection& c, const QString& sql)
     return st->rowsAffected();
 }
 
+// A thousand numbers: more than a first page of the store's cursors, fewer than two pages.
+const char* const kNumbers =
+    "DROP TABLE IF EXISTS morva_fro.numero; CREATE TABLE morva_fro.numero(n numeric(10) PRIMARY KEY);"
+    "INSERT INTO morva_fro.numero SELECT g FROM generate_series(1, 1000) g;";
+
+// Steps st count times (or to its end with -1) and gives the first column of each row.
+QStringList take(db::StoreStatement& st, int count)
+{
+    QStringList out;
+    while (count-- != 0 && st.step())
+        out << db::numberText(st.value(0));
+    return out;
+}
+
+QStringList numbers(int from, int to)
+{
+    QStringList out;
+    for (int n = from; n <= to; ++n)
+        out << QString::number(n);
+    return out;
+}
+
 QString errorOf(const std::function<void()>& f)
 {
     try {
@@ -75,6 +98,12 @@ private slots:
     void blockCountsChangedRows();
     void untypedMarkers();
     void sequencesAcrossConnections();
+    void pagedReadSurvives_data();
+    void pagedReadSurvives();
+    void pagedReadFailsLate();
+    void noTransactionLeftIdle();
+    void branchesRepeatTheOrder_data();
+    void branchesRepeatTheOrder();
 
 private:
     std::unique_ptr<db::StoreConnection> m_db;
@@ -334,6 +363,123 @@ void TestServerStore::sequencesAcrossConnections()
         }
     }
     QCOMPARE(seen.size(), 40);
+}
+
+// A query read part-way, then something else on the connection, then the rest: every row once,
+// in order, as an Oracle cursor reads on across commits and rollbacks.
+void TestServerStore::pagedReadSurvives_data()
+{
+    QTest::addColumn<QString>("between");
+    for (const char* name : {"insert", "commit", "rollback", "failed query", "native", "other query", "two"})
+        QTest::newRow(name) << QString(name);
+}
+
+void TestServerStore::pagedReadSurvives()
+{
+    QFETCH(QString, between);
+    db::postgres::execNative(*m_db, kNumbers);
+    auto q = m_db->prepare("select n from morva_fro.numero order by n");
+    QCOMPARE(take(*q, 100), numbers(1, 100));
+    QVERIFY(!m_db->inTransaction());
+    std::unique_ptr<db::StoreStatement> second;
+    if (between == "insert") {
+        QCOMPARE(run(*m_db, "insert into morva_fro.carro(codigo, placa) values (2, 'DEF')"), 1);
+    } else if (between == "commit" || between == "rollback") {
+        m_db->begin();
+        run(*m_db, "update morva_fro.carro set placa = 'XYZ'");
+        QCOMPARE(take(*q, 10), numbers(101, 110)); // read on inside the transaction
+        between == "commit" ? m_db->commit() : m_db->rollback();
+        QCOMPARE(rows(*m_db, "select placa from morva_fro.carro"), QStringList{between == "commit" ? "XYZ" : "ABC"});
+    } else if (between == "failed query") {
+        QCOMPARE(errorOf([&] { rows(*m_db, "select 1 / 0 from dual"); }), "ORA-01476: divisor is equal to zero");
+    } else if (between == "native") {
+        db::postgres::execNative(*m_db, "CREATE TABLE morva_fro.outra(n int)");
+    } else if (between == "other query") {
+        QCOMPARE(rows(*m_db, "select count(*) from morva_fro.numero"), QStringList{"1000"});
+    } else if (between == "two") {
+        second = m_db->prepare("select n from morva_fro.numero order by n desc");
+        const QStringList top = take(*second, 70);
+        QCOMPARE(top.size(), 70);
+        QCOMPARE(top.first(), "1000");
+        QCOMPARE(top.last(), "931");
+    }
+    const int skipped = between == "commit" || between == "rollback" ? 110 : 100;
+    QCOMPARE(take(*q, -1), numbers(skipped + 1, 1000));
+    if (second) {
+        const QStringList rest = take(*second, -1);
+        QCOMPARE(rest.size(), 930);
+        QCOMPARE(rest.first(), "930");
+    }
+    QVERIFY(!m_db->inTransaction());
+}
+
+// An error in a later page fails that statement only; the connection and a cursor opened
+// before it read on.
+void TestServerStore::pagedReadFailsLate()
+{
+    db::postgres::execNative(*m_db, kNumbers);
+    auto before = m_db->prepare("select n from morva_fro.numero order by n");
+    QCOMPARE(take(*before, 5), numbers(1, 5));
+    auto failing = m_db->prepare("select 1 / (n - 300) from morva_fro.numero order by n");
+    QCOMPARE(take(*failing, 64).size(), 64);
+    QCOMPARE(errorOf([&] { take(*failing, -1); }), "ORA-01476: divisor is equal to zero");
+    QCOMPARE(take(*before, -1), numbers(6, 1000));
+    QCOMPARE(rows(*m_db, "select count(*) from morva_fro.carro"), QStringList{"1"});
+}
+
+// A cursor holds a transaction open only while it has rows left to read.
+void TestServerStore::noTransactionLeftIdle()
+{
+    db::postgres::execNative(*m_db, kNumbers);
+    auto watcher = testserver::connect();
+    const QString idle = "select count(*) from pg_stat_activity where datname = current_database()"
+                         " and state like 'idle in transaction%'";
+    auto q = m_db->prepare("select n from morva_fro.numero order by n");
+    QCOMPARE(take(*q, 10).size(), 10);
+    QCOMPARE(rows(*watcher, idle), QStringList{"1"});
+    QCOMPARE(take(*q, -1).size(), 990);
+    QCOMPARE(rows(*watcher, idle), QStringList{"0"});
+    rows(*m_db, "select placa from morva_fro.carro");
+    QCOMPARE(rows(*watcher, idle), QStringList{"0"});
+    auto dropped = m_db->prepare("select n from morva_fro.numero");
+    QVERIFY(dropped->step());
+    dropped.reset(); // a statement let go part-way frees its cursor
+    QCOMPARE(rows(*watcher, idle), QStringList{"0"});
+}
+
+// The server merges sorted branches of a union only when each branch is sorted alike: the
+// outer ORDER BY of columns of the union is repeated in each branch, by position.
+void TestServerStore::branchesRepeatTheOrder_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("branch");
+    const QString u = "select x.* from (select a, b c from t where a > 0 union all select a, b from t where a < 0) x";
+    QTest::newRow("qualified, descending") << u + " order by x.a desc" << "ORDER BY 1 DESC NULLS FIRST";
+    QTest::newRow("by alias, two keys") << u + " order by c, x.a nulls first" << "ORDER BY 2 NULLS LAST, 1 NULLS FIRST";
+    QTest::newRow("expression key") << u + " order by x.a + 1" << "";
+    QTest::newRow("outer position") << u + " order by 1" << "";
+    QTest::newRow("not a column of it") << u + " order by y.a" << "";
+    QTest::newRow("union without all")
+        << "select x.* from (select a from t union select a from t) x order by x.a" << "";
+    QTest::newRow("star in a branch")
+        << "select x.* from (select t.* from t union all select t.* from t) x order by x.a" << "";
+    QTest::newRow("join beside it")
+        << "select x.* from (select a from t union all select a from t) x, t order by x.a" << "";
+}
+
+void TestServerStore::branchesRepeatTheOrder()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, branch);
+    const auto tr = db::dialect::translate(sql, db::dialect::postgresBackend());
+    const std::string text = tr->statements.at(0);
+    const std::size_t unionAt = text.find("UNION");
+    QVERIFY(unionAt != std::string::npos);
+    const std::string first = text.substr(0, unionAt);
+    if (branch.isEmpty())
+        QVERIFY2(first.find("ORDER BY") == std::string::npos, text.c_str());
+    else
+        QVERIFY2(first.find(branch.toStdString() + ")") != std::string::npos, text.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestServerStore)
