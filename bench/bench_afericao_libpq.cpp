@@ -63,7 +63,7 @@ public:
         const db::ParsedSql parsed = db::parseParams(oracle);
         m_names = parsed.names;
         for (const std::string& t : db::dialect::translate(parsed.sql, db::dialect::postgresBackend())->statements)
-            m_parts.push_back({db::postgres::serverText(t), "morva_bare_" + std::to_string(++s_next), false});
+            m_parts.push_back({db::postgres::serverText(t), "morva_bare_" + std::to_string(++s_next), false, {}});
         m_values.resize(std::size_t(m_names.size()));
     }
     PgSql(PGconn* conn, const QStringList& oracle) : PgSql(conn, oracle.join('\n')) {}

@@ -59,6 +59,8 @@ void registerWithEngine()
                                         "MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"});
         db::sqlite::addConnectionHook(&install);
         db::postgres::addConnectionHook(&installOnServer);
+        // The current company is package state: a rollback keeps it.
+        db::postgres::addSessionSetting(QStringLiteral("morva.empresa"));
         return true;
     }();
     (void)registered;

@@ -84,6 +84,11 @@ private slots:
         QVERIFY(error(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA('x'); END;").startsWith("ORA-01722"));
         scalar(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(NULL); END;");
         QVERIFY(scalar(*a, get).isNull());
+        // Package state: a rollback keeps what a block in the transaction set.
+        a->begin();
+        scalar(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(4); END;");
+        a->rollback();
+        QCOMPARE(scalar(*a, get), QVariant(qint64(4)));
     }
 
     void rights_data()

@@ -212,6 +212,12 @@ struct Prepared {
 
 class Statement;
 
+std::vector<QByteArray>& sessionSettings()
+{
+    static std::vector<QByteArray> names;
+    return names;
+}
+
 // Shared by the connection and its statements, so a statement that outlives its connection
 // fails cleanly instead of touching a closed handle.
 struct Core {
@@ -226,6 +232,8 @@ struct Core {
     bool reading = false;
     std::vector<Statement*> readers;
     int nextCursor = 0;
+    // The values of sessionSettings() as the last block left them; null for one never set.
+    std::vector<std::optional<QByteArray>> kept;
 
     ~Core() { close(); }
 
@@ -296,8 +304,16 @@ struct Core {
     // morva.group) or its roles (morva.roles, comma-separated); the context follows the server.
     void readSettings()
     {
-        ResultPtr r = run("SELECT current_setting('morva.decimal', true), current_setting('morva.group', true),"
-                          " current_setting('morva.roles', true)");
+        std::string sql = "SELECT current_setting('morva.decimal', true), current_setting('morva.group', true),"
+                          " current_setting('morva.roles', true)";
+        const std::vector<QByteArray>& names = sessionSettings();
+        for (const QByteArray& name : names)
+            sql += ", current_setting('" + name.toStdString() + "', true)";
+        ResultPtr r = run(sql.c_str());
+        kept.assign(names.size(), std::nullopt);
+        for (std::size_t k = 0; k < names.size(); ++k)
+            if (!PQgetisnull(r.get(), 0, int(k) + 3))
+                kept[k] = QByteArray(PQgetvalue(r.get(), 0, int(k) + 3));
         auto setting = [&](int i) {
             return PQgetisnull(r.get(), 0, i) ? QString() : QString::fromUtf8(PQgetvalue(r.get(), 0, i));
         };
@@ -311,6 +327,26 @@ struct Core {
             ctx.enabledRoles = roles.split(',', Qt::SkipEmptyParts);
         if (sentInStep)
             sentSettings = settingsKey();
+    }
+
+    // After a rollback: the kept settings as the blocks before it left them.
+    void restoreKept()
+    {
+        const std::vector<QByteArray>& names = sessionSettings();
+        std::string sql = "SELECT 1";
+        std::vector<const char*> values;
+        for (std::size_t k = 0; k < kept.size() && k < names.size(); ++k) {
+            if (!kept[k])
+                continue;
+            values.push_back(kept[k]->constData());
+            sql += ", set_config('" + names[k].toStdString() + "', $" + std::to_string(values.size()) + ", false)";
+        }
+        if (values.empty())
+            return;
+        ResultPtr r = wrap(PQexecParams(conn, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr,
+                                        nullptr, 0));
+        if (!ok(r.get()))
+            throw failure(conn, r.get(), StatementKind::Other);
     }
 
     std::shared_ptr<Prepared> prepare(const QString& sql)
@@ -833,6 +869,7 @@ public:
     {
         m_core->endReads();
         m_core->run("ROLLBACK");
+        m_core->restoreKept();
         // The rollback undoes settings a block changed in the transaction; Oracle's session keeps
         // them, and so does the context, which goes to the server again.
         m_core->sentSettings.clear();
@@ -929,6 +966,17 @@ QString describeAddress(const QString& address)
 void addConnectionHook(ConnectionHook hook)
 {
     connectionHooks().push_back(std::move(hook));
+}
+
+void addSessionSetting(const QString& name)
+{
+    // A setting's name is a dotted word; it is written into the store's own statements.
+    const bool word = !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == '_' || c == '.';
+    });
+    Q_ASSERT(word);
+    if (word)
+        sessionSettings().push_back(name.toLatin1());
 }
 
 void execNative(StoreConnection& connection, const QString& sql)

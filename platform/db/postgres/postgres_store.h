@@ -28,6 +28,11 @@ std::unique_ptr<StoreConnection> open(const QString& address, const QString& use
 using ConnectionHook = std::function<void(StoreConnection&)>;
 void addConnectionHook(ConnectionHook hook);
 
+// A setting of the server session (set_config) that routines keep as Oracle keeps a package
+// variable: a rollback does not undo it. The store reads it after each anonymous block and
+// sets it again after a rollback. Add before the first connection.
+void addSessionSetting(const QString& name);
+
 // Runs SQL as the server reads it (no translation, several statements allowed) on a
 // connection of this store: for hooks and set-up. Throws db::Error in Oracle's form.
 void execNative(StoreConnection& connection, const QString& sql);
