@@ -2,8 +2,10 @@
 
 #include "platform/db/postgres/postgres_dialect.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDateTime>
 #include <QTimeZone>
+#include <QTimer>
 #include <algorithm>
 #include <libpq-fe.h>
 #include <memory>
@@ -212,6 +214,12 @@ struct Prepared {
 
 class Statement;
 
+int& idleReadLimit()
+{
+    static int ms = 30000;
+    return ms;
+}
+
 std::vector<QByteArray>& sessionSettings()
 {
     static std::vector<QByteArray> names;
@@ -234,6 +242,22 @@ struct Core {
     int nextCursor = 0;
     // The values of sessionSettings() as the last block left them; null for one never set.
     std::vector<std::optional<QByteArray>> kept;
+    // A reading transaction left idle (a screen open on its first page) holds back the server's
+    // cleanup of old row versions and the DDL of other sessions: past idleReadLimit() it ends,
+    // and its cursors resume at their next step. Only where an event loop runs.
+    std::unique_ptr<QTimer> idleReads;
+
+    void readingUsed()
+    {
+        if (!reading || !QAbstractEventDispatcher::instance())
+            return;
+        if (!idleReads) {
+            idleReads = std::make_unique<QTimer>();
+            idleReads->setSingleShot(true);
+            QObject::connect(idleReads.get(), &QTimer::timeout, [this] { endReads(); });
+        }
+        idleReads->start(idleReadLimit());
+    }
 
     ~Core() { close(); }
 
@@ -355,6 +379,28 @@ struct Core {
             return it->second;
         auto p = std::make_shared<Prepared>();
         p->translation = dialect::translate(sql, dialect::postgresBackend());
+        // Typing markers may take failed attempts, which would spoil a transaction around them
+        // (the caller's, or the store's own while a cursor reads on).
+        const bool guarded = PQtransactionStatus(conn) == PQTRANS_INTRANS;
+        if (guarded)
+            run("SAVEPOINT morva_prepare");
+        try {
+            prepareParts(sql, *p);
+        } catch (...) {
+            if (guarded)
+                PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT morva_prepare; RELEASE SAVEPOINT morva_prepare"));
+            throw;
+        }
+        if (guarded)
+            run("RELEASE SAVEPOINT morva_prepare");
+        remember(sql, p);
+        return p;
+    }
+
+private:
+    void prepareParts(const QString& sql, Prepared& prepared)
+    {
+        Prepared* p = &prepared;
         const bool secret = carriesSecret(sql, *p->translation);
         for (const std::string& text : p->translation->statements) {
             Part part;
@@ -375,11 +421,8 @@ struct Core {
         if (p->translation->kind != StatementKind::Block && p->parts.size() == 1
             && !p->parts[0].name.empty())
             describe(*p);
-        remember(sql, p);
-        return p;
     }
 
-private:
     void prepareOne(const Part& part, std::vector<Oid> types, StatementKind kind)
     {
         // A marker nothing around gives a type (SELECT ?1 FROM dual), or one read first where
@@ -394,6 +437,8 @@ private:
                 return;
             const QString state = field(r.get(), PG_DIAG_SQLSTATE);
             const int n = untypedMarker(field(r.get(), PG_DIAG_MESSAGE_PRIMARY));
+            if (PQtransactionStatus(conn) == PQTRANS_INERROR)
+                run("ROLLBACK TO SAVEPOINT morva_prepare");
             const bool untyped = state == "42P18" || state == "42P08";
             if (tries <= 2 * types.size() && untyped && n >= 1 && n <= int(types.size())
                 && types[std::size_t(n - 1)] == 0) {
@@ -764,6 +809,7 @@ private:
         m_page = std::min(m_page * 4, kLargestPage);
         if (last)
             closeCursor();
+        c.readingUsed();
     }
 
     void nextPage()
@@ -832,6 +878,8 @@ void Core::endReads()
 {
     if (!reading)
         return;
+    if (idleReads)
+        idleReads->stop();
     for (Statement* s : readers)
         s->park();
     readers.clear();
@@ -966,6 +1014,11 @@ QString describeAddress(const QString& address)
 void addConnectionHook(ConnectionHook hook)
 {
     connectionHooks().push_back(std::move(hook));
+}
+
+void setIdleReadLimit(int ms)
+{
+    idleReadLimit() = std::max(1, ms);
 }
 
 void addSessionSetting(const QString& name)

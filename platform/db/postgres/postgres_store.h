@@ -28,6 +28,11 @@ std::unique_ptr<StoreConnection> open(const QString& address, const QString& use
 using ConnectionHook = std::function<void(StoreConnection&)>;
 void addConnectionHook(ConnectionHook hook);
 
+// How long a query read part-way may keep its server cursor, and the transaction that holds it,
+// while nothing reads it (30 s unless set). Past it the cursor closes; the next step opens the
+// query again past the rows already delivered. Needs a running event loop.
+void setIdleReadLimit(int ms);
+
 // A setting of the server session (set_config) that routines keep as Oracle keeps a package
 // variable: a rollback does not undo it. The store reads it after each anonymous block and
 // sets it again after a rollback. Add before the first connection.

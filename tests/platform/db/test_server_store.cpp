@@ -102,6 +102,7 @@ private slots:
     void pagedReadSurvives();
     void pagedReadFailsLate();
     void noTransactionLeftIdle();
+    void idleReadEnds();
     void branchesRepeatTheOrder_data();
     void branchesRepeatTheOrder();
 
@@ -283,32 +284,53 @@ void TestServerStore::untypedMarkers_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantList>("binds");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("around");
     const QString plate = "select codigo from morva_fro.carro where placa = decode(?1, null, placa, ?1)";
-    QTest::newRow("DECODE of a text bind with null") << plate << QVariantList{QString("ABC")}
-                                                       << QStringList{"1"};
-    QTest::newRow("DECODE of a text bind, null bound") << plate << QVariantList{QVariant()}
-                                                         << QStringList{"1"};
-    QTest::newRow("DECODE of a text bind, no match") << plate << QVariantList{QString("XYZ")}
-                                                       << QStringList{};
-    QTest::newRow("DECODE of a number bind with null")
-        << "select placa from morva_fro.carro where codigo = decode(?1, null, codigo, ?1)"
-        << QVariantList{qint64(1)} << QStringList{"ABC"};
-    QTest::newRow("a bare marker beside a number marker")
-        << "select ?1 x from morva_fro.carro where codigo = ?2" << QVariantList{QString("a"), qint64(1)}
-        << QStringList{"a"};
+    // Typing a marker takes failed attempts on the server; inside a transaction (the caller's,
+    // or the store's own while another query reads on) they must not spoil it.
+    for (const char* around : {"alone", "in a transaction", "beside a cursor"}) {
+        const auto row = [&](const char* name) -> QTestData& { return QTest::addRow("%s, %s", name, around); };
+        row("DECODE of a text bind with null") << plate << QVariantList{QString("ABC")} << QStringList{"1"}
+                                               << QString(around);
+        row("DECODE of a text bind, null bound") << plate << QVariantList{QVariant()} << QStringList{"1"}
+                                                 << QString(around);
+        row("DECODE of a text bind, no match") << plate << QVariantList{QString("XYZ")} << QStringList{}
+                                               << QString(around);
+        row("DECODE of a number bind with null")
+            << "select placa from morva_fro.carro where codigo = decode(?1, null, codigo, ?1)"
+            << QVariantList{qint64(1)} << QStringList{"ABC"} << QString(around);
+        row("a bare marker beside a number marker")
+            << "select ?1 x from morva_fro.carro where codigo = ?2" << QVariantList{QString("a"), qint64(1)}
+            << QStringList{"a"} << QString(around);
+    }
 }
 
 void TestServerStore::untypedMarkers()
 {
     QFETCH(QString, sql);
     QFETCH(QVariantList, binds);
-    auto q = m_db->prepare(sql);
+    QFETCH(QString, around);
+    db::postgres::execNative(*m_db, kNumbers);
+    auto c = testserver::connect(); // nothing prepared yet
+    auto reading = c->prepare("select n from morva_fro.numero order by n");
+    if (around == "beside a cursor")
+        QCOMPARE(take(*reading, 10), numbers(1, 10));
+    if (around == "in a transaction")
+        c->begin();
+    auto q = c->prepare(sql);
     for (int i = 0; i < binds.size(); ++i)
         q->bind(i + 1, binds[i]);
     QStringList got;
     while (q->step())
         got << db::numberText(q->value(0));
     QTEST(got, "expected");
+    if (around == "in a transaction") {
+        QCOMPARE(run(*c, "insert into morva_fro.carro(codigo, placa) values (3, 'GHI')"), 1);
+        c->commit();
+        QCOMPARE(rows(*m_db, "select placa from morva_fro.carro where codigo = 3"), QStringList{"GHI"});
+    }
+    if (around == "beside a cursor")
+        QCOMPARE(take(*reading, -1), numbers(11, 1000));
 }
 
 // An expression's name is its text, longer than the server keeps a name.
@@ -445,6 +467,22 @@ void TestServerStore::noTransactionLeftIdle()
     QVERIFY(dropped->step());
     dropped.reset(); // a statement let go part-way frees its cursor
     QCOMPARE(rows(*watcher, idle), QStringList{"0"});
+}
+
+// A screen left open on its first page does not keep a transaction open on the server.
+void TestServerStore::idleReadEnds()
+{
+    db::postgres::execNative(*m_db, kNumbers);
+    auto watcher = testserver::connect();
+    const QString idle = "select count(*) from pg_stat_activity where datname = current_database()"
+                         " and state like 'idle in transaction%'";
+    db::postgres::setIdleReadLimit(50);
+    auto q = m_db->prepare("select n from morva_fro.numero order by n");
+    QCOMPARE(take(*q, 10), numbers(1, 10));
+    QCOMPARE(rows(*watcher, idle), QStringList{"1"});
+    QTRY_COMPARE(rows(*watcher, idle), QStringList{"0"});
+    QCOMPARE(take(*q, -1), numbers(11, 1000));
+    db::postgres::setIdleReadLimit(30000);
 }
 
 // The server merges sorted branches of a union only when each branch is sorted alike: the
