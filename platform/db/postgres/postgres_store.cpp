@@ -236,27 +236,45 @@ struct Core {
     QString sentSettings;
     // Queries outside a transaction read through server cursors, a page at a time, in a
     // transaction of the store's own; anything else on the connection ends it first
-    // (endReads), and the cursors it held resume where they were.
+    // (endReads), and the cursors it held resume where they were. Once no cursor is left it
+    // ends when control returns to the event loop, so that the queries of one event share it.
     bool reading = false;
     std::vector<Statement*> readers;
     int nextCursor = 0;
+    std::vector<std::string> pendingCloses; // of cursors read to their end, sent with the next command
     // The values of sessionSettings() as the last block left them; null for one never set.
     std::vector<std::optional<QByteArray>> kept;
     // A reading transaction left idle (a screen open on its first page) holds back the server's
     // cleanup of old row versions and the DDL of other sessions: past idleReadLimit() it ends,
-    // and its cursors resume at their next step. Only where an event loop runs.
+    // and its cursors resume at their next step. Without an event loop it ends as soon as no
+    // cursor is left.
     std::unique_ptr<QTimer> idleReads;
 
-    void readingUsed()
+    void scheduleEndOfReads()
     {
-        if (!reading || !QAbstractEventDispatcher::instance())
+        if (!reading)
             return;
+        if (!QAbstractEventDispatcher::instance()) {
+            if (readers.empty())
+                endReads();
+            return;
+        }
         if (!idleReads) {
             idleReads = std::make_unique<QTimer>();
             idleReads->setSingleShot(true);
             QObject::connect(idleReads.get(), &QTimer::timeout, [this] { endReads(); });
         }
-        idleReads->start(idleReadLimit());
+        idleReads->start(readers.empty() ? 0 : idleReadLimit());
+    }
+
+    // A command of the reading transaction (FETCH, MOVE), after the closes pending.
+    ResultPtr readCommand(const std::string& sql)
+    {
+        std::string text;
+        for (const std::string& close : pendingCloses)
+            text += close + "; ";
+        pendingCloses.clear();
+        return wrap(PQexec(conn, (text + sql).c_str()));
     }
 
     ~Core() { close(); }
@@ -268,6 +286,7 @@ struct Core {
     void close()
     {
         readers.clear();
+        pendingCloses.clear();
         reading = false;
         cache.clear();
         if (conn)
@@ -684,8 +703,7 @@ private:
         m_changes = 0;
         m_delivered = 0;
         if (paged()) {
-            openCursor();
-            fetch();
+            openCursor(0);
             return;
         }
         c.endReads();
@@ -774,75 +792,116 @@ private:
         throw error;
     }
 
-    // The query's own plan with this run's values, so that a branch they rule out is left out.
-    void openCursor()
+    // Declares the cursor and reads its first page (past skip rows) in one round trip: the
+    // closes pending, BEGIN unless a reading transaction is open, DECLARE, MOVE, FETCH. The
+    // cursor plans the query with this run's values, so a branch they rule out is left out.
+    void openCursor(qint64 skip)
     {
         Core& c = *m_core;
-        if (!c.reading) {
-            c.run("BEGIN");
-            c.reading = true;
-        }
         const Part& part = m_p->parts[0];
         const std::string name = "morva_c" + std::to_string(++c.nextCursor);
-        const std::string sql = "DECLARE " + name + " NO SCROLL CURSOR FOR " + part.text;
+        std::vector<std::string> before = std::move(c.pendingCloses);
+        c.pendingCloses.clear();
+        if (!c.reading)
+            before.push_back("BEGIN");
+        const std::string declare = "DECLARE " + name + " NO SCROLL CURSOR FOR " + part.text;
+        std::vector<std::string> after;
+        if (skip > 0)
+            after.push_back("MOVE FORWARD " + std::to_string(skip) + " IN " + name);
+        m_page = kFirstPage;
+        after.push_back("FETCH " + std::to_string(m_page) + " FROM " + name);
+
+        if (!PQenterPipelineMode(c.conn))
+            throw failure(c.conn, nullptr, m_p->translation->kind);
+        const auto sendPlain = [&](const std::string& sql) {
+            return PQsendQueryParams(c.conn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        };
+        bool sent = true;
+        for (const std::string& sql : before)
+            sent = sent && sendPlain(sql);
         const Markers m = markers(part.params);
         const Oid* types = m_p->markerTypes.size() == std::size_t(part.params) ? m_p->markerTypes.data() : nullptr;
-        ResultPtr r = wrap(PQexecParams(c.conn, sql.c_str(), part.params, types, m.values.data(),
-                                        m.lengths.data(), m_binary.data(), 0));
-        if (!ok(r.get()))
-            readFailed(r.get());
+        sent = sent && PQsendQueryParams(c.conn, declare.c_str(), part.params, types, m.values.data(),
+                                         m.lengths.data(), m_binary.data(), 0) == 1;
+        for (const std::string& sql : after)
+            sent = sent && sendPlain(sql);
+        sent = sent && PQpipelineSync(c.conn) == 1;
+        c.reading = true;
+
+        // One result and a null for each command, then the sync; after a failure the rest come
+        // as aborted.
+        const int commands = int(before.size() + 1 + after.size());
+        ResultPtr page = wrap(nullptr), error = wrap(nullptr);
+        for (int index = 0; sent;) {
+            PGresult* raw = PQgetResult(c.conn);
+            if (!raw) {
+                if (++index > commands || PQstatus(c.conn) == CONNECTION_BAD)
+                    break;
+                continue;
+            }
+            ResultPtr r = wrap(raw);
+            const ExecStatusType status = PQresultStatus(raw);
+            if (status == PGRES_PIPELINE_SYNC)
+                break;
+            if (status == PGRES_PIPELINE_ABORTED)
+                continue;
+            if (!ok(raw) && !error)
+                error = std::move(r);
+            else if (index == commands - 1)
+                page = std::move(r);
+        }
+        PQexitPipelineMode(c.conn);
+        if (error || !sent || !page)
+            readFailed(error.get());
         m_cursor = name;
-        m_page = kFirstPage;
         c.readers.push_back(this);
+        takePage(std::move(page));
     }
 
     void fetch()
     {
-        Core& c = *m_core;
-        const std::string sql = "FETCH " + std::to_string(m_page) + " FROM " + m_cursor;
-        ResultPtr r = wrap(PQexec(c.conn, sql.c_str()));
+        ResultPtr r = m_core->readCommand("FETCH " + std::to_string(m_page) + " FROM " + m_cursor);
         if (!ok(r.get()))
             readFailed(r.get());
-        const bool last = PQntuples(r.get()) < m_page;
-        m_result = std::move(r);
+        takePage(std::move(r));
+    }
+
+    void takePage(ResultPtr page)
+    {
+        const bool last = PQntuples(page.get()) < m_page;
+        m_result = std::move(page);
         m_row = -1;
         m_page = std::min(m_page * 4, kLargestPage);
         if (last)
             closeCursor();
-        c.readingUsed();
+        m_core->scheduleEndOfReads();
     }
 
     void nextPage()
     {
-        if (m_parked && !resume())
-            return;
-        fetch();
+        if (m_parked)
+            resume();
+        else
+            fetch();
     }
 
     // Opens the query again past the rows delivered, as a rollback-surviving Oracle cursor
-    // reads on; false when the rest was read at once, inside a transaction of the caller's.
-    bool resume()
+    // reads on; inside a transaction of the caller's the rest is read at once.
+    void resume()
     {
         m_parked = false;
         const qint64 delivered = m_delivered;
         if (!paged()) {
             runAll();
             m_row = int(std::min<qint64>(delivered, PQntuples(m_result.get()))) - 1;
-            return false;
+            return;
         }
         m_core->sendSettings();
-        openCursor();
-        if (delivered > 0) {
-            const std::string sql = "MOVE FORWARD " + std::to_string(delivered) + " IN " + m_cursor;
-            ResultPtr r = wrap(PQexec(m_core->conn, sql.c_str()));
-            if (!ok(r.get()))
-                readFailed(r.get());
-        }
-        return true;
+        openCursor(delivered);
     }
 
-    // Frees the server's cursor; the last one out ends the reading transaction, so that no
-    // connection idles in a transaction.
+    // Lets the server's cursor go, with the next command sent; the last one out ends the
+    // reading transaction (scheduleEndOfReads), so that no connection idles in a transaction.
     void closeCursor()
     {
         if (m_cursor.empty())
@@ -854,10 +913,8 @@ private:
         readers.erase(std::remove(readers.begin(), readers.end(), this), readers.end());
         if (!c.isOpen())
             return;
-        if (readers.empty())
-            c.endReads();
-        else
-            PQclear(PQexec(c.conn, ("CLOSE " + name).c_str()));
+        c.pendingCloses.push_back("CLOSE " + name);
+        c.scheduleEndOfReads();
     }
 
     std::shared_ptr<Core> m_core;
@@ -883,6 +940,7 @@ void Core::endReads()
     for (Statement* s : readers)
         s->park();
     readers.clear();
+    pendingCloses.clear();
     reading = false;
     const bool failed = PQtransactionStatus(conn) != PQTRANS_INTRANS;
     PQclear(PQexec(conn, failed ? "ROLLBACK" : "COMMIT"));

@@ -456,17 +456,19 @@ void TestServerStore::noTransactionLeftIdle()
     auto watcher = testserver::connect();
     const QString idle = "select count(*) from pg_stat_activity where datname = current_database()"
                          " and state like 'idle in transaction%'";
+    // The queries of one event share the transaction; it ends once control is back in the
+    // event loop.
     auto q = m_db->prepare("select n from morva_fro.numero order by n");
     QCOMPARE(take(*q, 10).size(), 10);
     QCOMPARE(rows(*watcher, idle), QStringList{"1"});
     QCOMPARE(take(*q, -1).size(), 990);
-    QCOMPARE(rows(*watcher, idle), QStringList{"0"});
+    QTRY_COMPARE(rows(*watcher, idle), QStringList{"0"});
     rows(*m_db, "select placa from morva_fro.carro");
-    QCOMPARE(rows(*watcher, idle), QStringList{"0"});
+    QTRY_COMPARE(rows(*watcher, idle), QStringList{"0"});
     auto dropped = m_db->prepare("select n from morva_fro.numero");
     QVERIFY(dropped->step());
     dropped.reset(); // a statement let go part-way frees its cursor
-    QCOMPARE(rows(*watcher, idle), QStringList{"0"});
+    QTRY_COMPARE(rows(*watcher, idle), QStringList{"0"});
 }
 
 // A screen left open on its first page does not keep a transaction open on the server.
