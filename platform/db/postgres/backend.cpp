@@ -124,6 +124,17 @@ public:
     // A comma binds looser than JOIN here: an ON after it would see only its own side.
     const char* requiredJoin() const override { return "CROSS JOIN"; }
 
+    // The server's LIKE takes a backslash as its escape character unless told otherwise.
+    const char* likeWithoutEscape() const override { return "ESCAPE ''"; }
+
+    // The row's place in its table stands in for Oracle's ROWID: a text that finds the row
+    // again while it stays where it is.
+    std::string rowId(std::string_view qualifier) const override
+    {
+        return "CAST(" + (qualifier.empty() ? std::string() : std::string(qualifier) + ".") +
+               "ctid AS text)";
+    }
+
     // PostgreSQL folds unquoted names to lower case where Oracle folds them to capitals.
     std::string quotedName(std::string_view quoted) const override
     {
