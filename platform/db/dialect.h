@@ -53,9 +53,6 @@ public:
     // True when the store names what Oracle leaves unnamed its own way (a result expression
     // after its text) or not at all (a sub-query in FROM), so the translation names each one.
     virtual bool strictNaming() const { return false; }
-    // What joins the required tables of a FROM list that has outer joins: the ON of a later
-    // LEFT JOIN must see every table before it.
-    virtual const char* requiredJoin() const { return ","; }
     // What follows a LIKE pattern that names no ESCAPE: Oracle's LIKE has no escape character
     // unless one is named.
     virtual const char* likeWithoutEscape() const { return ""; }
@@ -66,6 +63,9 @@ public:
         (void)qualifier;
         return {};
     }
+    // What joins the required tables of a FROM list that has outer joins: the ON of a later
+    // LEFT JOIN must see every table before it.
+    virtual const char* requiredJoin() const { return ","; }
 };
 
 // Throws db::Error for SQL it cannot translate exactly (never silently changes meaning).
