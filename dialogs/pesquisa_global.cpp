@@ -5,6 +5,7 @@
 #include "dialogs/pesquisa_sql.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
+#include "platform/db/text_case.h"
 #include "platform/ui/align_layout.h"
 #include "platform/ui/dataset_model.h"
 #include "platform/ui/db_grid.h"
@@ -157,7 +158,7 @@ void TF_PesquisaGlobal::FormShow(QObject*)
 
 void TF_PesquisaGlobal::B_PesquisaClick(QObject*)
 {
-    const QString T = trimBlanks(Word_Search->text().toUpper());
+    const QString T = trimBlanks(db::oracleUpper(Word_Search->text()));
     const QString pattern = RadioConteudo->isChecked()   ? u'%' + T + u'%'
                             : RadioIniciado->isChecked() ? T + u'%'
                                                          : u'%' + T;

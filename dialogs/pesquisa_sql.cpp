@@ -1,5 +1,7 @@
 #include "dialogs/pesquisa_sql.h"
 
+#include "platform/db/text_case.h"
+
 namespace morva::dialogs {
 
 namespace {
@@ -106,11 +108,11 @@ QString conditionLine(const QString& column, const QString& operador, Caixa caix
     QString valor, expressao;
     switch (caixa) {
     case Caixa::Maiusculas:
-        valor = texto.toUpper();
+        valor = db::oracleUpper(texto);
         expressao = QStringLiteral("Upper(") + quoted + u')';
         break;
     case Caixa::Minusculas:
-        valor = texto.toLower();
+        valor = db::oracleLower(texto);
         expressao = QStringLiteral("Lower(") + quoted + u')';
         break;
     case Caixa::Identico:

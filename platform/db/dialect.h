@@ -53,6 +53,16 @@ public:
     // True when the store names what Oracle leaves unnamed its own way (a result expression
     // after its text) or not at all (a sub-query in FROM), so the translation names each one.
     virtual bool strictNaming() const { return false; }
+    // What follows a LIKE pattern that names no ESCAPE: Oracle's LIKE has no escape character
+    // unless one is named.
+    virtual const char* likeWithoutEscape() const { return ""; }
+    // Oracle's ROWID pseudo-column of the table or alias qualifier (empty: the one table of the
+    // FROM list) as the store spells it; empty when the store has a ROWID of its own.
+    virtual std::string rowId(std::string_view qualifier) const
+    {
+        (void)qualifier;
+        return {};
+    }
     // What joins the required tables of a FROM list that has outer joins: the ON of a later
     // LEFT JOIN must see every table before it.
     virtual const char* requiredJoin() const { return ","; }

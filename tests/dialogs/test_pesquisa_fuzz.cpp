@@ -4,6 +4,7 @@
 // reference filter written here finds, and leave one WHERE block in the statement.
 #include "dialogs/pesquisa_sql.h"
 #include "platform/db/query.h"
+#include "platform/db/text_case.h"
 #include "tests/dialogs/support_dialogs.h"
 
 #include <QRandomGenerator>
@@ -60,7 +61,7 @@ QString trimRef(QString s)
 QSet<int> reference(const QList<QPair<int, QVariant>>& rows, const QString& op, Caixa caixa, const QString& typed)
 {
     auto cased = [caixa](const QString& s) {
-        return caixa == Caixa::Maiusculas ? s.toUpper() : caixa == Caixa::Minusculas ? s.toLower() : s;
+        return caixa == Caixa::Maiusculas ? db::oracleUpper(s) : caixa == Caixa::Minusculas ? db::oracleLower(s) : s;
     };
     const QString v = trimRef(cased(typed));
     QSet<int> found;

@@ -753,8 +753,10 @@ void Translator::selectItem(int b, int e, Out& o)
     const bool column = written == "*" || ((first == Tok::Word || first == Tok::Quoted) &&
                                            dottedName(b, exprEnd).end == exprEnd);
     if (written != text || (m_backend.strictNaming() && !column)) {
+        // Oracle names ALIAS.ROWID after the pseudo-column alone.
+        const bool rowId = column && isRowId(dottedName(b, exprEnd), exprEnd);
         o.add("AS");
-        o.add(quote(oracleColumnName(b, exprEnd), '"'));
+        o.add(quote(rowId ? std::string("ROWID") : oracleColumnName(b, exprEnd), '"'));
     }
 }
 
@@ -812,6 +814,13 @@ void Translator::expr(int b, int e, Out& o)
             continue;
         }
         const Token& k = t[std::size_t(i)];
+        if (word(i, "LIKE") && *m_backend.likeWithoutEscape() && operandStart(i + 1, e)) {
+            o.add(k.text);
+            i = arithmetic(i + 1, e, o);
+            if (i >= e || !word(i, "ESCAPE"))
+                o.add(m_backend.likeWithoutEscape());
+            continue;
+        }
         switch (k.type) {
         case Tok::Op:
             if (k.text == "||" || k.text == "/")
@@ -978,6 +987,17 @@ bool Translator::sequenceReference(const DottedName& d, std::string& text) const
     return true;
 }
 
+// ROWID or ALIAS.ROWID, not called.
+bool Translator::isRowId(const DottedName& d, int e) const
+{
+    const std::size_t n = d.parts.size();
+    if (d.star || n < 1 || n > 2 || nameKey(t[std::size_t(d.parts.back())]) != "ROWID")
+        return false;
+    if (n == 2 && isKnownSchema(nameKey(t[std::size_t(d.parts[0])])))
+        return false;
+    return d.end >= e || t[std::size_t(d.end)].type != Tok::LParen || isMarker(d.end);
+}
+
 // A word alone: the session functions Oracle calls without parentheses, or a column.
 std::string Translator::bareWord(int i) const
 {
@@ -999,11 +1019,17 @@ int Translator::chain(int i, int e, std::string& text)
         return j;
     const std::size_t n = d.parts.size();
     const bool callFollows = j < e && t[std::size_t(j)].type == Tok::LParen && !isMarker(j);
+    auto key = [&](std::size_t k) { return nameKey(t[std::size_t(d.parts[k])]); };
+    if (isRowId(d, e)) {
+        if (std::string own = m_backend.rowId(n == 2 ? spelled(d.parts[0]) : std::string()); !own.empty()) {
+            text = std::move(own);
+            return j;
+        }
+    }
     if (!d.star && n == 1 && t[std::size_t(i)].type == Tok::Word && !callFollows) {
         text = bareWord(i);
         return j;
     }
-    auto key = [&](std::size_t k) { return nameKey(t[std::size_t(d.parts[k])]); };
     std::string name;
     if (!d.star && (n == 2 || n == 3) && isKnownSchema(key(0))) {
         // A routine: MORVA.PKG_MORVA.GET_EMPRESA, MORVA.PERMISSAO_EMPRESA(x).

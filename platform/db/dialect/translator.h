@@ -92,6 +92,7 @@ private:
     int chain(int i, int e, std::string& text);
     DottedName dottedName(int i, int e) const;
     bool sequenceReference(const DottedName& d, std::string& text) const;
+    bool isRowId(const DottedName& d, int e) const;
     std::string bareWord(int i) const;
     void call(const std::string& name, int open, std::string& text);
     std::string oracleColumnName(int b, int e) const;

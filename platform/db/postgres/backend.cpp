@@ -127,6 +127,17 @@ public:
     // only.
     bool orderedBranches() const override { return true; }
 
+    // The server's LIKE takes a backslash as its escape character unless told otherwise.
+    const char* likeWithoutEscape() const override { return "ESCAPE ''"; }
+
+    // The row's place in its table stands in for Oracle's ROWID: a text that finds the row
+    // again while it stays where it is.
+    std::string rowId(std::string_view qualifier) const override
+    {
+        return "CAST(" + (qualifier.empty() ? std::string() : std::string(qualifier) + ".") +
+               "ctid AS text)";
+    }
+
     // PostgreSQL folds unquoted names to lower case where Oracle folds them to capitals.
     std::string quotedName(std::string_view quoted) const override
     {

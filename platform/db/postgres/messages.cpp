@@ -23,6 +23,21 @@ QString quotedIn(const QString& message)
     return close < 0 ? QString() : message.mid(open + 1, close - open - 1);
 }
 
+// The column of "column x does not exist" or "column t.x does not exist" in Oracle's form,
+// "T"."X"; the row's place stands in for ROWID, so it is named ROWID.
+QString missingColumn(const QString& message)
+{
+    QString name = message;
+    if (name.startsWith("column ") && name.endsWith(" does not exist"))
+        name = name.mid(7, name.size() - 7 - 15);
+    else
+        name = quotedIn(message);
+    QStringList parts = name.remove('"').split('.');
+    for (QString& p : parts)
+        p = p == "ctid" ? QStringLiteral("ROWID") : p.toUpper();
+    return "\"" + parts.join("\".\"") + "\"";
+}
+
 } // namespace
 
 Error postgresError(const ServerFailure& f, StatementKind kind)
@@ -87,6 +102,8 @@ Error postgresError(const ServerFailure& f, StatementKind kind)
             const QString fn = f.message.section(' ', 1, 1).section('(', 0, 0);
             return Error(904, "\"" + fn.toUpper() + "\": invalid identifier");
         }
+        if (s == "42703")
+            return Error(904, missingColumn(f.message) + ": invalid identifier");
         return Error(904, "\"" + name.toUpper() + "\": invalid identifier");
     }
     if (s == "42702" || s == "42P09")

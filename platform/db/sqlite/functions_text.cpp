@@ -2,6 +2,7 @@
 // result is null; LIKE is case-sensitive.
 #include "platform/db/ascii.h"
 #include "platform/db/sqlite/function_support.h"
+#include "platform/db/text_case.h"
 
 #include <QString>
 
@@ -27,7 +28,7 @@ void changeCase(sqlite3_context* c, sqlite3_value* v, bool upper)
     const std::string_view s = textArg(c, v, tmp);
     if (!isAscii(s)) {
         const QString q = QString::fromUtf8(s.data(), qsizetype(s.size()));
-        const QByteArray r = (upper ? q.toUpper() : q.toLower()).toUtf8();
+        const QByteArray r = (upper ? oracleUpper(q) : oracleLower(q)).toUtf8();
         return resultText(c, std::string_view(r.constData(), std::size_t(r.size())));
     }
     std::string& out = scratchBuffer(1);

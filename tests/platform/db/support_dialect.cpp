@@ -137,6 +137,27 @@ QStringList OracleDb::rows(const QString& oracleSql)
     return out;
 }
 
+QStringList OracleDb::names(const QString& oracleSql)
+{
+    QStringList out;
+    if (m_server) {
+        auto st = m_server->prepare(oracleSql);
+        for (int c = 0; c < st->columnCount(); ++c)
+            out << st->column(c).name;
+        return out;
+    }
+    const auto tr = db::dialect::translate(oracleSql, db::dialect::sqliteBackend());
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(m_db, tr->statements.back().c_str(), -1, &s, nullptr) != SQLITE_OK)
+        throw db::Error(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    for (int c = 0; c < sqlite3_column_count(s); ++c) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(s, c));
+        out << (tr->quotedNames.contains(name) ? name : name.toUpper());
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
 QString OracleDb::value(const QString& oracleSql)
 {
     const QStringList r = rows(oracleSql);

@@ -30,6 +30,8 @@ public:
     // Translates and runs every statement; returns the rows of the last one, columns joined by
     // '|', null as "<null>". Throws db::Error with the Oracle message on failure.
     QStringList rows(const QString& oracleSql);
+    // The names of the result's columns as the store reports them.
+    QStringList names(const QString& oracleSql);
     // The single value of a one-row, one-column result.
     QString value(const QString& oracleSql);
     // Plain SQLite (plain PostgreSQL on the server lane), for set-up.

@@ -20,6 +20,10 @@ private slots:
     void failures_data();
     void failures();
     void sequences();
+    void rowIds_data();
+    void rowIds();
+    void rowIdNames_data();
+    void rowIdNames();
 };
 
 void TestDialectFunctions::functions_data()
@@ -45,6 +49,15 @@ void TestDialectFunctions::functions_data()
     QTest::newRow("replace to empty is null") << "replace('aa', 'a')" << "<null>";
     QTest::newRow("upper accents") << "upper('aferição')" << "AFERIÇÃO";
     QTest::newRow("lower accents") << "lower('ÇÃO')" << "ção";
+    // One character to one: 'ß' has no capital of its own, and the text keeps its order.
+    QTest::newRow("upper keeps sharp s") << "upper('straße')" << "STRAßE";
+    QTest::newRow("upper y with diaeresis") << "upper('ÿ')" << "Ÿ";
+    QTest::newRow("upper keeps ligatures and ŉ") << "upper('ﬀŉǰ')" << "ﬀŉǰ";
+    QTest::newRow("upper iota subscript") << "upper('ᾳᾀ')" << "ᾼᾈ";
+    QTest::newRow("lower dotted capital I") << "lower('İ')" << "i";
+    QTest::newRow("lower iota subscript") << "lower('ᾼᾈ')" << "ᾳᾀ";
+    QTest::newRow("upper sharp s sorts after Z")
+        << "case when upper('ß') > 'Z' then 1 else 0 end" << "1";
     QTest::newRow("trim") << "'[' || trim('  a  ') || ']'" << "[a]";
     QTest::newRow("ltrim set") << "ltrim('xxa', 'x')" << "a";
     QTest::newRow("trim both from") << "trim(both 'x' from 'xxaxx')" << "a";
@@ -85,6 +98,12 @@ void TestDialectFunctions::functions_data()
     QTest::newRow("like one character") << "case when 'ção' like '_ão' then 1 else 0 end" << "1";
     QTest::newRow("like literal asterisks") << "case when '*BDE*x' like '*BDE*%' then 1 else 0 end" << "1";
     QTest::newRow("like escape") << "case when '50%' like '50\\%' escape '\\' then 1 else 0 end" << "1";
+    QTest::newRow("like backslash is a character")
+        << "case when 'a\\b' like 'a\\b' then 1 else 0 end" << "1";
+    QTest::newRow("like backslash escapes nothing")
+        << "case when '%' like '\\%' then 1 else 0 end" << "0";
+    QTest::newRow("not like backslash")
+        << "case when '\\x' not like '\\_' then 1 else 0 end" << "0";
     QTest::newRow("not like") << "case when 'abc' not like 'a%' then 1 else 0 end" << "0";
     QTest::newRow("binary comparison") << "case when 'a' > 'B' then 1 else 0 end" << "1";
     QTest::newRow("equality case-sensitive") << "case when 'a' = 'A' then 1 else 0 end" << "0";
@@ -292,6 +311,78 @@ void TestDialectFunctions::sequences()
     } catch (const db::Error& e) {
         QCOMPARE(e.message(), "ORA-02289: sequence does not exist");
     }
+}
+
+namespace {
+
+const char* const kCarros = "CREATE TABLE morva_fro__carro(codigo NUMBER(5), placa VARCHAR2(10));"
+                            "INSERT INTO morva_fro__carro VALUES(1, 'AAA');"
+                            "INSERT INTO morva_fro__carro VALUES(2, 'BBB');"
+                            "INSERT INTO morva_fro__carro VALUES(3, 'CCC');";
+
+} // namespace
+
+// ROWID, bare or qualified, finds the row it was read from, on every store.
+void TestDialectFunctions::rowIds_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("expected");
+    const QString two = "(select rowid from morva_fro.carro where codigo = 2)";
+    QTest::newRow("bare") << QString() << "select placa from morva_fro.carro where rowid = " + two
+                          << QStringList{"BBB"};
+    QTest::newRow("qualified")
+        << QString()
+        << "select c.placa from morva_fro.carro c where c.rowid = (select d.rowid from morva_fro.carro d"
+           " where d.codigo = 3)"
+        << QStringList{"CCC"};
+    QTest::newRow("in a join")
+        << QString()
+        << "select c.placa from morva_fro.carro c, morva_fro.carro d where c.rowid = d.rowid and d.codigo < 3"
+           " order by c.placa"
+        << QStringList{"AAA", "BBB"};
+    QTest::newRow("one per row") << QString() << "select count(distinct rowid) from morva_fro.carro"
+                                 << QStringList{"3"};
+    QTest::newRow("not null") << QString() << "select count(*) from morva_fro.carro where rowid is null"
+                              << QStringList{"0"};
+    QTest::newRow("update by it") << "update morva_fro.carro set placa = 'XYZ' where rowid = " + two
+                                  << "select placa from morva_fro.carro order by codigo"
+                                  << QStringList{"AAA", "XYZ", "CCC"};
+    QTest::newRow("delete by it") << "delete from morva_fro.carro where rowid = " + two
+                                  << "select placa from morva_fro.carro order by codigo"
+                                  << QStringList{"AAA", "CCC"};
+}
+
+void TestDialectFunctions::rowIds()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, query);
+    QFETCH(QStringList, expected);
+    OracleDb db(kCarros);
+    if (!statement.isEmpty())
+        db.rows(statement);
+    QCOMPARE(db.rows(query), expected);
+}
+
+// The field is named ROWID as Oracle names it, also when it is qualified.
+void TestDialectFunctions::rowIdNames_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("bare") << "select rowid, placa from morva_fro.carro" << QStringList{"ROWID", "PLACA"};
+    QTest::newRow("capitals") << "SELECT ROWID FROM MORVA_FRO.CARRO" << QStringList{"ROWID"};
+    QTest::newRow("qualified") << "select c.rowid, c.placa from morva_fro.carro c"
+                               << QStringList{"ROWID", "PLACA"};
+    QTest::newRow("aliased") << "select c.rowid chave from morva_fro.carro c" << QStringList{"CHAVE"};
+}
+
+void TestDialectFunctions::rowIdNames()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, names);
+    OracleDb db(kCarros);
+    QCOMPARE(db.names(query), names);
+    QCOMPARE(db.rows(query).size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestDialectFunctions)

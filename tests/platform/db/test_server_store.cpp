@@ -186,6 +186,15 @@ void TestServerStore::errors_data()
                                  << "ORA-02292: integrity constraint violated - child record found";
     QTest::newRow("no table") << "select * from morva_fro.nada" << "ORA-00942: table or view does not exist";
     QTest::newRow("no column") << "select nada from dual" << "ORA-00904: \"NADA\": invalid identifier";
+    QTest::newRow("qualified column") << "select d.nada from dual d"
+                                      << "ORA-00904: \"D\".\"NADA\": invalid identifier";
+    QTest::newRow("no ROWID in a sub-query") << "select rowid from (select codigo from morva_fro.carro)"
+                                             << "ORA-00904: \"ROWID\": invalid identifier";
+    QTest::newRow("qualified ROWID of a sub-query")
+        << "select s.rowid from (select codigo from morva_fro.carro) s"
+        << "ORA-00904: \"S\".\"ROWID\": invalid identifier";
+    QTest::newRow("ROWID of two tables") << "select rowid from morva_fro.carro a, morva_fro.carro b"
+                                         << "ORA-00918: column ambiguously defined";
     QTest::newRow("division by zero") << "select 1 / 0 from dual" << "ORA-01476: divisor is equal to zero";
     QTest::newRow("not a number") << "select 'abc' + 1 from dual" << "ORA-01722: invalid number";
     QTest::newRow("no sequence") << "select morva_fro.sq_nada.nextval from dual"
