@@ -417,29 +417,28 @@ struct Core {
     }
 
 private:
-    void prepareParts(const QString& sql, Prepared& prepared)
+    void prepareParts(const QString& sql, Prepared& p)
     {
-        Prepared* p = &prepared;
-        const bool secret = carriesSecret(sql, *p->translation);
-        for (const std::string& text : p->translation->statements) {
+        const bool secret = carriesSecret(sql, *p.translation);
+        for (const std::string& text : p.translation->statements) {
             Part part;
             std::vector<bool> used;
-            if (p->translation->kind == StatementKind::Other)
+            if (p.translation->kind == StatementKind::Other)
                 part.text = dialect::postgresDdl(QString::fromStdString(text)).toStdString();
             else
                 part.text = text;
             part.text = withServerMarkers(part.text, part.params, used);
             if (secret) {
                 part.text = literalsAsParameters(part.text, part.literals);
-            } else if (p->translation->kind != StatementKind::Other || part.params > 0) {
+            } else if (p.translation->kind != StatementKind::Other || part.params > 0) {
                 part.name = "morva_" + std::to_string(++nextName);
-                prepareOne(part, markerTypes(part.params, used), p->translation->kind);
+                prepareOne(part, markerTypes(part.params, used), p.translation->kind);
             }
-            p->parts.push_back(std::move(part));
+            p.parts.push_back(std::move(part));
         }
-        if (p->translation->kind != StatementKind::Block && p->parts.size() == 1
-            && !p->parts[0].name.empty())
-            describe(*p);
+        if (p.translation->kind != StatementKind::Block && p.parts.size() == 1
+            && !p.parts[0].name.empty())
+            describe(p);
     }
 
     void prepareOne(const Part& part, std::vector<Oid> types, StatementKind kind)
