@@ -12,7 +12,9 @@
 #include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QStyle>
 
@@ -168,11 +170,33 @@ void TF_Erro::mostra(const QString& texto, const QString& tecnica)
     QString lines = texto;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Memo1->setPlainText(lines);
+    ajustaAltura(lines);
     if (isModalShowing()) {
         // An error while this dialog is up: the text above replaced the old one.
         return;
     }
     showModal();
+}
+
+void TF_Erro::ajustaAltura(const QString& texto)
+{
+    // A long message (an ORA error that carries its statement) makes the box taller, up to
+    // most of the screen, so it is read whole; only past that does the memo scroll.
+    const int memoDesenhado = ui::scaled(90);
+    const int largura = Memo1->width() - 2 * int(Memo1->document()->documentMargin())
+                        - Memo1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QRect texto_ = Memo1->fontMetrics().boundingRect(QRect(0, 0, largura, 1 << 20),
+                                                          Qt::TextWordWrap | Qt::TextWrapAnywhere, texto);
+    const int precisa = texto_.height() + 2 * int(Memo1->document()->documentMargin()) + 4;
+    const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int teto = tela ? tela->availableGeometry().height() * 3 / 4 - ui::scaled(208 - 90)
+                          : memoDesenhado;
+    const int memo = qBound(memoDesenhado, precisa, qMax(memoDesenhado, teto));
+    const int extra = memo - memoDesenhado;
+    Memo1->resize(Memo1->width(), memo);
+    SpeedButton1->move(SpeedButton1->x(), ui::scaled(169) + extra);
+    setFixedSize(width(), ui::scaled(208) + extra);
+    Image1->setGeometry(rect());
 }
 
 void TF_Erro::SpeedButton1Click(QObject*) { setModalResult(ui::mrOk); }

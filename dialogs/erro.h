@@ -47,6 +47,8 @@ private:
     void contabil();
     // Shows a text in the dialog as it is; the technical message goes with it.
     void mostra(const QString& texto, const QString& tecnica);
+    // Grows the box for a long message.
+    void ajustaAltura(const QString& texto);
 
     QString sMensagemTecnica;
     morva::dialogs::MenuKeys* m_keys;

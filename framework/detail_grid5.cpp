@@ -15,6 +15,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/screen_cursor.h"
+#include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
 
@@ -72,6 +73,9 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : ui::Form(owner)
     Adiciona1 = item(PopupMenu2, "Adiciona1", "&Adiciona", QKeySequence(Qt::Key_Insert));
     Modifica1 = item(PopupMenu2, "Modifica1", "&Modifica", QKeySequence(Qt::Key_Return));
     Exclui1 = item(PopupMenu2, "Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    // Its keys work once a derived form gives the menu to its grid; on the whole form its Ins
+    // would clash with Novo1's and its Enter would stop Enter moving to the next field.
+    PopupMenu2->setShortcutCarrier(nullptr);
 
     siLang_F_DetailGrid5 = new i18n::FormTranslator(this);
     siLang_F_DetailGrid5->setObjectName(QStringLiteral("siLang_F_DetailGrid5"));
@@ -82,6 +86,14 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : ui::Form(owner)
                               QStringLiteral("Dados alterados. Deseja gravar o registro?"),
                               QStringLiteral("Desea gravar el registro?"),
                               QStringLiteral("Do you save record?"));
+    siLang_F_DetailGrid5->add(QStringLiteral("IDS_2"),
+                              QStringLiteral("Usuário sem permissão para alterar registros. Nada foi gravado."),
+                              QStringLiteral("Usuario sin permiso para modificar registros. Nada fue grabado."),
+                              QStringLiteral("You may not change records. Nothing was saved."));
+    siLang_F_DetailGrid5->add(QStringLiteral("IDS_3"),
+                              QStringLiteral("Usuário sem permissão para incluir registros. Nada foi gravado."),
+                              QStringLiteral("Usuario sin permiso para incluir registros. Nada fue grabado."),
+                              QStringLiteral("You may not add records. Nothing was saved."));
 
     B_Novo->onClick = [this](QObject* s) { B_NovoClick(s); };
     B_Grava->onClick = [this](QObject* s) { B_GravaClick(s); };
@@ -176,11 +188,39 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorn
     excluiRegistro(*MainTable, OnCommit);
 }
 
-void TF_DetailGrid5::Novo() { MainTable->insert(); }
+void TF_DetailGrid5::Novo()
+{
+    m_novo = true;
+    MainTable->insert();
+}
 
-void TF_DetailGrid5::Altera() { MainTable->edit(); }
+void TF_DetailGrid5::Altera()
+{
+    m_novo = false;
+    MainTable->edit();
+}
 
-void TF_DetailGrid5::Grava() { gravaRegistro(*MainTable, OnCommit); }
+QString TF_DetailGrid5::semDireitoDeGravar() const
+{
+    if (!MainTable)
+        return {};
+    // A new row saved part-way (and so in edit state again) is still the person's new row:
+    // what its later saves need is the insert right, not the update right.
+    if (m_novo ? NO_Insert : NO_Update)
+        return siLang_F_DetailGrid5->message(m_novo ? QStringLiteral("IDS_3") : QStringLiteral("IDS_2"));
+    return {};
+}
+
+void TF_DetailGrid5::Grava()
+{
+    // Every save passes here, so a withheld right holds whatever path led to it.
+    const QString recusa = semDireitoDeGravar();
+    if (!recusa.isEmpty()) {
+        ui::message(recusa, ui::Icon::Warning);
+        ui::silentAbort();
+    }
+    gravaRegistro(*MainTable, OnCommit);
+}
 
 void TF_DetailGrid5::Cancela() { MainTable->cancelUpdates(); }
 

@@ -62,7 +62,11 @@ public:
     // Building blocks.
     virtual void Novo();
     virtual void Altera();
+    // Saves; refused with a message and a silent abort when the user lacks the right.
     virtual void Grava();
+    // Why the row may not be saved by this user (a new row needs the insert right, a changed
+    // one the update right); empty when it may.
+    QString semDireitoDeGravar() const;
     virtual void Cancela();
     // Makes the value being typed reach its field and runs the field's exit check.
     void ExecutaOnExit();
@@ -92,5 +96,7 @@ private:
 
     morva::framework::ReadOnlySwitch m_savedObjects;
     bool m_saveObjectsNow = false;
+    // The display enters a new row (Novo) rather than changing one (Altera).
+    bool m_novo = false;
     QWidget* m_designedActive = nullptr;
 };

@@ -212,7 +212,13 @@ void TF_EntryGrid5::CliqueTituloCxGrid(ui::BandedGrid* view, int)
     auto* registrada = component<ui::BandedGrid>(view->objectName());
     if (!registrada || !registrada->dataModel()->dataSource())
         throw db::Error(QStringLiteral("Grid view '%1' not found").arg(view->objectName()));
-    ordena(registrada->dataModel()->dataSource()->dataSet(), coluna.fieldName, direcao);
+    const QString campo = coluna.fieldName;
+    ordena(registrada->dataModel()->dataSource()->dataSet(), campo, direcao);
+    // The view shows the order it now has, which is what the next click toggles.
+    for (int i = 0; i < registrada->columns().size(); ++i)
+        registrada->setSortOrder(i, i != foco                      ? ui::SortOrder::None
+                                    : direcao == QLatin1String("DESC") ? ui::SortOrder::Descending
+                                                                       : ui::SortOrder::Ascending);
 }
 
 void TF_EntryGrid5::B_FiltroClick(QObject*)

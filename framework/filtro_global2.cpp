@@ -112,6 +112,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
         auto* c = add<ui::DBComboBox>(QLatin1String(name), linha);
         c->setDataSource(DS_Criterio);
         c->setDataField(QLatin1String(field));
+        c->setDropDownList(true);
         coloca(c, left, 4, width, 21);
         return c;
     };

@@ -147,7 +147,11 @@ QStringList afericaoSql()
               "   and ctl.id_equipamento_ctl_temperatura = (select max(c2.id_equipamento_ctl_temperatura)\n"
               "                                               from morva_fro.equipamento_ctl_temperatura c2\n"
               "                                              where c2.codigo_equipamento = ctl.codigo_equipamento)");
+    // The markers let the title-click sort and the filter rewrite their sections; the
+    // newest gauging first until the person sorts otherwise.
     l << "       ) x"
+      << "/* Clausula WHERE */"
+      << "/* Clausula ORDER BY */"
       << " order by x.id_equipamento_ctl_temperatura desc";
     return l;
 }

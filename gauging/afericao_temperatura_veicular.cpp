@@ -124,6 +124,14 @@ void TF_AfericaoTemperaturaVeicular::montaFiltros()
     edtPlaca = add<ui::Edit>(QStringLiteral("edtPlaca"), pnlTemp);
     place(edtPlaca, 12, 74, 110, 22);
     edtPlaca->onExit = [this](QObject* s) { edtPlacaExit(s); };
+    // A plate typed and confirmed with Enter is searched for, as the Locate button does (whose
+    // first step is the plate check).
+    edtPlaca->onKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers mods) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+            key = 0;
+            B_Localiza->click();
+        }
+    };
     btnVeiculo = add<ui::SpeedButton>(QStringLiteral("btnVeiculo"), pnlTemp);
     btnVeiculo->setupGlyphOnly(QStringLiteral("Pesquisa veículo"), ui::Glyph::Lookup);
     place(btnVeiculo, 124, 74, 22, 22);

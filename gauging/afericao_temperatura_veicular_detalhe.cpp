@@ -374,6 +374,8 @@ void TF_AfericaoTemperaturaVeicularDetalhe::mostraResultado(ui::DBText* rotulo, 
 void TF_AfericaoTemperaturaVeicularDetalhe::AtualizaResultado()
 {
     const QVariant t = campo("TEMPERATURA_VEICULO").value();
+    // The temperature typed is what this save is for (opening a row runs this too, unchanged).
+    const bool alterado = t != campo("TEMPERATURA_VEICULO").oldValue();
     ui::DBText* const rotulos[] = {txtResfriadoMI, txtCongeladoMI, txtCongeladoME};
     for (ui::DBText* r : rotulos)
         r->setVisible(!t.isNull());
@@ -390,10 +392,18 @@ void TF_AfericaoTemperaturaVeicularDetalhe::AtualizaResultado()
     const db::DataSetState estado = MainTable->state();
     if (estado != db::DataSetState::Edit && estado != db::DataSetState::Insert)
         return;
+    // A display without the right shows the results but saves nothing; it says so once the
+    // person has changed something, rather than on opening.
+    const QString recusa = semDireitoDeGravar();
+    if (!recusa.isEmpty()) {
+        if (alterado)
+            ui::message(recusa, ui::Icon::Warning);
+        return;
+    }
     const QVariant id = campo("ID_EQUIPAMENTO_CTL_TEMPERATURA").value();
     Grava();
-    MainTable->edit();
     releTextosFaixa(id);
+    MainTable->edit();
 }
 
 // The band texts with their variations come from the database, through the register's own
@@ -407,9 +417,14 @@ void TF_AfericaoTemperaturaVeicularDetalhe::releTextosFaixa(const QVariant& id)
     copia.open();
     if (copia.isEmpty())
         return;
+    // The texts are the saved gauging's as the database reads it, not a change of the person's:
+    // they become part of the row as saved, so closing right after the save asks nothing.
+    MainTable->edit();
     for (const char* nome : {"descricao_temp_resfriado", "DESCRICAO_TEMP_CONGELADO_MI",
                              "DESCRICAO_TEMP_CONGELADO_ME"})
         campo(nome).setValue(copia.fieldByName(QLatin1String(nome)).value());
+    MainTable->post();
+    MainTable->commitUpdates();
 }
 
 void TF_AfericaoTemperaturaVeicularDetalhe::CalculaDesvio()

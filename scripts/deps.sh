@@ -4,6 +4,7 @@ set -euo pipefail
 pkgs=(
   cmake                # the build
   g++                  # C++20 compiler
+  ccache               # rebuilds of unchanged sources from its cache
   qt6-base-dev         # Qt Core, Gui, Widgets, PrintSupport and QtTest, with their CMake files
   qt6-base-dev-tools   # moc, which CMAKE_AUTOMOC runs
   libsqlite3-dev       # the embedded store, through SQLite's C API
@@ -18,6 +19,9 @@ pkgs=(
   poppler-utils        # pdftoppm, to look at printed pages as PNG
   breeze-icon-theme    # the glyphs of the tool-bar buttons and the grids' status pictures
   libqt6svg6           # Qt's SVG icon engine, which the Breeze theme's icons need
+  qt6-translations-l10n # Qt's own dialogs and buttons (Sim, Não, Cancelar) in the module's language
+  xdotool              # real X input for the journeys on Xvfb
+  x11-utils            # xwininfo, to wait for the program's windows there
 )
 missing=()
 for p in "${pkgs[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done

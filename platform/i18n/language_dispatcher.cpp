@@ -2,6 +2,10 @@
 
 #include "platform/i18n/form_translator.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace i18n {
 
 namespace {
@@ -12,6 +16,7 @@ LanguageDispatcher::LanguageDispatcher(QObject* parent) : QObject(parent)
 {
     if (!mainDispatcher)
         mainDispatcher = this;
+    installQtTranslation();
 }
 
 LanguageDispatcher::~LanguageDispatcher()
@@ -21,6 +26,25 @@ LanguageDispatcher::~LanguageDispatcher()
             t->m_dispatcher = nullptr;
     if (mainDispatcher == this)
         mainDispatcher = nullptr;
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+}
+
+void LanguageDispatcher::installQtTranslation()
+{
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+        m_qtTranslator.reset();
+    }
+    // Only the module's dispatcher speaks for the application; Qt's texts are English already.
+    if (mainDispatcher != this || m_active == English || !QCoreApplication::instance())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    const QString file = m_active == Spanish ? QStringLiteral("qtbase_es") : QStringLiteral("qtbase_pt_BR");
+    if (!translator->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return; // without the translations package the buttons stay in English
+    QCoreApplication::installTranslator(translator.get());
+    m_qtTranslator = std::move(translator);
 }
 
 LanguageDispatcher* LanguageDispatcher::main() { return mainDispatcher; }
@@ -33,6 +57,7 @@ void LanguageDispatcher::setActiveLanguage(int language)
     for (const auto& t : snapshot)
         if (t)
             t->apply(m_active);
+    installQtTranslation();
     emit activeLanguageChanged(m_active);
 }
 

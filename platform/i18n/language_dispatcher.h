@@ -6,6 +6,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
+class QTranslator;
+
 namespace i18n {
 
 enum Language : int { Portuguese = 1, Spanish = 2, English = 3 };
@@ -24,7 +28,8 @@ public:
 
     int activeLanguage() const { return m_active; }
     // 1 Portuguese, 2 Spanish, 3 English; any other value selects Portuguese. Re-translates
-    // every linked form, also when the language does not change.
+    // every linked form, also when the language does not change, and gives Qt's own dialogs
+    // and standard buttons (Yes, No, Cancel) the same language.
     void setActiveLanguage(int language);
 
     // "Portuguese", "Spanish", "English"; empty for any other number.
@@ -40,7 +45,10 @@ private:
     void link(FormTranslator* translator);
     void unlink(FormTranslator* translator);
 
+    void installQtTranslation();
+
     int m_active = Portuguese;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     QList<QPointer<FormTranslator>> m_translators;
 };
 

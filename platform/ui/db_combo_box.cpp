@@ -23,14 +23,31 @@ DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), DBControl(this)
     });
 }
 
+void DBComboBox::setDropDownList(bool on)
+{
+    setEditable(!on);
+    if (!on)
+        setInsertPolicy(QComboBox::NoInsert);
+}
+
 void DBComboBox::showValue()
 {
     db::Field* f = link().field();
-    setCurrentText(f ? fieldText(*f) : QString());
+    const QString text = f ? fieldText(*f) : QString();
+    if (isEditable())
+        setCurrentText(text);
+    else // the row set pads its texts with blanks
+        setCurrentIndex(findText(text.trimmed()));
 }
 
 void DBComboBox::storeValue() { setFieldText(*link().field(), currentText()); }
 
-void DBComboBox::reapply() { setCurrentText(m_typed); }
+void DBComboBox::reapply()
+{
+    if (isEditable())
+        setCurrentText(m_typed);
+    else
+        setCurrentIndex(findText(m_typed));
+}
 
 } // namespace ui

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -124,6 +125,18 @@ int Form::showModal()
 {
     Q_ASSERT(!m_loop);
     m_modalResult = mrNone;
+    // The window that had the keyboard gets it back when this one goes, as an owner does under
+    // a window manager; without one (a bare X server) no window would be active afterwards and
+    // the person's next key would go nowhere.
+    const QPointer<QWidget> anterior = QApplication::activeWindow();
+    struct Devolve {
+        const QPointer<QWidget>& janela;
+        ~Devolve()
+        {
+            if (janela && janela->isVisible() && !QApplication::activeModalWidget())
+                janela->activateWindow();
+        }
+    } devolve{anterior};
     setWindowModality(Qt::ApplicationModal);
     show();
     activateWindow();
@@ -159,9 +172,16 @@ QWidget* Form::controlOf(QWidget* focusWidget) const
 void Form::leaveActiveControl()
 {
     QWidget* control = m_current;
-    if (!control || m_exitDone)
+    if (!control || m_exitDone || m_exiting)
         return;
     if (auto* fc = dynamic_cast<FocusControl*>(control)) {
+        // A message the exit shows moves the focus away and back; that must not run the exit
+        // a second time while the first is still deciding.
+        struct Saindo {
+            bool& flag;
+            explicit Saindo(bool& f) : flag(f) { flag = true; }
+            ~Saindo() { flag = false; }
+        } saindo(m_exiting);
         try {
             fc->doExit(control);
         } catch (...) {
@@ -204,13 +224,24 @@ void Form::selectNext(bool forward)
     leaveActiveControl();
     QWidget* before = m_current;
     focusNextPrevChild(forward);
-    if (m_current == before)
+    if (m_current != before)
+        return;
+    // A window that lost the keyboard meanwhile (to a message its exit showed) records the move
+    // without telling anyone; the exit already ran, so the new control is the active one now.
+    QWidget* now = controlOf(focusWidget());
+    if (now && now != before && now->window() == this) {
+        m_current = now;
         m_exitDone = false;
+        if (auto* fc = dynamic_cast<FocusControl*>(now))
+            guard([&] { fc->doEnter(now); });
+        return;
+    }
+    m_exitDone = false;
 }
 
 void Form::focusChanged(QWidget* /*old*/, QWidget* now)
 {
-    if (m_restoring || m_destroyed)
+    if (m_restoring || m_destroyed || m_exiting)
         return;
     QWidget* control = now && now->window() == this ? controlOf(now) : nullptr;
     // Focus went to another window or was cleared: the active control stays, no exit runs.

@@ -117,6 +117,7 @@ private:
     QPointer<QWidget> m_current; // control that has the focus protocol's attention
     bool m_exitDone = false;     // its exit already ran for the move under way
     bool m_restoring = false;    // putting the focus back after a refused exit
+    bool m_exiting = false;      // an exit handler is running (it may show a message)
     bool m_swallowClick = false; // the click that moved the focus was refused
     bool m_keyPreview = false;
     bool m_centred = true;

@@ -19,15 +19,31 @@ MenuItem::MenuItem(QObject* parent) : QAction(parent) { setSeparator(true); }
 
 void MenuItem::click() { fire(onClick, this); }
 
-PopupMenu::PopupMenu(QWidget* owner) : QMenu(owner), m_owner(owner) {}
+PopupMenu::PopupMenu(QWidget* owner) : QMenu(owner), m_carrier(owner) {}
 
 MenuItem* PopupMenu::addItem(MenuItem* item)
 {
     item->setParent(this);
     addAction(item);
-    if (!item->isSeparator())
-        m_owner->addAction(item);
+    if (!item->isSeparator() && m_carrier)
+        m_carrier->addAction(item);
     return item;
+}
+
+void PopupMenu::setShortcutCarrier(QWidget* carrier)
+{
+    for (QAction* a : actions()) {
+        if (a->isSeparator())
+            continue;
+        if (m_carrier)
+            m_carrier->removeAction(a);
+        if (carrier) {
+            a->setShortcutContext(carrier->isWindow() ? Qt::WindowShortcut
+                                                      : Qt::WidgetWithChildrenShortcut);
+            carrier->addAction(a);
+        }
+    }
+    m_carrier = carrier;
 }
 
 Notify clicks(QAbstractButton* button)

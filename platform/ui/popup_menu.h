@@ -29,9 +29,14 @@ public:
     // The owner's window answers the items' short-cuts.
     explicit PopupMenu(QWidget* owner);
     MenuItem* addItem(MenuItem* item);
+    // The widget whose focus (its own or a child's) makes the items' short-cuts work; nullptr
+    // for a menu no control shows yet, whose short-cuts then work nowhere. A menu's keys must
+    // not outlive its place: a grid's Enter item answering in an edit box eats the Enter
+    // that moves to the next field.
+    void setShortcutCarrier(QWidget* carrier);
 
 private:
-    QWidget* m_owner;
+    QWidget* m_carrier;
 };
 
 // The handler of a menu item that stands for a button: clicks it.

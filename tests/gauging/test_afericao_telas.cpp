@@ -313,8 +313,7 @@ void TestAfericaoTelas::jornadaNovoGravaImprimeExclui()
     QString textoMe;
     novo(tela, [&](Detalhe* d) {
         id = d->MainTable->fieldByName("ID_EQUIPAMENTO_CTL_TEMPERATURA").asInteger();
-        d->edtData->setFocus();
-        d->edtData->setDate(QDate(2024, 3, 18)); // as picked from the calendar
+        digita(d->edtData, QStringLiteral("18032024"));
         digita(d->edtEquipamento, QStringLiteral("1"));
         teste::duranteModal(F_PesquisaGlobal5, [] {
             testui::typeText(F_PesquisaGlobal5->Word_Search, QStringLiteral("Jo"));

@@ -169,13 +169,11 @@ private slots:
 
         // The user's change.
         QWidget* focused = QApplication::focusWidget();
-        if (kind == "edit" || kind == "number" || kind == "memo") {
+        if (kind == "edit" || kind == "number" || kind == "memo" || kind == "date") {
             QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
-            testui::typeText(focused, kind == "number" ? "12,75" : "novo");
+            testui::typeText(focused, kind == "number" ? "12,75" : kind == "date" ? "04032025" : "novo");
         } else if (kind == "combo") {
             static_cast<QComboBox*>(f.control)->setCurrentText("tres");
-        } else if (kind == "date") {
-            static_cast<QDateEdit*>(f.control)->setDate(QDate(2025, 3, 4));
         } else if (kind == "lookup") {
             QTest::keyClick(f.control, Qt::Key_Up); // Truk -> Carreta
         } else if (kind == "radio") {
@@ -190,6 +188,57 @@ private slots:
         f.set->post();
         f.set->next();
         QCOMPARE(shown(f.control), second);
+    }
+
+    // A date as people type it: with or without the separators, cleared, not a date, or
+    // picked from the calendar with the keyboard. Typed over the date shown in the box that the
+    // Tab brought the focus to, then left with Tab.
+    void dateTyped_data()
+    {
+        QTest::addColumn<QList<int>>("keys");  // keys (with modifiers) first, then the text
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");    // in the box afterwards
+        QTest::addColumn<QVariant>("stored");  // in the field; invalid = refused, focus kept; "null"
+        const QVariant d15(QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
+        QTest::newRow("with slashes") << QList<int>{} << "15/12/2026" << "15/12/2026" << d15;
+        QTest::newRow("digits only") << QList<int>{} << "15122026" << "15/12/2026" << d15;
+        QTest::newRow("cleared") << QList<int>{int(Qt::CTRL | Qt::Key_A), Qt::Key_Delete} << "" << "//" << QVariant(QStringLiteral("null"));
+        QTest::newRow("no such day") << QList<int>{} << "31022026" << "31/02/2026" << QVariant();
+        QTest::newRow("year cut short") << QList<int>{int(Qt::CTRL | Qt::Key_A)} << "151220" << "15/12/20" << QVariant();
+        // F4 opens the calendar on the date shown; Down is a week later, Enter takes it.
+        QTest::newRow("calendar") << QList<int>{Qt::Key_F4, Qt::Key_Down, Qt::Key_Return} << ""
+                                  << "21/06/2024" << QVariant(QDateTime(QDate(2024, 6, 21), QTime(0, 0)));
+    }
+    void dateTyped()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QVariant, stored);
+        ui::ScriptedServices scripted;
+        Fixture f("date");
+        // The Tab that brings a person into the box selects what it shows.
+        f.next->setFocus();
+        QTest::keyClick(f.next, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), f.control);
+        for (int k : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k & ~Qt::KeyboardModifierMask),
+                            Qt::KeyboardModifiers(k & Qt::KeyboardModifierMask));
+        testui::typeText(QApplication::focusWidget(), typed);
+        QCOMPARE(qobject_cast<QLineEdit*>(f.control)->text(), shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!stored.isValid()) {
+            QCOMPARE(QApplication::focusWidget(), f.control);
+            QCOMPARE(f.set->fieldByName("BORN").value(), QVariant(QDateTime(QDate(2024, 6, 14), QTime(0, 0))));
+            QCOMPARE(scripted.messages.shown.size(), 1);
+            return;
+        }
+        QCOMPARE(QApplication::focusWidget(), f.next);
+        if (stored == QVariant(QStringLiteral("null")))
+            QVERIFY(f.set->fieldByName("BORN").value().isNull());
+        else
+            QCOMPARE(f.set->fieldByName("BORN").value(), stored);
+        QVERIFY(scripted.messages.shown.isEmpty());
     }
 
     // The form clearing its active control (a tool-bar action) writes the text too.

@@ -1,0 +1,369 @@
+// The register and the screens it opens, through the module library as the host loads it,
+// driven only by what a person gives: keys to the focused window and clicks at visible
+// controls. Each journey is a row of steps; at its end the screen and the database are read.
+#include "support_module.h"
+#include "tests/support/entrada.h"
+
+#include "platform/db/query.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QLocale>
+#include <QPointer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using namespace teste;
+using testhost::HostConnection;
+using testhost::ModuleLibrary;
+
+namespace {
+
+const QString kRegistro = QStringLiteral("F_AfericaoTemperaturaVeicular");
+const QString kDetalhe = QStringLiteral("F_AfericaoTemperaturaVeicularDetalhe");
+const QString kPergunta = QStringLiteral("QMessageBox");
+const QString kTabela = QStringLiteral("morva_fro.equipamento_ctl_temperatura");
+
+// A value of the database, read on the host's own connection.
+QVariant valor(const QString& sql, const QVariantMap& params = {})
+{
+    db::Query q;
+    q.setDatabaseName(QStringLiteral("Test_Host"));
+    q.setSqlText(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.paramByName(it.key()).setValue(it.value());
+    q.open();
+    return q.eof() ? QVariant() : q.field(0).value();
+}
+
+void executa(const QString& sql)
+{
+    db::Query q;
+    q.setDatabaseName(QStringLiteral("Test_Host"));
+    q.setSqlText(sql);
+    q.execSQL();
+}
+
+QVariant coluna(qint64 id, const QString& nome)
+{
+    return valor("select " + nome + " from " + kTabela + " where id_equipamento_ctl_temperatura = :id",
+                 {{"id", id}});
+}
+
+// What the register's grid shows in a cell.
+QString celula(int linha, int col)
+{
+    QWidget* g = controle(QStringLiteral("grdPrincipal"));
+    auto* v = g ? g->findChild<QAbstractItemView*>() : nullptr;
+    if (!v || linha >= v->model()->rowCount())
+        return {};
+    return v->model()->index(linha, col).data().toString();
+}
+
+int linhas()
+{
+    QWidget* g = controle(QStringLiteral("grdPrincipal"));
+    auto* v = g ? g->findChild<QAbstractItemView*>() : nullptr;
+    return v ? v->model()->rowCount() : -1;
+}
+
+QString igual(const QVariant& visto, const QVariant& esperado, const char* oque)
+{
+    if (visto.toString() == esperado.toString())
+        return {};
+    return QStringLiteral("%1: %2, esperado %3").arg(QLatin1String(oque), visto.toString(), esperado.toString());
+}
+
+// Registers of the demo the journeys type in.
+struct Cadastro {
+    QString veiculo, motorista, nomeMotorista, transportadora, placa, descricaoPlaca;
+};
+
+// What a journey found out along the way, for the checks at its end.
+struct Visto {
+    qint64 id = 0;
+    int total = 0;
+    QVariant antes;
+};
+
+using Montagem = std::function<Jornada(const Cadastro&, std::shared_ptr<Visto>)>;
+using Verificacao = std::function<QString(const Cadastro&, const Visto&)>;
+
+Passo guardaId(std::shared_ptr<Visto> v, const QString& controleCodigo = QStringLiteral("txtCodigo"))
+{
+    return confere(QStringLiteral("anota o código"), [v, controleCodigo] {
+        v->id = textoDe(controle(controleCodigo)).toLongLong();
+        v->total = valor("select count(*) from " + kTabela).toInt();
+        return v->id > 0 ? QString() : QStringLiteral("sem código");
+    });
+}
+
+// The current row's key from the register's grid (the first column of the first row).
+Passo guardaPrimeiraLinha(std::shared_ptr<Visto> v, const QString& outraColuna = {})
+{
+    return confere(QStringLiteral("anota a primeira linha"), [v, outraColuna] {
+        v->id = celula(0, 0).toLongLong();
+        v->total = valor("select count(*) from " + kTabela).toInt();
+        if (!outraColuna.isEmpty())
+            v->antes = coluna(v->id, outraColuna);
+        return v->id > 0 ? QString() : QStringLiteral("a lista está vazia");
+    });
+}
+
+// A new gauging typed field after field, leaving each with the key given; the caret starts
+// in the date.
+Jornada preencheNovo(const Cadastro& c, std::shared_ptr<Visto> v, int sai, const QString& data)
+{
+    return {
+        na(kDetalhe), focoEm("edtData"), guardaId(v),
+        digita(data), mostra("edtData", "15/12/2026"), tecla(sai), focoEm("edtEquipamento"),
+        digita(c.veiculo), tecla(sai), focoEm("edtMotorista"),
+        confere("descrição do veículo", [] {
+            return textoDe(controle("txtEquipamento")).isEmpty() ? QStringLiteral("vazia") : QString();
+        }),
+        digita(c.motorista), tecla(sai), focoEm("edtNomeMotorista"),
+        mostra("edtNomeMotorista", c.nomeMotorista.trimmed()),
+        tecla(sai), focoEm("edtTransp"),
+        digita(c.transportadora), tecla(sai), focoEm("cxDBRadioGroup1"),
+        tecla(sai), focoEm("edtTemp"),
+        digita("Thermo King"), tecla(sai), focoEm("edtHorimetro"),
+        digita("1234"), tecla(sai), focoEm("edtTempVeiculo"),
+        digita("-13"), tecla(sai),
+        // Leaving the vehicle temperature saves at once.
+        confere("gravada ao sair da temperatura", [v] {
+            return igual(coluna(v->id, "temperatura_veiculo"), -13, "temperatura no banco");
+        }),
+        focoEm("edtTempTermometro"),
+        mostra("txtCongeladoMI", "Aprovado"),
+        mostra("txtCongeladoME", "Reprovado"),
+        digita("-14"), tecla(sai),
+        mostra("edtDesvio", "1"),
+    };
+}
+
+QString confereNovo(const Cadastro& c, const Visto& v, const QString& observacao)
+{
+    QStringList f;
+    const auto um = [&](const char* nome, const QVariant& esperado) {
+        const QString r = igual(coluna(v.id, QLatin1String(nome)), esperado, nome);
+        if (!r.isEmpty())
+            f << r;
+    };
+    um("to_char(data_conferencia, 'DD/MM/YYYY')", "15/12/2026");
+    um("codigo_equipamento", c.veiculo);
+    um("codigo_motorista", c.motorista);
+    um("sequencial_transportadora", c.transportadora);
+    um("tipo_equipamento", 1);
+    um("marca_equipamento_frio", "Thermo King");
+    um("odometro_horimetro", "1234");
+    um("temperatura_veiculo", -13);
+    um("temperatura_termometro", -14);
+    um("desvio", 1);
+    um("observacao", observacao.isEmpty() ? QVariant() : QVariant(observacao));
+    um("codigo_empresa", 1);
+    return f.join("; ");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Montagem)
+Q_DECLARE_METATYPE(Verificacao)
+
+class TestEntrada : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void jornadas_data();
+    void jornadas();
+
+private:
+    std::unique_ptr<HostConnection> m_host;
+    std::unique_ptr<ModuleLibrary> m_modulo;
+    Cadastro m_cadastro;
+};
+
+void TestEntrada::initTestCase()
+{
+    m_host = std::make_unique<HostConnection>();
+    m_host->exec(QStringLiteral("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(1); END;"));
+    m_cadastro.veiculo = valor(QStringLiteral(
+        "select min(e.codigo_equipamento) from morva_fro.equipamento e, morva_fro.proprietario p "
+        "where e.codigo_proprietario = p.codigo_proprietario and e.data_baixa is null")).toString();
+    m_cadastro.placa = valor(QStringLiteral("select numero_placa from morva_fro.equipamento where codigo_equipamento = :c"),
+                             {{"c", m_cadastro.veiculo}}).toString();
+    m_cadastro.motorista = valor(QStringLiteral("select min(codigo_funcionario) from morva_rh.v_funcionario_ativo")).toString();
+    m_cadastro.nomeMotorista = valor(QStringLiteral("select nome from morva_rh.v_funcionario_ativo where codigo_funcionario = :c"),
+                                     {{"c", m_cadastro.motorista}}).toString();
+    m_cadastro.transportadora = valor(QStringLiteral("select min(sequencial_transportadora) from morva_ven.transportadora")).toString();
+    QVERIFY(!m_cadastro.veiculo.isEmpty() && !m_cadastro.motorista.isEmpty() && !m_cadastro.transportadora.isEmpty());
+    executa(QStringLiteral("delete from morva.usuario_direito where upper(usuario) = 'MORVA'"));
+
+    m_modulo = std::make_unique<ModuleLibrary>();
+    m_modulo->DBSync(m_host->handle());
+    m_modulo->Ex_F_AfericaoTemperaturaVeicular(false);
+    QWidget* registro = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == kRegistro && w->isVisible())
+            registro = w;
+    QVERIFY(registro);
+    registro->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(registro));
+}
+
+void TestEntrada::cleanupTestCase()
+{
+    if (m_modulo)
+        m_modulo->unload();
+    m_modulo.reset();
+    m_host.reset();
+}
+
+void TestEntrada::jornadas_data()
+{
+    QTest::addColumn<Montagem>("montagem");
+    QTest::addColumn<Verificacao>("verificacao");
+
+    QTest::newRow("novo pelo teclado com Enter, Ctrl+S grava e fecha")
+        << Montagem([](const Cadastro& c, std::shared_ptr<Visto> v) {
+               Jornada j{na(kRegistro), tecla(Qt::Key_Insert)};
+               j << preencheNovo(c, v, Qt::Key_Return, "15/12/2026");
+               j << Jornada{tecla(Qt::Key_Return), focoEm("DBMemo1"), digita("ok"),
+                            tecla(Qt::Key_S, Qt::ControlModifier), na(kRegistro),
+                            confere("o novo é a primeira linha", [v] { return igual(celula(0, 0), v->id, "linha 0"); })};
+               return j;
+           })
+        << Verificacao([](const Cadastro& c, const Visto& v) {
+               const QString r = confereNovo(c, v, "ok");
+               return r.isEmpty() ? igual(valor("select count(*) from " + kTabela), v.total + 1, "linhas") : r;
+           });
+
+    QTest::newRow("novo com Tab, data sem barras, Ins grava e abre outro, Esc e Não o descarta")
+        << Montagem([](const Cadastro& c, std::shared_ptr<Visto> v) {
+               Jornada j{na(kRegistro), tecla(Qt::Key_Insert)};
+               j << preencheNovo(c, v, Qt::Key_Tab, "15122026");
+               j << Jornada{tecla(Qt::Key_Insert), focoEm("edtData"),
+                            mostra("edtEquipamento", ""),
+                            confere("um código novo", [v] {
+                                return textoDe(controle("txtCodigo")).toLongLong() > v->id ? QString()
+                                                                                           : QStringLiteral("o mesmo código");
+                            }),
+                            tecla(Qt::Key_Escape), na(kPergunta), dizendo("Dados alterados. Deseja gravar o registro?"),
+                            clicaBotao("Não"), na(kRegistro)};
+               return j;
+           })
+        << Verificacao([](const Cadastro& c, const Visto& v) {
+               const QString r = confereNovo(c, v, {});
+               return r.isEmpty() ? igual(valor("select count(*) from " + kTabela), v.total + 1, "linhas") : r;
+           });
+
+    QTest::newRow("altera por duplo clique, grava ao sair da temperatura, Esc fecha sem pergunta")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
+               return Jornada{na(kRegistro), guardaPrimeiraLinha(v), clicaLinha("grdPrincipal", 0, true),
+                              na(kDetalhe), clica("edtTempVeiculo"), tecla(Qt::Key_A, Qt::ControlModifier),
+                              digita("5"), tecla(Qt::Key_Tab), focoEm("edtTempTermometro"),
+                              mostra("txtResfriadoMI", "Aprovado"), tecla(Qt::Key_Escape), na(kRegistro),
+                              confere("a mesma linha é a corrente", [v] { return igual(celula(0, 0), v->id, "linha 0"); })};
+           })
+        << Verificacao([](const Cadastro&, const Visto& v) { return igual(coluna(v.id, "temperatura_veiculo"), 5, "temperatura"); });
+
+    QTest::newRow("Alt+Enter altera; Esc com alteração: Cancelar mantém, Não descarta")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
+               return Jornada{na(kRegistro), guardaPrimeiraLinha(v, "odometro_horimetro"),
+                              tecla(Qt::Key_Return, Qt::AltModifier), na(kDetalhe), clica("edtHorimetro"),
+                              tecla(Qt::Key_A, Qt::ControlModifier), digita("777"), tecla(Qt::Key_Escape),
+                              na(kPergunta), dizendo("Dados alterados. Deseja gravar o registro?"),
+                              clicaBotao("Cancelar"), na(kDetalhe), mostra("edtHorimetro", "777"),
+                              tecla(Qt::Key_Escape), na(kPergunta), clicaBotao("Não"), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto& v) { return igual(coluna(v.id, "odometro_horimetro"), v.antes, "horímetro"); });
+
+    QTest::newRow("Esc com alteração e Sim grava")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
+               return Jornada{na(kRegistro), guardaPrimeiraLinha(v), tecla(Qt::Key_Return, Qt::AltModifier),
+                              na(kDetalhe), clica("edtHorimetro"), tecla(Qt::Key_A, Qt::ControlModifier),
+                              digita("4321"), tecla(Qt::Key_Escape), na(kPergunta), clicaBotao("Sim"), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto& v) { return igual(coluna(v.id, "odometro_horimetro"), "4321", "horímetro"); });
+
+    QTest::newRow("usuário sem direito de alterar: nada é gravado e a tela diz por quê")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
+               return Jornada{na(kRegistro), guardaPrimeiraLinha(v, "temperatura_veiculo"),
+                              confere("o direito de alterar é retirado", [] {
+                                  executa("insert into morva.usuario_direito (usuario, no_insert, no_update, no_delete) "
+                                          "values ('MORVA', 0, 1, 0)");
+                                  return QString();
+                              }),
+                              tecla(Qt::Key_Return, Qt::AltModifier), na(kDetalhe),
+                              confere("Grava desabilitado", [] {
+                                  return controle("B_Grava")->isEnabled() ? QStringLiteral("habilitado") : QString();
+                              }),
+                              clica("edtTempVeiculo"), tecla(Qt::Key_A, Qt::ControlModifier), digita("39"),
+                              tecla(Qt::Key_Tab), na(kPergunta), dizendo("sem permissão para alterar"),
+                              tecla(Qt::Key_Return),
+ na(kDetalhe), tecla(Qt::Key_S, Qt::ControlModifier),
+                              tecla(Qt::Key_Escape), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto& v) {
+               executa("delete from morva.usuario_direito where usuario = 'MORVA'");
+               return igual(coluna(v.id, "temperatura_veiculo"), v.antes, "temperatura");
+           });
+
+    QTest::newRow("clique nos títulos ordena, Localiza mantém a ordem")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto>) {
+               const auto ordenada = [](bool crescente) {
+                   return confere(crescente ? "placas em ordem crescente" : "placas em ordem decrescente", [crescente] {
+                       if (linhas() < 2)
+                           return QStringLiteral("a lista tem %1 linhas").arg(linhas());
+                       for (int i = 1; i < linhas(); ++i) {
+                           const int c = QString::compare(celula(i - 1, 2), celula(i, 2));
+                           if (crescente ? c > 0 : c < 0)
+                               return QStringLiteral("linha %1: %2 antes de %3").arg(i).arg(celula(i - 1, 2), celula(i, 2));
+                       }
+                       return QString();
+                   });
+               };
+               return Jornada{na(kRegistro), clicaBotao("Todas"), clicaTitulo("grdPrincipal", 2),
+                              na(kRegistro), ordenada(true), clicaTitulo("grdPrincipal", 2), ordenada(false),
+                              clica("B_Localiza"), na(kRegistro), ordenada(false),
+                              clicaTitulo("grdPrincipal", 0), clicaTitulo("grdPrincipal", 0),
+                              confere("de volta ao mais novo primeiro", [] {
+                                  return celula(0, 0).toLongLong() > celula(1, 0).toLongLong() ? QString()
+                                                                                               : QStringLiteral("não");
+                              })};
+           })
+        << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
+
+    QTest::newRow("Ctrl+Del pergunta: Não mantém, Sim exclui")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
+               return Jornada{na(kRegistro), guardaPrimeiraLinha(v), tecla(Qt::Key_Delete, Qt::ControlModifier),
+                              na(kPergunta), dizendo("Deseja excluir registro?"), clicaBotao("Não"), na(kRegistro),
+                              confere("ainda lá", [v] { return igual(celula(0, 0), v->id, "linha 0"); }),
+                              tecla(Qt::Key_Delete, Qt::ControlModifier), na(kPergunta), clicaBotao("Sim"),
+                              na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto& v) {
+               const QString r = igual(valor("select count(*) from " + kTabela), v.total - 1, "linhas");
+               return r.isEmpty() ? igual(coluna(v.id, "id_equipamento_ctl_temperatura"), QVariant(), "excluída") : r;
+           });
+}
+
+void TestEntrada::jornadas()
+{
+    QFETCH(Montagem, montagem);
+    QFETCH(Verificacao, verificacao);
+    auto visto = std::make_shared<Visto>();
+    const QString falha = percorre(montagem(m_cadastro, visto));
+    if (!falha.isEmpty())
+        qInfo().noquote() << falha; // whole: a failure message is cut short
+    QVERIFY2(falha.isEmpty(), qPrintable(falha.section('\n', 0, 0)));
+    const QString errado = verificacao(m_cadastro, *visto);
+    QVERIFY2(errado.isEmpty(), qPrintable(errado));
+}
+
+QTEST_MAIN(TestEntrada)
+#include "test_entrada.moc"
