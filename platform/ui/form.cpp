@@ -3,6 +3,7 @@
 #include "platform/ui/design.h"
 #include "platform/ui/focus_control.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/keyboard_handover.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -29,6 +30,7 @@ bool wantsTab(QWidget* w)
 Form::Form(QWidget* owner) : QWidget(owner, Qt::Window)
 {
     setBorder(BorderStyle::Sizeable, true, true);
+    holdKeyboardHandOver();
     qApp->installEventFilter(this);
     connectGuarded(qApp, &QApplication::focusChanged, this, &Form::focusChanged);
 }
@@ -40,6 +42,7 @@ Form::~Form()
         m_loop->quit();
     if (qApp)
         qApp->removeEventFilter(this);
+    releaseKeyboardHandOver();
     // Owned forms get their destroy event while they are still whole.
     QList<QPointer<Form>> owned;
     for (Form* f : findChildren<Form*>(Qt::FindDirectChildrenOnly))
@@ -125,18 +128,6 @@ int Form::showModal()
 {
     Q_ASSERT(!m_loop);
     m_modalResult = mrNone;
-    // The window that had the keyboard gets it back when this one goes, as an owner does under
-    // a window manager; without one (a bare X server) no window would be active afterwards and
-    // the person's next key would go nowhere.
-    const QPointer<QWidget> anterior = QApplication::activeWindow();
-    struct Devolve {
-        const QPointer<QWidget>& janela;
-        ~Devolve()
-        {
-            if (janela && janela->isVisible() && !QApplication::activeModalWidget())
-                janela->activateWindow();
-        }
-    } devolve{anterior};
     setWindowModality(Qt::ApplicationModal);
     show();
     activateWindow();
@@ -295,6 +286,17 @@ bool Form::previewKey(QWidget* target, QKeyEvent* key)
     return false;
 }
 
+bool Form::menuShortcut(QWidget* target, const QKeyEvent* key) const
+{
+    const QKeySequence pressed(key->keyCombination());
+    for (const QWidget* w = target; w; w = w == this ? nullptr : w->parentWidget())
+        for (const QAction* a : w->actions())
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed
+                && (w == this || a->shortcutContext() != Qt::WidgetShortcut || w == target))
+                return true;
+    return false;
+}
+
 // Qt moves the focus before anyone sees the press; when that move's exit refused, the press
 // (and its release) must not reach the control either.
 bool Form::interceptClick(QWidget*) { return m_swallowClick; }
@@ -311,6 +313,14 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         if (w != (focused ? focused : this))
             return false;
         return previewKey(w, static_cast<QKeyEvent*>(event));
+    }
+    case QEvent::ShortcutOverride: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != this)
+            return false;
+        // Not shown to the box: a menu short-cut of the form comes before the box's own
+        // editing keys (Ctrl+Z undo, Ctrl+Del), as in the suite's forms.
+        return menuShortcut(w, static_cast<QKeyEvent*>(event));
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

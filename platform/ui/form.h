@@ -112,6 +112,8 @@ private:
     void focusChanged(QWidget* old, QWidget* now);
     bool previewKey(QWidget* target, QKeyEvent* key);
     bool interceptClick(QWidget* target);
+    // A short-cut of an enabled action of the target or of its parents up to this form.
+    bool menuShortcut(QWidget* target, const QKeyEvent* key) const;
 
     QList<QPointer<QObject>> m_components;
     QPointer<QWidget> m_current; // control that has the focus protocol's attention

@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
@@ -62,12 +61,8 @@ Answer QtMessages::show(const QString& text, Icon icon, Buttons buttons)
     }
     // The hourglass of a running action must not hide the arrow the user needs here.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const QPointer<QWidget> anterior = QApplication::activeWindow();
     box.exec();
     QGuiApplication::restoreOverrideCursor();
-    // The window the question came from takes the keyboard again (see Form::showModal).
-    if (anterior && anterior->isVisible())
-        anterior->activateWindow();
 
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes: return Answer::Yes;

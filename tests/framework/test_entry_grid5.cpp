@@ -157,13 +157,17 @@ private slots:
         view->setDataSource(c.tela->DS_MainTable);
         view->setColumns({{"Código", "CODIGO", 60, 0}, {"Nome", "NOME", 100, 0}});
         view->setSortOrder(1, ui::SortOrder(indicator));
-        for (int vez = 0; vez < 2; ++vez) {
+        // The view shows the order taken, so each further click reverses it.
+        for (int vez = 0; vez < 3; ++vez) {
             while (view->dataModel()->canFetchMore({}))
                 view->dataModel()->fetchMore({});
             view->setFocusedColumn(1);
             c.tela->CliqueTituloCxGrid(view, 0); // the argument is not consulted
             QCOMPARE(c.q().sql().last(), "ORDER BY \"NOME\" " + direction);
-            QCOMPARE(int(view->columns()[1].sortOrder), indicator);
+            QCOMPARE(view->columns()[1].sortOrder,
+                     direction == "ASC" ? ui::SortOrder::Ascending : ui::SortOrder::Descending);
+            QCOMPARE(view->columns()[0].sortOrder, ui::SortOrder::None);
+            direction = direction == "ASC" ? "DESC" : "ASC";
         }
         QCOMPARE(c.q().sql().count(kO), 1);
     }

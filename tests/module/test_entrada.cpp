@@ -338,6 +338,30 @@ void TestEntrada::jornadas_data()
            })
         << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
 
+    QTest::newRow("número inválido: a janela de erro, Enter a fecha e o foco volta à caixa")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
+               return Jornada{na(kRegistro), guardaPrimeiraLinha(v, "temperatura_veiculo"),
+                              tecla(Qt::Key_Return, Qt::AltModifier), na(kDetalhe), clica("edtTempVeiculo"),
+                              tecla(Qt::Key_A, Qt::ControlModifier), digita("abc"), tecla(Qt::Key_Tab),
+                              na("F_Erro"), dizendo("abc"), tecla(Qt::Key_Escape), na("F_Erro"),
+                              tecla(Qt::Key_Return), na(kDetalhe), focoEm("edtTempVeiculo"),
+                              tecla(Qt::Key_A, Qt::ControlModifier), digita("7"), tecla(Qt::Key_Tab),
+                              focoEm("edtTempTermometro"), tecla(Qt::Key_Escape), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto& v) { return igual(coluna(v.id, "temperatura_veiculo"), 7, "temperatura"); });
+
+    QTest::newRow("Ctrl+P: o certificado no visualizador, páginas, Ctrl+G, Ctrl+Z, Ctrl+P e Esc")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto>) {
+               return Jornada{na(kRegistro), tecla(Qt::Key_P, Qt::ControlModifier), na("TF_Preview"),
+                              focoEm("NumEdit1"), mostra("NumEdit1", "1"), tecla(Qt::Key_PageDown),
+                              tecla(Qt::Key_End, Qt::ControlModifier), tecla(Qt::Key_Home, Qt::ControlModifier),
+                              mostra("NumEdit1", "1"), tecla(Qt::Key_Z, Qt::ControlModifier), focoEm("AdrockComboBox1"),
+                              tecla(Qt::Key_G, Qt::ControlModifier), focoEm("NumEdit1"),
+                              tecla(Qt::Key_P, Qt::ControlModifier), na("QPrintDialog"), tecla(Qt::Key_Escape),
+                              na("TF_Preview"), tecla(Qt::Key_Escape), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
+
     QTest::newRow("Ctrl+Del pergunta: Não mantém, Sim exclui")
         << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
                return Jornada{na(kRegistro), guardaPrimeiraLinha(v), tecla(Qt::Key_Delete, Qt::ControlModifier),

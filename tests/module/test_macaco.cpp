@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -123,8 +124,11 @@ public:
                 return confere(QStringLiteral("nenhuma janela ficou presa"), [] {
                     QWidget* m = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
                                                                     : QApplication::activeModalWidget();
-                    return m ? QStringLiteral("nenhuma tecla fecha %1").arg(
-                                   m->objectName().isEmpty() ? m->metaObject()->className() : m->objectName())
+                    QWidget* f = QApplication::focusWidget();
+                    return m ? QStringLiteral("nenhuma tecla fecha %1 (ativa: %2, foco: %3)")
+                                   .arg(m->objectName().isEmpty() ? m->metaObject()->className() : m->objectName(),
+                                        janelaAtiva() ? janelaAtiva()->objectName() : QStringLiteral("nenhuma"),
+                                        f ? f->objectName() + "/" + f->metaObject()->className() : QStringLiteral("nenhum"))
                              : QString();
                 });
             return std::nullopt;
@@ -197,6 +201,16 @@ private:
             if (erroDoPrograma(texto))
                 return QStringLiteral("o programa errou: %1").arg(texto.left(400));
         }
+        // A window open and none taking the keyboard: the person's keys go nowhere.
+        if (QWidget* m = QApplication::activeModalWidget(); m && !janelaAtiva()) {
+            if (!m_semTeclado.isValid())
+                m_semTeclado.start();
+            else if (m_semTeclado.elapsed() > 1500)
+                return QStringLiteral("%1 (%2, \"%3\") está aberta e nenhuma janela recebe o teclado")
+                    .arg(m->objectName(), QString::fromLatin1(m->metaObject()->className()), m->windowTitle());
+        } else {
+            m_semTeclado.invalidate();
+        }
         if (!janelaAtiva()) {
             bool aberto = false;
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -207,23 +221,34 @@ private:
         return {};
     }
 
-    // One key of the way out: the question's No, else Esc.
-    static Passo fecha(int vez)
+    // One key of the way out, as a person finds it: the question's No; Enter for the error
+    // dialog (Esc does nothing there); Esc for any other window, and when that window is still
+    // there at the next try (its box holds text the field refuses), the box emptied first.
+    Passo fecha(int vez)
     {
-        return confere(QStringLiteral("fecha %1").arg(vez), [] {
+        return confere(QStringLiteral("fecha %1").arg(vez), [this] {
             QWidget* w = janelaAtiva();
             if (auto* caixa = qobject_cast<QMessageBox*>(w))
                 if (QAbstractButton* nao = caixa->button(QMessageBox::No))
                     return clicaBotao(nao->text().remove(QLatin1Char('&'))).faz();
-            if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
-                return tecla(Qt::Key_Escape).faz();
-            return QString();
+            if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+                return QString();
+            if (w && w->objectName() == QLatin1String("F_Erro"))
+                return tecla(Qt::Key_Return).faz();
+            if (w && w == m_fechando) {
+                tecla(Qt::Key_A, Qt::ControlModifier).faz();
+                tecla(Qt::Key_Delete).faz();
+            }
+            m_fechando = w;
+            return tecla(Qt::Key_Escape).faz();
         });
     }
 
     QRandomGenerator m_acaso;
     int m_segundos;
     qint64 m_eventos = 0;
+    QPointer<QWidget> m_fechando;
+    QElapsedTimer m_semTeclado;
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -77,7 +78,7 @@ QString envia(int key, Qt::KeyboardModifiers mods, const QString& texto)
 {
     QWindow* w = janelaDoFoco();
     if (!w)
-        return QStringLiteral("nenhuma janela tem o foco");
+        return QStringLiteral("nenhuma janela tem o foco %1").arg(nomeDe(nullptr));
     QPointer<QWindow> alvo(w);
     QTest::sendKeyEvent(QTest::Press, w, Qt::Key(key), texto, mods);
     // The press may have closed the window (Esc, a save that closes).
@@ -120,6 +121,17 @@ bool fechaUma()
         w = QApplication::activeModalWidget();
     if (!w)
         return false;
+    // A window that did not go at the last try (the error dialog has no close box and ignores
+    // Esc) gets the Enter that closes it.
+    static QPointer<QWidget> tentada;
+    if (w == tentada) {
+        tentada = nullptr;
+        w->activateWindow();
+        if (w->windowHandle())
+            QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        return true;
+    }
+    tentada = w;
     if (auto* caixa = qobject_cast<QMessageBox*>(w)) {
         QAbstractButton* b = caixa->button(QMessageBox::No);
         if (!b)
@@ -131,6 +143,11 @@ bool fechaUma()
     } else if (auto* d = qobject_cast<QDialog*>(w)) {
         d->reject();
     } else {
+        // A box whose text its field refuses would stop the close every time: empty it first.
+        if (auto* caixa = qobject_cast<QLineEdit*>(QApplication::focusWidget()); caixa && caixa->window() == w) {
+            QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(caixa, Qt::Key_Delete);
+        }
         w->close();
     }
     return true;
@@ -348,7 +365,8 @@ QString percorre(const std::function<std::optional<Passo>()>& proximo, int limit
         if (e->fim) {
             // What is left closes inside the windows' own loops, one a tick.
             if (e->limpeza.elapsed() > 15000)
-                qFatal("windows left open after the journey would not close: %s", qPrintable(nomeDe(janelaAtiva())));
+                qFatal("windows left open after the journey would not close: %s\nafter: %s",
+                       qPrintable(nomeDe(janelaAtiva())), qPrintable(e->falha + "\n" + e->log.join("\n")));
             QTimer::singleShot(10, &loop, *tique);
             if (!fechaUma())
                 loop.quit();
@@ -375,7 +393,15 @@ QString percorre(const std::function<std::optional<Passo>()>& proximo, int limit
             return;
         }
         e->janela = janela;
-        e->log << QStringLiteral("%1. [%2] %3").arg(e->proximo).arg(janela, p.descricao);
+        QWidget* ativa = janelaAtiva();
+        const QString onde = !janela.isEmpty() ? janela
+                             : !ativa       ? QStringLiteral("-")
+                             : ativa->objectName().isEmpty() ? QString::fromLatin1(ativa->metaObject()->className())
+                                                             : ativa->objectName();
+        e->log << QStringLiteral("%1. [%2] %3").arg(e->proximo).arg(onde, p.descricao);
+        static const bool eco = qEnvironmentVariableIsSet("MORVA_ENTRADA_ECO"); // every step, as taken
+        if (eco)
+            std::fprintf(stderr, "%s\n", qPrintable(e->log.last()));
         if (e->log.size() > 80) // a long journey reports the steps that led to its failure
             e->log.removeFirst();
         const int este = e->proximo++;
