@@ -3,10 +3,13 @@
 #include "platform/db/sqlite/sqlite_dialect.h"
 #include "platform/db/sqlite/prepared_statement.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QTimer>
 #include <cmath>
+#include <memory>
 #include <sqlite3.h>
 #include <unordered_map>
 
@@ -92,6 +95,25 @@ struct Core {
     // program's commit can never become a write. Open cursors let go of their read and pick up
     // where they were at their next row.
     void releaseReads();
+
+    // A cursor left part-way holds its read, and every other statement of the connection then
+    // reads the file as it was when that read began: another workstation's saves, a right
+    // withdrawn, would stay unseen for as long as a screen sits on its first page. The read is
+    // let go when control returns to the event loop, so each user action reads the file as it
+    // is; the cursor resumes at its next row. Without an event loop nothing is let go.
+    void scheduleRelease()
+    {
+        if (!QAbstractEventDispatcher::instance())
+            return;
+        if (!releaseTimer) {
+            releaseTimer = std::make_unique<QTimer>();
+            releaseTimer->setSingleShot(true);
+            QObject::connect(releaseTimer.get(), &QTimer::timeout, [this] { releaseReads(); });
+        }
+        if (!releaseTimer->isActive())
+            releaseTimer->start(0);
+    }
+    std::unique_ptr<QTimer> releaseTimer;
 
     ~Core() { close(); }
 
@@ -326,6 +348,8 @@ private:
             rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) {
             ++m_rows;
+            if (!m_ownTransaction && sqlite3_get_autocommit(m_core->db))
+                m_core->scheduleRelease();
             return true;
         }
         if (rc == SQLITE_DONE) {
