@@ -137,6 +137,9 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
     B_Cancela->onClick = [this](QObject* s) { B_Cancela1Click(s); };
     DBComboBox2->onChange = [this](QObject* s) { DBComboBox2Change(s); };
     DBEdit2->onEnter = [this](QObject* s) { DBEdit2Click(s); };
+    // The keyboard starts in the criteria: the first row's connector, or, with none, the grid
+    // waiting for the Ins that adds one.
+    events.onShow = [this](QObject*) { DBCtrlGrid1->setFocus(Qt::OtherFocusReason); };
 
     setClientSize(602, 309);
 }

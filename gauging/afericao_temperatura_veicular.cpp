@@ -125,11 +125,14 @@ void TF_AfericaoTemperaturaVeicular::montaFiltros()
     place(edtPlaca, 12, 74, 110, 22);
     edtPlaca->onExit = [this](QObject* s) { edtPlacaExit(s); };
     // A plate typed and confirmed with Enter is searched for, as the Locate button does (whose
-    // first step is the plate check).
+    // first step is the plate check), and the caret stays in the box.
     edtPlaca->onKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers mods) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
             key = 0;
             B_Localiza->click();
+            // Locate takes the focus off the box to run its check; the typing goes on here.
+            if (edtPlaca->isVisible() && edtPlaca->isEnabled())
+                edtPlaca->setFocus();
         }
     };
     btnVeiculo = add<ui::SpeedButton>(QStringLiteral("btnVeiculo"), pnlTemp);

@@ -8,7 +8,9 @@
 #include "platform/ui/field_text.h"
 #include "platform/ui/guard.h"
 
+#include <QChildEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,6 +38,8 @@ ControlGrid::ControlGrid(QWidget* parent)
       m_scroll(new QScrollBar(Qt::Vertical, this))
 {
     m_panel->setAutoFillBackground(true);
+    m_panel->installEventFilter(this);
+    setFocusPolicy(Qt::StrongFocus);
     connectGuarded(m_model, &DataSetModel::currentRowChanged, this, [this] { follow(); });
     connectGuarded(m_model, &QAbstractItemModel::modelReset, this, [this] { follow(); });
     connectGuarded(m_model, &QAbstractItemModel::rowsInserted, this, [this] { follow(); });
@@ -46,6 +50,102 @@ ControlGrid::ControlGrid(QWidget* parent)
         update();
     });
     setPanelSize(200, 29);
+}
+
+bool ControlGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel && event->type() == QEvent::ChildAdded) {
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            child->installEventFilter(this);
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->parentWidget() != m_panel)
+        return false;
+    // Before the control: a text box would take Ctrl+Del for its own deleting of a word.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Delete)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    bool taken = false;
+    guard([&] { taken = rowKey(w, static_cast<QKeyEvent*>(event)); });
+    return taken;
+}
+
+bool ControlGrid::rowKey(QWidget* from, const QKeyEvent* key)
+{
+    db::DataSet* ds = m_model->dataSet();
+    if (!ds || !ds->active())
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool textBox = qobject_cast<QLineEdit*>(from) != nullptr;
+    const bool up = key->key() == Qt::Key_Up && (mods == Qt::ControlModifier || (textBox && mods == Qt::NoModifier));
+    const bool down = key->key() == Qt::Key_Down && (mods == Qt::ControlModifier || (textBox && mods == Qt::NoModifier));
+    if (key->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+        // What is being typed reaches its row first, as a click elsewhere would.
+        if (auto* c = dynamic_cast<DBControl*>(from))
+            c->commit();
+        ds->insert();
+    } else if (key->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        if (!ds->isEmpty() || ds->state() == db::DataSetState::Insert)
+            ds->state() == db::DataSetState::Insert ? ds->cancel() : ds->deleteRecord();
+    } else if (up || down) {
+        if (auto* c = dynamic_cast<DBControl*>(from))
+            c->commit();
+        if (ds->state() != db::DataSetState::Browse)
+            ds->post();
+        if (up)
+            ds->prior();
+        else
+            ds->next();
+    } else {
+        return false;
+    }
+    // From the grid itself (no row yet), typing goes on in the new row.
+    follow();
+    QWidget* next = from == this ? rowControl(true) : from;
+    if (next && next->isVisible())
+        next->setFocus();
+    return true;
+}
+
+QWidget* ControlGrid::rowControl(bool first) const
+{
+    QWidget* found = nullptr;
+    // The row's controls in the window's focus chain, wherever the chain has put them.
+    for (QWidget* w = m_panel->nextInFocusChain(); w && w != m_panel; w = w->nextInFocusChain()) {
+        if (!m_panel->isAncestorOf(w))
+            continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(m_panel) || !w->isEnabled())
+            continue;
+        found = w;
+        if (first)
+            break;
+    }
+    return found;
+}
+
+void ControlGrid::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!m_panel->isVisible())
+        return;
+    if (QWidget* w = rowControl(event->reason() != Qt::BacktabFocusReason))
+        w->setFocus(event->reason());
+}
+
+void ControlGrid::keyPressEvent(QKeyEvent* event)
+{
+    bool taken = false;
+    guard([&] { taken = rowKey(this, event); });
+    if (!taken)
+        QWidget::keyPressEvent(event);
 }
 
 void ControlGrid::setDataSource(db::DataSource* source) { m_model->setDataSource(source); }

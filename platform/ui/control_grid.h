@@ -2,8 +2,13 @@
 // A control grid: one panel of data-aware controls repeated for each visible row. The live
 // controls sit on the current record's panel; the other rows are drawn from the data set's
 // values in the same places. Clicking a row makes it current. Rows are fetched as they are
-// scrolled into view.
+// scrolled into view. Keys, from any control of the panel: Ins adds a row, Ctrl+Del deletes the
+// current one, Ctrl+Up and Ctrl+Down (Up and Down in a text box) move between rows. The grid
+// takes the focus itself only to hand it to the current row's controls, or, with no row, to
+// wait for the Ins that adds one.
 #include <QWidget>
+
+class QKeyEvent;
 
 class QScrollBar;
 
@@ -31,6 +36,9 @@ public:
     int topRow() const { return m_top; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -40,6 +48,10 @@ private:
     void follow();
     void placePanel();
     void paintRow(QPainter& painter, int row, int y);
+    // True when the key was a row command of the grid.
+    bool rowKey(QWidget* from, const QKeyEvent* key);
+    // The first (or last) control of the current row that takes the focus.
+    QWidget* rowControl(bool first) const;
 
     DataSetModel* m_model;
     QWidget* m_panel;

@@ -362,6 +362,127 @@ void TestEntrada::jornadas_data()
            })
         << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
 
+    QTest::newRow("Ctrl+F: um critério pelo teclado, OK filtra; de novo, Ctrl+Del e OK desfaz; Cancela")
+        << Montagem([](const Cadastro& c, std::shared_ptr<Visto> v) {
+               const auto soPlaca = [c](bool so) {
+                   return confere(so ? "só a placa filtrada" : "todas as placas", [c, so] {
+                       int outras = 0;
+                       for (int i = 0; i < linhas(); ++i)
+                           outras += celula(i, 2) != c.placa;
+                       if (so && (linhas() == 0 || outras > 0))
+                           return QStringLiteral("%1 linhas, %2 de outras placas").arg(linhas()).arg(outras);
+                       if (!so && outras == 0)
+                           return QStringLiteral("só a placa");
+                       return QString();
+                   });
+               };
+               return Jornada{na(kRegistro), clicaBotao("Todas"), tecla(Qt::Key_F, Qt::ControlModifier),
+                              na("F_FiltroGlobal2"), tecla(Qt::Key_Insert), focoEm("DBComboBox3"),
+                              mostra("DBComboBox3", "E"), mostra("DBComboBox2", "IGUAL"),
+                              tecla(Qt::Key_Tab), focoEm("DBComboBox1"), digita("PLAC"), mostra("DBComboBox1", "PLACA"),
+                              tecla(Qt::Key_Tab), focoEm("DBComboBox2"), tecla(Qt::Key_Down), mostra("DBComboBox2", "INICIADO"),
+                              digita("igual"), mostra("DBComboBox2", "IGUAL"),
+                              tecla(Qt::Key_Tab), focoEm("DBEdit1"), digita(c.placa),
+                              tecla(Qt::Key_O, Qt::AltModifier), na(kRegistro), soPlaca(true),
+                              tecla(Qt::Key_F, Qt::ControlModifier), na("F_FiltroGlobal2"),
+                              mostra("DBComboBox1", "PLACA"), clica("DBEdit1"), tecla(Qt::Key_Delete, Qt::ControlModifier),
+                              tecla(Qt::Key_O, Qt::AltModifier), na(kRegistro), soPlaca(false),
+                              // A number that is no number: the trial run's message, nothing filtered.
+                              tecla(Qt::Key_F, Qt::ControlModifier), na("F_FiltroGlobal2"), tecla(Qt::Key_Insert),
+                              tecla(Qt::Key_Tab), tecla(Qt::Key_Tab), tecla(Qt::Key_Tab), digita("abc"),
+                              tecla(Qt::Key_O, Qt::AltModifier), na(kPergunta), dizendo("Erro no Critério de Seleção!"),
+                              tecla(Qt::Key_Return), na(kRegistro), soPlaca(false),
+                              tecla(Qt::Key_F, Qt::ControlModifier), na("F_FiltroGlobal2"), tecla(Qt::Key_Insert),
+                              tecla(Qt::Key_C, Qt::AltModifier), na(kRegistro), soPlaca(false)};
+           })
+        << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
+
+    QTest::newRow("detalhe: data pelo calendário, F3 nas três caixas, escolha por duplo clique, por busca e por Enter na grade, Esc na pesquisa")
+        << Montagem([](const Cadastro& c, std::shared_ptr<Visto> v) {
+               const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+               const QString pesquisa = QStringLiteral("F_PesquisaGlobal5");
+               return Jornada{na(kRegistro), guardaPrimeiraLinha(v), tecla(Qt::Key_Insert), na(kDetalhe),
+                              focoEm("edtData"), tecla(Qt::Key_F4), na("QCalendarWidget"), tecla(Qt::Key_Return),
+                              na(kDetalhe), mostra("edtData", hoje), focoEm("edtData"),
+                              tecla(Qt::Key_Tab), focoEm("edtEquipamento"), tecla(Qt::Key_F3), na(pesquisa),
+                              focoEm("Word_Search"), tecla(Qt::Key_Return), na(pesquisa),
+                              clicaLinha("DBGrid1", 0, true), na(kDetalhe), mostra("edtEquipamento", c.veiculo),
+                              confere("descrição do veículo", [] {
+                                  return textoDe(controle("txtEquipamento")).isEmpty() ? QStringLiteral("vazia") : QString();
+                              }),
+                              tecla(Qt::Key_Tab), focoEm("edtMotorista"), tecla(Qt::Key_F3), na(pesquisa),
+                              digita(c.nomeMotorista), tecla(Qt::Key_Return), na(kDetalhe),
+                              mostra("edtMotorista", c.motorista), mostra("edtNomeMotorista", c.nomeMotorista.trimmed()),
+                              tecla(Qt::Key_Tab), tecla(Qt::Key_Tab), focoEm("edtTransp"), tecla(Qt::Key_F3), na(pesquisa),
+                              tecla(Qt::Key_Escape), na(kDetalhe), mostra("edtTransp", ""),
+                              tecla(Qt::Key_F3), na(pesquisa), clicaLinha("DBGrid1", 1), tecla(Qt::Key_Return), na(kDetalhe),
+                              confere("transportadora escolhida", [] {
+                                  return textoDe(controle("edtTransp")).isEmpty() || textoDe(controle("txtTransp")).isEmpty()
+                                             ? QStringLiteral("vazia") : QString();
+                              }),
+                              tecla(Qt::Key_Escape), na(kPergunta), clicaBotao("Não"), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto& v) {
+               return igual(valor("select count(*) from " + kTabela), v.total, "linhas");
+           });
+
+    QTest::newRow("registro: placa desconhecida, placa com Enter, limpa com Tab, botão de veículo, outra empresa")
+        << Montagem([](const Cadastro& c, std::shared_ptr<Visto>) {
+               const auto todasDa = [](const QString& placa) {
+                   return confere("só " + placa, [placa] {
+                       for (int i = 0; i < linhas(); ++i)
+                           if (celula(i, 2) != placa)
+                               return QStringLiteral("linha %1: %2").arg(i).arg(celula(i, 2));
+                       return linhas() > 0 ? QString() : QStringLiteral("lista vazia");
+                   });
+               };
+               const auto daEmpresa = [](int empresa) {
+                   // Newest first: the first row is the company's newest gauging.
+                   return confere(QStringLiteral("as aferições da empresa %1").arg(empresa), [empresa] {
+                       return igual(celula(0, 0), valor("select max(id_equipamento_ctl_temperatura) from " + kTabela
+                                                            + " where codigo_empresa = :e",
+                                                        {{"e", empresa}}), "primeira linha");
+                   });
+               };
+               return Jornada{na(kRegistro), clicaBotao("Todas"), clica("edtPlaca"), digita("ZZZ-0000"), tecla(Qt::Key_Tab),
+                              na(kPergunta), dizendo("Placa informada não encontrada! Por favor, verifique!"),
+                              tecla(Qt::Key_Return), na(kRegistro), focoEm("edtPlaca"), mostra("lblPlaca", "<Todos>"),
+                              tecla(Qt::Key_A, Qt::ControlModifier), digita(c.placa), tecla(Qt::Key_Return),
+                              na(kRegistro), todasDa(c.placa),
+                              confere("descrição da placa", [] {
+                                  const QString t = textoDe(controle("lblPlaca"));
+                                  return t.isEmpty() || t.startsWith('<') ? QStringLiteral("\"%1\"").arg(t) : QString();
+                              }),
+                              tecla(Qt::Key_A, Qt::ControlModifier), tecla(Qt::Key_Delete), tecla(Qt::Key_Tab),
+                              mostra("lblPlaca", "< Todas >"), clica("B_Localiza"), daEmpresa(1),
+                              clica("btnVeiculo"), na("F_PesquisaGlobal5"), focoEm("Word_Search"),
+                              // The last search's text comes back selected: Del empties it.
+                              tecla(Qt::Key_Delete), tecla(Qt::Key_Return),
+                              na("F_PesquisaGlobal5"), clicaTitulo("DBGrid1", 0), clicaLinha("DBGrid1", 0, true),
+                              na(kRegistro), mostra("edtPlaca", "ABC-1234"), clica("B_Localiza"), todasDa("ABC-1234"),
+                              clica("edtPlaca"), tecla(Qt::Key_A, Qt::ControlModifier), tecla(Qt::Key_Delete),
+                              clica("cbEmpresas"), na("QComboBoxPrivateContainer"), tecla(Qt::Key_Down), tecla(Qt::Key_Return),
+                              na(kRegistro), mostra("lblPlaca", "< Todas >"), clica("B_Localiza"), daEmpresa(2),
+                              clica("cbEmpresas"), na("QComboBoxPrivateContainer"), tecla(Qt::Key_Up), tecla(Qt::Key_Return),
+                              na(kRegistro), clica("B_Localiza"), daEmpresa(1)};
+           })
+        << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
+
+    QTest::newRow("janela de erro: o menu copia as informações técnicas, Enter fecha")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto>) {
+               return Jornada{na(kRegistro), tecla(Qt::Key_Return, Qt::AltModifier), na(kDetalhe),
+                              clica("edtTempVeiculo"), tecla(Qt::Key_A, Qt::ControlModifier), digita("x1"),
+                              tecla(Qt::Key_Tab), na("F_Erro"), clicaDireito("Memo1"), na("QMenu"),
+                              escolheNoMenu("Copiar informações técnicas"), na("F_Erro"),
+                              confere("na área de transferência", [] {
+                                  const QString t = QGuiApplication::clipboard()->text();
+                                  return t.contains("'x1'") ? QString() : QStringLiteral("\"%1\"").arg(t.left(200));
+                              }),
+                              tecla(Qt::Key_Return), na(kDetalhe), tecla(Qt::Key_A, Qt::ControlModifier),
+                              tecla(Qt::Key_Delete), tecla(Qt::Key_Escape), na(kPergunta), clicaBotao("Não"), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
+
     QTest::newRow("Ctrl+Del pergunta: Não mantém, Sim exclui")
         << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
                return Jornada{na(kRegistro), guardaPrimeiraLinha(v), tecla(Qt::Key_Delete, Qt::ControlModifier),

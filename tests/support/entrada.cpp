@@ -10,9 +10,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -89,8 +91,22 @@ QString envia(int key, Qt::KeyboardModifiers mods, const QString& texto)
 
 // Clicks at a point of a control, through its window, after making sure that what a person
 // sees at that point is that control.
-QString clicaEm(QWidget* w, QPoint local, bool duplo)
+// The moment of the last click; a hand needs a moment between two clicks, and two clicks
+// closer than the double-click interval are one double click to Qt.
+QElapsedTimer& ultimoClique()
 {
+    static QElapsedTimer t;
+    return t;
+}
+
+bool maoLivre()
+{
+    return !ultimoClique().isValid() || ultimoClique().elapsed() > QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
+}
+
+QString clicaEm(QWidget* w, QPoint local, bool duplo, Qt::MouseButton botao = Qt::LeftButton)
+{
+    ultimoClique().start();
     QWidget* topo = w->window();
     const QPoint p = w->mapTo(topo, local);
     QWidget* ali = topo->childAt(p);
@@ -98,9 +114,9 @@ QString clicaEm(QWidget* w, QPoint local, bool duplo)
         return QStringLiteral("%1 não está visível no ponto clicado (ali está %2)")
             .arg(w->objectName(), ali ? QString::fromLatin1(ali->metaObject()->className()) : QString());
     if (duplo)
-        QTest::mouseDClick(topo->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseDClick(topo->windowHandle(), botao, Qt::NoModifier, p);
     else
-        QTest::mouseClick(topo->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseClick(topo->windowHandle(), botao, Qt::NoModifier, p);
     return {};
 }
 
@@ -237,7 +253,7 @@ Passo digita(const QString& texto)
 
 Passo clica(const QString& nome, bool duplo)
 {
-    return {QStringLiteral("%1 em %2").arg(duplo ? "duplo clique" : "clique", nome), nullptr, [nome, duplo] {
+    return {QStringLiteral("%1 em %2").arg(duplo ? "duplo clique" : "clique", nome), maoLivre, [nome, duplo] {
                 QWidget* w = controle(nome);
                 if (!w)
                     return QStringLiteral("%1 não está na janela ativa %2").arg(nome, nomeDe(janelaAtiva()));
@@ -247,9 +263,37 @@ Passo clica(const QString& nome, bool duplo)
             }, {}};
 }
 
+Passo clicaDireito(const QString& nome)
+{
+    return {QStringLiteral("clique direito em %1").arg(nome), maoLivre, [nome] {
+                QWidget* w = controle(nome);
+                if (!w)
+                    return QStringLiteral("%1 não está na janela ativa %2").arg(nome, nomeDe(janelaAtiva()));
+                // The widget that shows the text (a memo's viewport) takes the click.
+                QWidget* alvo = w->childAt(w->rect().center());
+                return clicaEm(alvo ? alvo : w, (alvo ? alvo : w)->rect().center(), false, Qt::RightButton);
+            }, {}};
+}
+
+Passo escolheNoMenu(const QString& legenda)
+{
+    return {QStringLiteral("escolhe \"%1\" no menu").arg(legenda), maoLivre, [legenda] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return QStringLiteral("nenhum menu aberto (ativa: %1)").arg(nomeDe(janelaAtiva()));
+                for (QAction* a : menu->actions())
+                    if (a->text().remove(QLatin1Char('&')) == legenda) {
+                        if (!a->isEnabled())
+                            return QStringLiteral("\"%1\" está desabilitado").arg(legenda);
+                        return clicaEm(menu, menu->actionGeometry(a).center(), false);
+                    }
+                return QStringLiteral("o menu não tem \"%1\"").arg(legenda);
+            }, {}};
+}
+
 Passo clicaBotao(const QString& legenda)
 {
-    return {QStringLiteral("clique no botão %1").arg(legenda), nullptr, [legenda] {
+    return {QStringLiteral("clique no botão %1").arg(legenda), maoLivre, [legenda] {
                 QWidget* janela = janelaAtiva();
                 if (janela)
                     for (auto* b : janela->findChildren<QAbstractButton*>())
@@ -261,7 +305,7 @@ Passo clicaBotao(const QString& legenda)
 
 Passo clicaTitulo(const QString& grade, int coluna)
 {
-    return {QStringLiteral("clique no título %1 de %2").arg(coluna).arg(grade), nullptr, [grade, coluna] {
+    return {QStringLiteral("clique no título %1 de %2").arg(coluna).arg(grade), maoLivre, [grade, coluna] {
                 auto* tabela = qobject_cast<QTableView*>(vistaDe(grade));
                 if (!tabela)
                     return QStringLiteral("grade %1 não está na janela ativa").arg(grade);
@@ -276,8 +320,13 @@ Passo clicaTitulo(const QString& grade, int coluna)
 
 Passo clicaLinha(const QString& grade, int linha, bool duplo)
 {
+    // A person waits for the row to be drawn (a grid fetches its rows as it paints them).
+    const auto desenhada = [grade, linha] {
+        QAbstractItemView* v = vistaDe(grade);
+        return maoLivre() && (!v || v->model()->rowCount() > linha);
+    };
     return {QStringLiteral("%1 na linha %2 de %3").arg(duplo ? "duplo clique" : "clique").arg(linha).arg(grade),
-            nullptr, [grade, linha, duplo] {
+            desenhada, [grade, linha, duplo] {
                 QAbstractItemView* v = vistaDe(grade);
                 if (!v)
                     return QStringLiteral("grade %1 não está na janela ativa").arg(grade);

@@ -43,6 +43,10 @@ Passo tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 Passo digita(const QString& texto);
 // Left click (or double click) at the centre of a visible control of the active window.
 Passo clica(const QString& nome, bool duplo = false);
+// Right click at the centre of a visible control (its pop-up menu).
+Passo clicaDireito(const QString& nome);
+// The item with this caption (without its '&') of the open pop-up menu, clicked.
+Passo escolheNoMenu(const QString& legenda);
 // The button with this caption (without its '&') in the active window, clicked.
 Passo clicaBotao(const QString& legenda);
 // A click on a column's title of a grid (a banded grid or a table) of the active window.
