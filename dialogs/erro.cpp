@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTextDocument>
+#include <cmath>
 #include <QPlainTextEdit>
 #include <QStyle>
 
@@ -183,11 +185,16 @@ void TF_Erro::ajustaAltura(const QString& texto)
     // A long message (an ORA error that carries its statement) makes the box taller, up to
     // most of the screen, so it is read whole; only past that does the memo scroll.
     const int memoDesenhado = ui::scaled(90);
-    const int largura = Memo1->width() - 2 * int(Memo1->document()->documentMargin())
-                        - Memo1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QRect texto_ = Memo1->fontMetrics().boundingRect(QRect(0, 0, largura, 1 << 20),
-                                                          Qt::TextWordWrap | Qt::TextWrapAnywhere, texto);
-    const int precisa = texto_.height() + 2 * int(Memo1->document()->documentMargin()) + 4;
+    // Laid out as the memo lays it out: its font, its margin, its width less a scroll bar.
+    QTextDocument medida;
+    medida.setDefaultFont(Memo1->font());
+    medida.setDocumentMargin(Memo1->document()->documentMargin());
+    medida.setPlainText(texto);
+    medida.setTextWidth(Memo1->width() - 2 * Memo1->frameWidth()
+                        - Memo1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    // The memo scrolls by whole lines: one line more, so that the last is never cut.
+    const int precisa = int(std::ceil(medida.size().height())) + 2 * Memo1->frameWidth()
+                        + Memo1->fontMetrics().lineSpacing();
     const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
     const int teto = tela ? tela->availableGeometry().height() * 3 / 4 - ui::scaled(208 - 90)
                           : memoDesenhado;

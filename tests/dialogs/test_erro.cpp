@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +46,8 @@ private slots:
     void lowerCaseMarkerTakesTheOrdinaryPath();
     void enterClosesEscDoesNot();
     void silentAbortShowsNothing();
+    void longMessageShownWhole_data();
+    void longMessageShownWhole();
     void contabilWithoutRows();
     void contabilWithRows();
     void translationFailureShowsTheRawMessage();
@@ -143,6 +147,39 @@ void TestErro::enterClosesEscDoesNot()
     QVERIFY(afterEsc);
     QVERIFY(!afterEnter);
     QCOMPARE(m_erro->Memo1->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
+}
+
+// An error that carries its statement: the box grows to show it whole, up to most of the
+// screen, and scrolls only past that; a short one keeps the designed size.
+void TestErro::longMessageShownWhole_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("grows");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("one line") << 1 << false << false;
+    QTest::newRow("a statement of 20 lines") << 20 << true << false;
+    QTest::newRow("past the screen") << 400 << true << true;
+}
+
+void TestErro::longMessageShownWhole()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, grows);
+    QFETCH(bool, scrolls);
+    QStringList text{QStringLiteral("ORA-00942: table or view does not exist")};
+    for (int i = 1; i < lines; ++i)
+        text << QStringLiteral("  t.campo_%1,").arg(i);
+    const int designed = m_erro->height();
+    int height = 0;
+    bool scrollBar = true;
+    translate(text.join("\n"), [&](QWidget*) {
+        height = m_erro->height();
+        scrollBar = m_erro->Memo1->verticalScrollBar()->maximum() > 0;
+        QTest::keyClick(m_erro->Memo1, Qt::Key_Return);
+    });
+    QCOMPARE(height > designed, grows);
+    QCOMPARE(scrollBar, scrolls);
+    QVERIFY(height <= m_erro->screen()->availableGeometry().height());
 }
 
 void TestErro::silentAbortShowsNothing()
