@@ -86,13 +86,7 @@ int HostConnection::rowCount()
     return int(q.fieldByName("N").asInteger());
 }
 
-void HostConnection::exec(const QString& sql)
-{
-    db::Query q;
-    q.setDatabaseName(kHostDatabase);
-    q.setSqlText(sql);
-    q.execSQL();
-}
+void HostConnection::exec(const QString& sql) { hostExec(sql); }
 
 ModuleLibrary::ModuleLibrary()
 {
@@ -141,6 +135,25 @@ void ModuleLibrary::unload()
         LibExit();
     dlclose(m_handle);
     m_handle = nullptr;
+}
+
+QVariant hostValue(const QString& sql, const QVariantMap& params)
+{
+    db::Query q;
+    q.setDatabaseName(kHostDatabase);
+    q.setSqlText(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.paramByName(it.key()).setValue(it.value());
+    q.open();
+    return q.eof() ? QVariant() : q.field(0).value();
+}
+
+void hostExec(const QString& sql)
+{
+    db::Query q;
+    q.setDatabaseName(kHostDatabase);
+    q.setSqlText(sql);
+    q.execSQL();
 }
 
 db::Database& moduleDatabase()

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <memory>
 
 namespace db {
@@ -63,6 +64,11 @@ private:
     void* m_handle = nullptr;
     bool m_exited = false;
 };
+
+// On the host's own connection ("Test_Host"): the first column of the first row (null when
+// there is none), and a statement run for its effect.
+QVariant hostValue(const QString& sql, const QVariantMap& params = {});
+void hostExec(const QString& sql);
 
 // The module's Database1, found by name in the shared default session.
 db::Database& moduleDatabase();

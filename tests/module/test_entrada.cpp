@@ -27,25 +27,8 @@ const QString kDetalhe = QStringLiteral("F_AfericaoTemperaturaVeicularDetalhe");
 const QString kPergunta = QStringLiteral("QMessageBox");
 const QString kTabela = QStringLiteral("morva_fro.equipamento_ctl_temperatura");
 
-// A value of the database, read on the host's own connection.
-QVariant valor(const QString& sql, const QVariantMap& params = {})
-{
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Test_Host"));
-    q.setSqlText(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.paramByName(it.key()).setValue(it.value());
-    q.open();
-    return q.eof() ? QVariant() : q.field(0).value();
-}
-
-void executa(const QString& sql)
-{
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Test_Host"));
-    q.setSqlText(sql);
-    q.execSQL();
-}
+QVariant valor(const QString& sql, const QVariantMap& params = {}) { return testhost::hostValue(sql, params); }
+void executa(const QString& sql) { testhost::hostExec(sql); }
 
 QVariant coluna(qint64 id, const QString& nome)
 {
@@ -363,7 +346,7 @@ void TestEntrada::jornadas_data()
         << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
 
     QTest::newRow("Ctrl+F: um critério pelo teclado, OK filtra; de novo, Ctrl+Del e OK desfaz; Cancela")
-        << Montagem([](const Cadastro& c, std::shared_ptr<Visto> v) {
+        << Montagem([](const Cadastro& c, std::shared_ptr<Visto>) {
                const auto soPlaca = [c](bool so) {
                    return confere(so ? "só a placa filtrada" : "todas as placas", [c, so] {
                        int outras = 0;

@@ -35,22 +35,8 @@ namespace {
 
 const QString kTabela = QStringLiteral("morva_fro.equipamento_ctl_temperatura");
 
-QVariant valor(const QString& sql)
-{
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Test_Host"));
-    q.setSqlText(sql);
-    q.open();
-    return q.eof() ? QVariant() : q.field(0).value();
-}
-
-void executa(const QString& sql)
-{
-    db::Query q;
-    q.setDatabaseName(QStringLiteral("Test_Host"));
-    q.setSqlText(sql);
-    q.execSQL();
-}
+using testhost::hostExec;
+using testhost::hostValue;
 
 // Everything stored of the register, as one text: what must not change without the rights.
 QString retrato()
@@ -272,9 +258,9 @@ void TestMacaco::entradaAoAcaso()
 
     HostConnection host;
     host.exec(QStringLiteral("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(1); END;"));
-    executa(QStringLiteral("delete from morva.usuario_direito where upper(usuario) = 'MORVA'"));
+    hostExec(QStringLiteral("delete from morva.usuario_direito where upper(usuario) = 'MORVA'"));
     if (semDireitos)
-        executa(QStringLiteral("insert into morva.usuario_direito (usuario, no_insert, no_update, no_delete) "
+        hostExec(QStringLiteral("insert into morva.usuario_direito (usuario, no_insert, no_update, no_delete) "
                                "values ('MORVA', 1, 1, 1)"));
     const QString antes = retrato();
 
@@ -285,7 +271,8 @@ void TestMacaco::entradaAoAcaso()
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("F_AfericaoTemperaturaVeicular") && w->isVisible()) {
                 w->activateWindow();
-                QTest::qWaitForWindowActive(w);
+                if (!QTest::qWaitForWindowActive(w))
+                    qWarning("the register did not become active");
             }
     };
     reabre();
@@ -302,7 +289,7 @@ void TestMacaco::entradaAoAcaso()
     if (semDireitos)
         QVERIFY2(retrato() == antes, "gravou sem o direito");
     else
-        QCOMPARE(valor("select count(*) from " + kTabela + " where codigo_empresa is null or codigo_equipamento is null").toInt(), 0);
+        QCOMPARE(hostValue("select count(*) from " + kTabela + " where codigo_empresa is null or codigo_equipamento is null").toInt(), 0);
     modulo.unload();
 
     if (!teste::noServidor()) {
