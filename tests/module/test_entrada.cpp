@@ -340,6 +340,8 @@ void TestEntrada::jornadas_data()
                               tecla(Qt::Key_End, Qt::ControlModifier), tecla(Qt::Key_Home, Qt::ControlModifier),
                               mostra("NumEdit1", "1"), tecla(Qt::Key_Z, Qt::ControlModifier), focoEm("AdrockComboBox1"),
                               tecla(Qt::Key_G, Qt::ControlModifier), focoEm("NumEdit1"),
+                              tecla(Qt::Key_A, Qt::ControlModifier), digita("1"), tecla(Qt::Key_Return),
+                              mostra("NumEdit1", "1"), focoEm("NumEdit1"),
                               tecla(Qt::Key_P, Qt::ControlModifier), na("QPrintDialog"), tecla(Qt::Key_Escape),
                               na("TF_Preview"), tecla(Qt::Key_Escape), na(kRegistro)};
            })
@@ -465,6 +467,42 @@ void TestEntrada::jornadas_data()
                               tecla(Qt::Key_Delete), tecla(Qt::Key_Escape), na(kPergunta), clicaBotao("Não"), na(kRegistro)};
            })
         << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
+
+    QTest::newRow("clique em cada título da grade e Localiza: nenhum erro, a lista fica")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto>) {
+               Jornada j{na(kRegistro), clicaBotao("Todas")};
+               for (int coluna = 0; coluna < 13; ++coluna)
+                   j << clicaTitulo("grdPrincipal", coluna) << na(kRegistro)
+                     << confere(QStringLiteral("lista ordenada pela coluna %1").arg(coluna), [] {
+                            return linhas() > 0 ? QString() : QStringLiteral("lista vazia");
+                        });
+               j << clica("B_Localiza") << na(kRegistro) << clicaTitulo("grdPrincipal", 0)
+                 << clicaTitulo("grdPrincipal", 0) << na(kRegistro)
+                 << confere("de volta ao mais novo primeiro", [] {
+                        return celula(0, 0).toLongLong() > celula(1, 0).toLongLong() ? QString() : QStringLiteral("não");
+                    });
+               return j;
+           })
+        << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
+
+    QTest::newRow("pesquisa: o menu da grade escolhe (OK) e cancela")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
+               const QString pesquisa = QStringLiteral("F_PesquisaGlobal5");
+               return Jornada{na(kRegistro), guardaPrimeiraLinha(v), tecla(Qt::Key_Insert), na(kDetalhe),
+                              tecla(Qt::Key_Tab), focoEm("edtEquipamento"), tecla(Qt::Key_F3), na(pesquisa),
+                              tecla(Qt::Key_Delete), tecla(Qt::Key_Return), na(pesquisa), clicaLinha("DBGrid1", 0),
+                              clicaDireito("DBGrid1"), na("QMenu"), escolheNoMenu("Cancela"), na(kDetalhe),
+                              mostra("edtEquipamento", ""), tecla(Qt::Key_F3), na(pesquisa), tecla(Qt::Key_Return),
+                              na(pesquisa), clicaLinha("DBGrid1", 0), clicaDireito("DBGrid1"), na("QMenu"),
+                              escolheNoMenu("OK"), na(kDetalhe),
+                              confere("um veículo escolhido", [] {
+                                  return textoDe(controle("txtEquipamento")).isEmpty() ? QStringLiteral("vazio") : QString();
+                              }),
+                              tecla(Qt::Key_Escape), na(kPergunta), clicaBotao("Não"), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto& v) {
+               return igual(valor("select count(*) from " + kTabela), v.total, "linhas");
+           });
 
     QTest::newRow("Ctrl+Del pergunta: Não mantém, Sim exclui")
         << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
