@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 
@@ -168,11 +169,7 @@ void Form::leaveActiveControl()
     if (auto* fc = dynamic_cast<FocusControl*>(control)) {
         // A message the exit shows moves the focus away and back; that must not run the exit
         // a second time while the first is still deciding.
-        struct Saindo {
-            bool& flag;
-            explicit Saindo(bool& f) : flag(f) { flag = true; }
-            ~Saindo() { flag = false; }
-        } saindo(m_exiting);
+        const QScopedValueRollback<bool> exiting(m_exiting, true);
         try {
             fc->doExit(control);
         } catch (...) {
