@@ -66,8 +66,11 @@ Error postgresError(const ServerFailure& f, StatementKind kind)
                 parts << p.toUpper();
         return Error(1400, "cannot insert NULL into (\"" + parts.join("\".\"") + "\")");
     }
+    // The parent's side (a delete, or an update of a key rows still reference) is told by the
+    // detail, "is still referenced from table"; the primary message never says so.
     if (s == "23503")
-        return kind == StatementKind::Delete || f.message.contains("still referenced")
+        return kind == StatementKind::Delete || f.detail.contains("still referenced")
+                       || f.message.startsWith("update or delete on table")
                    ? Error(2292, "integrity constraint violated - child record found")
                    : Error(2291, "integrity constraint violated - parent key not found");
     if (s == "23514" && f.schema == "ora") {

@@ -35,15 +35,6 @@ QString quotedPath(const QStringList& parts)
     return "\"" + parts.join("\".\"") + "\"";
 }
 
-QString tableOf(const QString& sql)
-{
-    static const QRegularExpression re(
-        R"(^\s*(?:INSERT\s+(?:OR\s+\w+\s+)?INTO|UPDATE(?:\s+OR\s+\w+)?|DELETE\s+FROM)\s+"?([\w.]+))",
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(sql);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
 // Every store name in a free text back to SCHEMA.OBJECT.
 QString withOracleNames(QString text)
 {
@@ -66,9 +57,36 @@ QString after(const QString& msg, const QString& prefix)
     return msg.mid(prefix.size()).trimmed();
 }
 
+// SQLite says only that a foreign key failed. An update of a table that references no other can
+// only have changed a key that rows still reference (the parent's side); unknown counts as a
+// table that references another.
+bool referencesAnother(sqlite3* db, const QString& table)
+{
+    if (!db || table.isEmpty())
+        return true;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM pragma_foreign_key_list(?1)", -1, &s, nullptr) != SQLITE_OK)
+        return true;
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const bool references = sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int(s, 0) > 0;
+    sqlite3_finalize(s);
+    return references;
+}
+
 } // namespace
 
-Error storeError(const QString& msg, int code, StatementKind kind, const QString& statement)
+QString targetTable(const QString& sql)
+{
+    static const QRegularExpression re(
+        R"(^\s*(?:INSERT\s+(?:OR\s+\w+\s+)?INTO|UPDATE(?:\s+OR\s+\w+)?|DELETE\s+FROM)\s+"?([\w.]+))",
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+
+Error storeError(const QString& msg, int code, StatementKind kind, const QString& statement, sqlite3* db)
 {
     if (msg.startsWith("ORA-"))
         return Error::fromOracleMessage(msg);
@@ -118,7 +136,7 @@ Error storeError(const QString& msg, int code, StatementKind kind, const QString
                    quotedPath(qualifiedParts(after(msg, "NOT NULL constraint failed:"))) + ")");
         if (msg.startsWith("CHECK constraint failed:")) {
             const QString name = after(msg, "CHECK constraint failed:");
-            const QString table = tableOf(statement);
+            const QString table = targetTable(statement);
             if (name.startsWith("len_", Qt::CaseInsensitive)) {
                 const QString column = name.mid(4);
                 const QStringList parts =
@@ -133,6 +151,7 @@ Error storeError(const QString& msg, int code, StatementKind kind, const QString
         if (msg.startsWith("FOREIGN KEY constraint failed") ||
             code == SQLITE_CONSTRAINT_FOREIGNKEY) {
             return kind == StatementKind::Delete
+                           || (kind == StatementKind::Update && !referencesAnother(db, targetTable(statement)))
                        ? Error(2292, "integrity constraint violated - child record found")
                        : Error(2291, "integrity constraint violated - parent key not found");
         }

@@ -115,6 +115,7 @@ struct Core {
     }
     std::unique_ptr<QTimer> releaseTimer;
 
+
     ~Core() { close(); }
 
     bool isOpen() const { return db != nullptr; }
@@ -443,10 +444,11 @@ private:
         // Read the message before reset, which may replace it.
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_core->db));
         const int code = sqlite3_extended_errcode(m_core->db);
+        const QString text = QString::fromUtf8(sqlite3_sql(s));
         sqlite3_reset(s);
         m_done = true;
         endWrite(false);
-        throw dialect::storeError(msg, code, m_p.translation->kind);
+        throw dialect::storeError(msg, code, m_p.translation->kind, text, m_core->db);
     }
 
     std::shared_ptr<Core> m_core;

@@ -115,7 +115,7 @@ QStringList OracleDb::rows(const QString& oracleSql)
         auto fail = [&] {
             const db::Error error = db::dialect::storeError(
                 QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db), tr->kind,
-                QString::fromStdString(text));
+                QString::fromStdString(text), m_db);
             sqlite3_finalize(s);
             throw error;
         };

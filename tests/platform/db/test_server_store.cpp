@@ -184,6 +184,11 @@ void TestServerStore::errors_data()
                                     << "ORA-02291: integrity constraint violated - parent key not found";
     QTest::newRow("child found") << "delete morva_fro.carro where codigo = 1"
                                  << "ORA-02292: integrity constraint violated - child record found";
+    // Oracle tells the two sides of a foreign key apart for an update too.
+    QTest::newRow("child found by an update of the key") << "update morva_fro.carro set codigo = 7 where codigo = 1"
+                                                         << "ORA-02292: integrity constraint violated - child record found";
+    QTest::newRow("parent missing by an update") << "update morva_fro.viagem set codigo = 9"
+                                                 << "ORA-02291: integrity constraint violated - parent key not found";
     QTest::newRow("no table") << "select * from morva_fro.nada" << "ORA-00942: table or view does not exist";
     QTest::newRow("no column") << "select nada from dual" << "ORA-00904: \"NADA\": invalid identifier";
     QTest::newRow("qualified column") << "select d.nada from dual d"
