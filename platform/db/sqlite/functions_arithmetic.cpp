@@ -176,23 +176,33 @@ int compareValues(sqlite3_context* c, sqlite3_value* x, sqlite3_value* y, bool& 
     return r < 0 ? -1 : r > 0;
 }
 
-// DECODE(expr, search, result [, search, result]... [, default]); null matches null.
+// Whether DECODE finds expr equal to search: null matches null, values compare as Oracle
+// compares them. DECODE itself is translated to a CASE of these, so that, as in Oracle, only
+// the result that is chosen is evaluated (DECODE(1, 2, 1/0, 3) is 3).
+bool decodeMatches(sqlite3_context* c, sqlite3_value* expr, sqlite3_value* search)
+{
+    const bool exprNull = isNull(expr), searchNull = isNull(search);
+    if (exprNull || searchNull)
+        return exprNull && searchNull;
+    bool comparable;
+    return compareValues(c, expr, search, comparable) == 0 && comparable;
+}
+
+void decodeMatch(sqlite3_context* c, int, sqlite3_value** a)
+{
+    sqlite3_result_int(c, decodeMatches(c, a[0], a[1]) ? 1 : 0);
+}
+
+// DECODE(expr, search, result [, search, result]... [, default]), called as a function only
+// with too few arguments; null matches null.
 void decode(sqlite3_context* c, int n, sqlite3_value** a)
 {
     if (n < 3)
         return resultError(c, "ORA-00938: not enough arguments for function");
-    const bool exprNull = isNull(a[0]);
     int k = 1;
-    for (; k + 1 < n; k += 2) {
-        const bool searchNull = isNull(a[k]);
-        bool equal = exprNull && searchNull;
-        if (!exprNull && !searchNull) {
-            bool comparable;
-            equal = compareValues(c, a[0], a[k], comparable) == 0 && comparable;
-        }
-        if (equal)
+    for (; k + 1 < n; k += 2)
+        if (decodeMatches(c, a[0], a[k]))
             return sqlite3_result_value(c, a[k + 1]);
-    }
     if (k < n)
         sqlite3_result_value(c, a[k]);
     else
@@ -416,6 +426,7 @@ const FunctionDef kFunctions[] = {
     {"ora_mul", 2, oraMul, true},   {"ora_div", 2, oraDiv, true},
     {"ora_cat", -1, oraCat, true},  {"nvl", 2, nvl, true},
     {"nvl2", 3, nvl2, true},        {"decode", -1, decode, true},
+    {"ora_decode_match", 2, decodeMatch, true},
     {"greatest", -1, greatest, true}, {"least", -1, least, true},
     {"trunc", 1, trunc, true},      {"trunc", 2, trunc, true},
     {"round", 1, round, true},      {"round", 2, round, true},
