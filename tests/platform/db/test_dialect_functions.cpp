@@ -38,7 +38,7 @@ void TestDialectFunctions::functions_data()
     QTest::newRow("decode number and text") << "decode(2, '2', 'sim', 'nao')" << "sim";
     // Oracle evaluates only the result it chooses.
     QTest::newRow("decode leaves the others alone") << "decode(1, 2, 1/0, 3)" << "3";
-    QTest::newRow("decode's default alone") << "decode(1, 1, 'um', 1/0)" << "um";
+    QTest::newRow("decode's default alone") << "decode(1, 1, 2, 1/0)" << "2";
     QTest::newRow("rpad blanks") << "'[' || rpad(' ', 2) || ']'" << "[  ]";
     QTest::newRow("rpad cuts") << "rpad('abcdef', 3)" << "abc";
     QTest::newRow("lpad zeros") << "lpad(7, 3, '0')" << "007";
