@@ -593,6 +593,11 @@ void Translator::selectBlock(int b, int e, Out& o)
                 n = p;
         return n;
     };
+    // A clause with nothing after its keyword: Oracle's parser stops there (the stores took
+    // "... WHERE" alone as no condition at all).
+    for (const auto& [at, width] : {std::pair{where, 1}, {group, 2}, {having, 1}, {order, 2}})
+        if (at < e && at + width >= next(at))
+            fail(936, "missing expression");
     const int listEnd = next(i - 1);
     if (m_backend.orderedBranches() && from < e && order < e) {
         std::string keys = branchOrder(from + 1, next(from), order + 2, next(order));

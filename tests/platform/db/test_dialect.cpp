@@ -297,6 +297,14 @@ void TestDialect::untranslatable_data()
                QString(")").repeated(6100)
         << "ORA-00900: invalid SQL statement: nested more than";
     QTest::newRow("number past the range") << "select 1e400 from dual" << "ORA-01426: numeric overflow";
+    // A clause keyword with nothing after it is no condition at all to Oracle, but an error.
+    QTest::newRow("where alone") << "select 1 from dual where" << "ORA-00936: missing expression";
+    QTest::newRow("where and a comment") << "select 1 from dual where /* nada */" << "ORA-00936: missing expression";
+    QTest::newRow("group by alone") << "select 1 from dual group by" << "ORA-00936: missing expression";
+    QTest::newRow("having alone") << "select count(*) from dual group by 1 having" << "ORA-00936: missing expression";
+    QTest::newRow("order by alone") << "select 1 from dual order by" << "ORA-00936: missing expression";
+    QTest::newRow("where alone in a sub-query")
+        << "select * from (select 1 x from dual where) order by 1" << "ORA-00936: missing expression";
 }
 
 void TestDialect::untranslatable()
