@@ -9,9 +9,10 @@
 #include <QSet>
 #include <QStringList>
 #include <QString>
+#include <functional>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db::dialect {
@@ -71,6 +72,12 @@ public:
     // The result is the same either way; a cursor's first rows come without sorting them all.
     virtual bool orderedBranches() const { return false; }
 };
+
+// DECODE(expr, search, result [, search, result]... [, default]) as a CASE, so that only the
+// chosen result is evaluated, as in Oracle; matches(expr, search) spells DECODE's comparison
+// (null matches null) the store's way. For a back end's call().
+std::string decodeAsCase(const std::vector<std::string>& args,
+                         const std::function<std::string(const std::string&, const std::string&)>& matches);
 
 // Throws db::Error for SQL it cannot translate exactly (never silently changes meaning).
 std::shared_ptr<const Translation> translate(const QString& oracleSql, const Backend& backend);

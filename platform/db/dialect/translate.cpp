@@ -26,6 +26,19 @@ bool isSetRole(const std::vector<detail::Token>& t)
 
 } // namespace
 
+std::string decodeAsCase(const std::vector<std::string>& args,
+                         const std::function<std::string(const std::string&, const std::string&)>& matches)
+{
+    const std::size_t n = args.size();
+    std::string out = "(CASE";
+    std::size_t k = 1;
+    for (; k + 1 < n; k += 2)
+        out += " WHEN " + matches(args[0], args[k]) + " THEN " + args[k + 1];
+    if (k < n)
+        out += " ELSE " + args[k];
+    return out + " END)";
+}
+
 std::shared_ptr<const Translation> translate(const QString& oracleSql, const Backend& backend)
 {
     auto& c = cache(backend);

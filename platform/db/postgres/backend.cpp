@@ -58,16 +58,10 @@ public:
             return "COALESCE(" + args[0] + ", " + args[1] + ")";
         if (name == "NVL2" && n == 3)
             return "(CASE WHEN " + args[0] + " IS NOT NULL THEN " + args[1] + " ELSE " + args[2] + " END)";
-        if (name == "DECODE" && n >= 3) {
-            // Oracle's DECODE finds null equal to null.
-            std::string out = "(CASE";
-            std::size_t k = 1;
-            for (; k + 1 < n; k += 2)
-                out += " WHEN (" + args[0] + ") IS NOT DISTINCT FROM (" + args[k] + ") THEN " + args[k + 1];
-            if (k < n)
-                out += " ELSE " + args[k];
-            return out + " END)";
-        }
+        if (name == "DECODE" && n >= 3) // Oracle's DECODE finds null equal to null
+            return decodeAsCase(args, [](const std::string& x, const std::string& s) {
+                return "(" + x + ") IS NOT DISTINCT FROM (" + s + ")";
+            });
         if ((name == "GREATEST" || name == "LEAST") && n >= 1) {
             // Oracle's answer is null when any argument is; PostgreSQL's skips nulls.
             std::string out = "(CASE WHEN ";

@@ -24,16 +24,11 @@ public:
     std::string call(std::string_view name, const std::vector<std::string>& args) const override
     {
         // Oracle evaluates only the result DECODE chooses: a CASE, not a function of all.
-        const std::size_t n = args.size();
-        if (name != "DECODE" || n < 3)
+        if (name != "DECODE" || args.size() < 3)
             return {};
-        std::string out = "(CASE";
-        std::size_t k = 1;
-        for (; k + 1 < n; k += 2)
-            out += " WHEN ora_decode_match(" + args[0] + ", " + args[k] + ") THEN " + args[k + 1];
-        if (k < n)
-            out += " ELSE " + args[k];
-        return out + " END)";
+        return decodeAsCase(args, [](const std::string& x, const std::string& s) {
+            return "ora_decode_match(" + x + ", " + s + ")";
+        });
     }
 };
 
