@@ -115,7 +115,6 @@ struct Core {
     }
     std::unique_ptr<QTimer> releaseTimer;
 
-
     ~Core() { close(); }
 
     bool isOpen() const { return db != nullptr; }
