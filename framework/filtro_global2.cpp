@@ -21,6 +21,7 @@
 #include "platform/ui/tool_bar.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 using namespace morva::framework;
@@ -159,6 +160,17 @@ bool TF_FiltroGlobal2::eventFilter(QObject* watched, QEvent* event)
     else if (clique && watched == DBEdit2)
         ui::guard([&] { DBEdit2Click(DBEdit2); });
     return ui::Form::eventFilter(watched, event);
+}
+
+// Esc that no control took cancels, as in every other dialog of the suite; a drop-down list
+// that is open is a window of its own and closes first.
+void TF_FiltroGlobal2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        B_Cancela->click();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
 }
 
 void TF_FiltroGlobal2::Filtro(db::Query& MTable)

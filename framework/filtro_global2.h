@@ -61,6 +61,7 @@ public:
     virtual void DBEdit2Click(QObject* Sender);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

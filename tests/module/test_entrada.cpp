@@ -378,7 +378,13 @@ void TestEntrada::jornadas_data()
                               tecla(Qt::Key_O, Qt::AltModifier), na(kPergunta), dizendo("Erro no Critério de Seleção!"),
                               tecla(Qt::Key_Return), na(kRegistro), soPlaca(false),
                               tecla(Qt::Key_F, Qt::ControlModifier), na("F_FiltroGlobal2"), tecla(Qt::Key_Insert),
-                              tecla(Qt::Key_C, Qt::AltModifier), na(kRegistro), soPlaca(false)};
+                              tecla(Qt::Key_C, Qt::AltModifier), na(kRegistro), soPlaca(false),
+                              // Esc closes an open list first, then cancels the dialog.
+                              tecla(Qt::Key_F, Qt::ControlModifier), na("F_FiltroGlobal2"), tecla(Qt::Key_Insert),
+                              tecla(Qt::Key_Tab), tecla(Qt::Key_Tab), focoEm("DBComboBox2"),
+                              tecla(Qt::Key_Down, Qt::AltModifier), na("QComboBoxPrivateContainer"),
+                              tecla(Qt::Key_Escape), na("F_FiltroGlobal2"), focoEm("DBComboBox2"),
+                              tecla(Qt::Key_Escape), na(kRegistro), soPlaca(false)};
            })
         << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
 

@@ -26,6 +26,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <memory>
+#include <cstdio>
 
 using namespace teste;
 using testhost::HostConnection;
@@ -284,6 +285,9 @@ void TestMacaco::entradaAoAcaso()
     const double porSegundo = macaco.eventos() * 1000.0 / qMax<qint64>(1, relogio.elapsed());
     qInfo("semente %u, %lld eventos em %lld ms (%.1f por segundo)%s", semente, macaco.eventos(),
           relogio.elapsed(), porSegundo, semDireitos ? ", sem direitos" : "");
+    // QTest cuts long messages; the steps that led to a finding are what a person needs.
+    if (!achado.isEmpty())
+        fprintf(stderr, "%s\n", qPrintable(achado));
     QVERIFY2(achado.isEmpty(), qPrintable(QStringLiteral("semente %1: %2").arg(semente).arg(achado)));
 
     if (semDireitos)
