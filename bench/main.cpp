@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     db::cacheLocalTimeZone();
     morva::server::registerWithEngine();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao [OPTIONS]\n");
+        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement [OPTIONS]\n");
         return 2;
     }
     if (!std::strcmp(argv[1], "engine"))
@@ -29,6 +29,8 @@ int main(int argc, char** argv)
         return benchLookup(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "afericao"))
         return benchAfericao(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "agreement"))
+        return benchAgreement(argc - 1, argv + 1);
     std::fprintf(stderr, "morva-bench: unknown suite '%s'\n", argv[1]);
     return 2;
 }

@@ -6,3 +6,4 @@ int benchGrid(int argc, char** argv);     // bench_grid.cpp
 int benchListing(int argc, char** argv);  // bench_listing.cpp
 int benchRegistry(int argc, char** argv); // bench_registry.cpp
 int benchLookup(int argc, char** argv);   // bench_lookup.cpp
+int benchAgreement(int argc, char** argv); // bench_agreement.cpp

@@ -1,8 +1,10 @@
-// morva-host check: SQLite's integrity and foreign-key checks of a database file. The engine
+// morva-host check: SQLite's integrity and foreign-key checks of a database file, and values
+// whose type does not fit their column. The engine
 // runs Oracle statements only, so this maintenance job goes to the store directly, read-only.
 #include "host/cli.h"
 #include "host/commands.h"
 
+#include "platform/db/sqlite/column_rules.h"
 #include "platform/db/sqlite/prepared_statement.h"
 #include "platform/db/store.h"
 
@@ -25,6 +27,7 @@ public:
             fail(rc);
     }
     ~ReadOnlyFile() { sqlite3_close(m_db); }
+    sqlite3* handle() const { return m_db; }
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
@@ -90,6 +93,9 @@ int cmdCheck(const QStringList& args)
             found << (f.size() < 3 ? row
                                    : QString("row %1 of %2 refers to a missing row of %3").arg(f[1], f[0], f[2]));
         }
+        // A file written before its columns had their rules, or by another program.
+        if (found.isEmpty())
+            found << db::sqlite::wrongTypes(file.handle());
         for (const QString& line : found)
             morva::host::print(stdout, line + '\n');
         morva::host::print(stdout, found.isEmpty()       ? path + ": ok\n"

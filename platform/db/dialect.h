@@ -64,6 +64,9 @@ public:
         (void)qualifier;
         return {};
     }
+    // A date literal, given as the store keeps dates ("YYYY-MM-DD HH:MM:SS"), spelled so that
+    // the store takes it as a date wherever it stands.
+    virtual std::string dateValue(const std::string& storeText) const { return "'" + storeText + "'"; }
     // What joins the required tables of a FROM list that has outer joins: the ON of a later
     // LEFT JOIN must see every table before it.
     virtual const char* requiredJoin() const { return ","; }

@@ -11,6 +11,10 @@ namespace db {
 // A connection of the default session is known to outsiders (host, module) by this number.
 using Handle = std::uint32_t;
 
+// A number as the engine carries it: 15 significant digits, all that a double keeps exactly
+// in decimal, so binary noise (0.1 + 0.2) never shows and both stores give the same digits.
+double roundSignificant(double v);
+
 enum class FieldType { Unknown, Integer, Float, String, DateTime, Blob, Memo };
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };

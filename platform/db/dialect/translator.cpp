@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -168,6 +169,14 @@ void Out::add(const std::string& text)
             m_s += ' ';
     }
     m_s += text;
+}
+
+std::string Out::takeFrom(std::size_t from)
+{
+    Q_ASSERT(from <= m_s.size());
+    std::string tail = m_s.substr(from < m_s.size() && m_s[from] == ' ' ? from + 1 : from);
+    m_s.resize(from);
+    return tail;
 }
 
 // ---- token tests ---------------------------------------------------------------------------
@@ -614,7 +623,12 @@ void Translator::selectBlock(int b, int e, Out& o)
               where < e ? next(where) : e, o);
     if (group < e) {
         o.add("GROUP BY");
-        expr(group + 2, next(group), o);
+        const auto keys = split(group + 2, next(group), Tok::Comma);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (k)
+                o.add(",");
+            key(keys[k].first, keys[k].second, o);
+        }
     }
     if (having < e) {
         o.add("HAVING");
@@ -622,6 +636,16 @@ void Translator::selectBlock(int b, int e, Out& o)
     }
     if (order < e)
         orderBy(order + 2, next(order), o);
+}
+
+// A key of GROUP BY or ORDER BY. A text or null constant there groups and sorts nothing in
+// Oracle; the server refuses it bare.
+void Translator::key(int b, int e, Out& o)
+{
+    if (e == b + 1 && (t[std::size_t(b)].type == Tok::String || word(b, "NULL")))
+        o.add("CAST(" + exprText(b, e) + " AS VARCHAR(4000))");
+    else
+        expr(b, e, o);
 }
 
 // Oracle sorts nulls as the largest value: last going up, first going down. SQLite does the
@@ -643,7 +667,7 @@ void Translator::orderBy(int b, int e, Out& o)
             fail(936, "missing expression");
         if (k)
             o.add(",");
-        expr(keys[k].first, end, o);
+        key(keys[k].first, end, o);
         if (descending)
             o.add("DESC");
         o.add(nulls ? "NULLS " + t[std::size_t(keys[k].second - 1)].upper
@@ -807,6 +831,10 @@ void Translator::expr(int b, int e, Out& o)
 {
     Q_ASSERT(b >= 0 && b <= e && e <= int(t.size()));
     const Deeper deeper(*this);
+    static const std::set<std::string_view> comparisons = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
+    // The operand before a comparison, where it starts in o and what it is.
+    std::size_t leftAt = std::string::npos;
+    Kind left = Kind::Unknown;
     for (int i = b; i < e;) {
         if (isMarker(i)) {
             if (!m_removedMarkers.count(i))
@@ -815,9 +843,29 @@ void Translator::expr(int b, int e, Out& o)
             continue;
         }
         if (operandStart(i, e)) {
+            const std::size_t at = o.str().size();
             i = arithmetic(i, e, o);
+            leftAt = at;
+            left = m_lastKind;
             continue;
         }
+        if (t[std::size_t(i)].type == Tok::Op && comparisons.count(t[std::size_t(i)].text) && leftAt != std::string::npos
+            && operandStart(i + 1, e)) {
+            Out right;
+            const int next = arithmetic(i + 1, e, right);
+            const Kind rightKind = m_lastKind;
+            std::string text = right.take();
+            if ((left == Kind::Number || left == Kind::Date) && rightKind == Kind::Text)
+                text = converted(left, text);
+            else if (left == Kind::Text && (rightKind == Kind::Number || rightKind == Kind::Date))
+                o.add(converted(rightKind, o.takeFrom(leftAt)));
+            o.add(t[std::size_t(i)].text == "^=" ? "<>" : t[std::size_t(i)].text);
+            o.add(text);
+            leftAt = std::string::npos;
+            i = next;
+            continue;
+        }
+        leftAt = std::string::npos;
         const Token& k = t[std::size_t(i)];
         if (word(i, "LIKE") && *m_backend.likeWithoutEscape() && operandStart(i + 1, e)) {
             o.add(k.text);
@@ -849,7 +897,11 @@ int Translator::arithmetic(int i, int e, Out& o)
         if (!operandStart(at, e))
             fail(936, "missing expression");
     };
-    auto unary = [&](int& at) -> std::string {
+    struct Typed {
+        std::string text;
+        Kind kind;
+    };
+    auto unary = [&](int& at) -> Typed {
         int negations = 0;
         while (op(at, "-") || op(at, "+")) {
             negations += op(at, "-");
@@ -857,9 +909,11 @@ int Translator::arithmetic(int i, int e, Out& o)
         }
         need(at);
         std::string leaf;
+        const int start = at;
         at = operand(at, e, leaf);
+        const Kind kind = leafKind(start, at);
         if (negations == 0)
-            return leaf;
+            return {leaf, kind};
         // A negative number literal stays one; anything else converts as binary minus does.
         const bool number = !leaf.empty() && (std::isdigit(static_cast<unsigned char>(leaf[0])) || leaf[0] == '.');
         std::string out;
@@ -867,32 +921,182 @@ int Translator::arithmetic(int i, int e, Out& o)
             leaf = "-" + leaf;
             --negations;
         }
+        if (kind == Kind::Text)
+            leaf = converted(Kind::Number, leaf);
         for (int k = 0; k < negations; ++k)
             out += "ora_sub(0, ";
         out += leaf;
         out.append(std::size_t(negations), ')');
-        return out;
+        return {out, Kind::Number};
     };
-    auto mul = [&](int& at) -> std::string {
-        Fold f(unary(at), m_backend);
+    // Text meeting + - * / is the number it writes, as Oracle reads it.
+    auto numeric = [&](Typed x) { return x.kind == Kind::Text ? converted(Kind::Number, x.text) : x.text; };
+    auto mul = [&](int& at) -> Typed {
+        Typed first = unary(at);
+        if (!op(at, "*") && !op(at, "/"))
+            return first;
+        Fold f(numeric(first), m_backend);
         while (op(at, "*") || op(at, "/")) {
             const char c = t[std::size_t(at)].text[0];
             ++at;
             need(at);
-            f.apply(c, unary(at));
+            f.apply(c, numeric(unary(at)));
         }
-        return f.take();
+        return {f.take(), Kind::Number};
     };
     int at = i;
-    Fold f(mul(at), m_backend);
+    Typed first = mul(at);
+    if (!op(at, "+") && !op(at, "-") && !op(at, "||")) {
+        o.add(first.text);
+        m_lastKind = first.kind;
+        return at;
+    }
+    Kind kind = first.kind;
+    const bool arithmeticFirst = !op(at, "||");
+    std::optional<Fold> f(std::in_place, arithmeticFirst ? numeric(first) : first.text, m_backend);
+    if (arithmeticFirst && kind == Kind::Text)
+        kind = Kind::Number;
     while (op(at, "+") || op(at, "-") || op(at, "||")) {
         const char c = t[std::size_t(at)].text == "||" ? '|' : t[std::size_t(at)].text[0];
         ++at;
         need(at);
-        f.apply(c, mul(at));
+        Typed next = mul(at);
+        // 'a' || b - 1 is ('a' || b) - 1, Oracle's left to right: the text so far is a number.
+        if (c != '|' && kind == Kind::Text) {
+            std::string text = f->take();
+            f.emplace(converted(Kind::Number, text), m_backend);
+            kind = Kind::Number;
+        }
+        // What the sum so far is: a date stays a date by a number, two dates differ by a number.
+        if (c == '|')
+            kind = Kind::Text;
+        else if (kind == Kind::Date || next.kind == Kind::Date)
+            kind = c == '-' && kind == Kind::Date && next.kind == Kind::Date ? Kind::Number
+                 : kind == Kind::Unknown || next.kind == Kind::Unknown ? Kind::Unknown : Kind::Date;
+        else
+            kind = kind == Kind::Unknown && next.kind == Kind::Unknown ? Kind::Unknown : Kind::Number;
+        f->apply(c, c == '|' ? next.text : numeric(next));
     }
-    o.add(f.take());
+    o.add(f->take());
+    m_lastKind = kind;
     return at;
+}
+
+Translator::Kind Translator::leafKind(int b, int e) const
+{
+    Q_ASSERT(b < e);
+    const Token& k = t[std::size_t(b)];
+    if (e == b + 1) {
+        if (k.type == Tok::Number)
+            return Kind::Number;
+        if (k.type == Tok::String)
+            return k.text == "''" ? Kind::Unknown : Kind::Text;
+        if (word(b, "SYSDATE"))
+            return Kind::Date;
+        return Kind::Unknown;
+    }
+    if ((word(b, "DATE") || word(b, "TIMESTAMP")) && e == b + 2 && t[std::size_t(b + 1)].type == Tok::String)
+        return Kind::Date;
+    // A CASE is what its first result is.
+    if (word(b, "CASE") && word(e - 1, "END")) {
+        const int then = find(b + 1, e - 1, "THEN");
+        if (then < e - 1) {
+            int end = then + 1;
+            while (end < e - 1 && !word(end, "WHEN") && !word(end, "ELSE"))
+                end = skip(end, e - 1);
+            return end > then + 1 ? chainKind(then + 1, end) : Kind::Unknown;
+        }
+    }
+    if (k.type == Tok::LParen && k.match == e - 1 && !word(b + 1, "SELECT") && !word(b + 1, "WITH"))
+        return chainKind(b + 1, e - 1);
+    if (k.type == Tok::Word && e >= b + 3 && t[std::size_t(b + 1)].type == Tok::LParen
+        && t[std::size_t(b + 1)].match == e - 1) {
+        static const std::set<std::string_view> numbers = {
+            "LENGTH", "INSTR", "TO_NUMBER", "ABS", "SIGN", "CEIL", "FLOOR", "MOD", "SQRT", "LN", "LOG",
+            "EXP", "POWER", "COUNT", "SUM", "AVG"};
+        static const std::set<std::string_view> texts = {
+            "UPPER", "LOWER", "SUBSTR", "LPAD", "RPAD", "TRIM", "LTRIM", "RTRIM", "REPLACE", "TO_CHAR", "CHR",
+            "CONCAT"};
+        if (numbers.count(k.upper))
+            return Kind::Number;
+        if (texts.count(k.upper))
+            return Kind::Text;
+        if (k.upper == "TO_DATE")
+            return Kind::Date;
+        if (k.upper == "DECODE") {
+            const auto args = split(b + 2, e - 1, Tok::Comma);
+            return args.size() >= 3 && args[2].first < args[2].second ? chainKind(args[2].first, args[2].second)
+                                                                       : Kind::Unknown;
+        }
+        // The kind of the first argument: ROUND and TRUNC of a number or a date, NVL, GREATEST.
+        if (k.upper == "ROUND" || k.upper == "TRUNC" || k.upper == "NVL" || k.upper == "GREATEST"
+            || k.upper == "LEAST") {
+            const auto args = split(b + 2, e - 1, Tok::Comma);
+            return args.front().first < args.front().second ? chainKind(args.front().first, args.front().second)
+                                                            : Kind::Unknown;
+        }
+    }
+    return Kind::Unknown;
+}
+
+// The kind of an operand chain (a + b || c), from its words alone; Unknown for anything more.
+Translator::Kind Translator::chainKind(int b, int e) const
+{
+    Kind kind = Kind::Unknown;
+    bool first = true, date = false, product = false;
+    char pending = 0;
+    for (int j = b; j < e;) {
+        int negations = 0;
+        while (op(j, "-") || op(j, "+")) {
+            ++negations;
+            ++j;
+        }
+        if (j >= e || !operandStart(j, e))
+            return Kind::Unknown;
+        int next = skip(j, e);
+        if (next < e && t[std::size_t(j)].type == Tok::Word) {
+            // a call or a dotted name runs on past its first token
+            while (next + 1 < e && t[std::size_t(next)].type == Tok::Dot)
+                next += 2;
+            if (next < e && t[std::size_t(next)].type == Tok::LParen)
+                next = t[std::size_t(next)].match + 1;
+        }
+        if ((word(j, "DATE") || word(j, "TIMESTAMP")) && next < e && t[std::size_t(next)].type == Tok::String)
+            ++next;
+        Kind here = leafKind(j, next);
+        if (negations)
+            here = Kind::Number;
+        date = date || here == Kind::Date;
+        product = product || pending == '*' || pending == '/';
+        if (first)
+            kind = here;
+        else if (pending == '|')
+            kind = Kind::Text;
+        else if (pending == '*' || pending == '/')
+            kind = Kind::Number;
+        else if (kind == Kind::Date || here == Kind::Date)
+            kind = pending == '-' && kind == Kind::Date && here == Kind::Date ? Kind::Number
+                 : kind == Kind::Unknown || here == Kind::Unknown ? Kind::Unknown : Kind::Date;
+        else if (kind != Kind::Unknown || here != Kind::Unknown)
+            kind = Kind::Number;
+        first = false;
+        j = next;
+        if (j >= e)
+            break;
+        if (!op(j, "+") && !op(j, "-") && !op(j, "*") && !op(j, "/") && !op(j, "||"))
+            return Kind::Unknown;
+        pending = t[std::size_t(j)].text == "||" ? '|' : t[std::size_t(j)].text[0];
+        ++j;
+    }
+    // A date beside a product: read left to right it would be mistaken.
+    return date && product ? Kind::Unknown : kind;
+}
+
+std::string Translator::converted(Kind to, const std::string& text) const
+{
+    const char* name = to == Kind::Date ? "TO_DATE" : "TO_NUMBER";
+    std::string own = m_backend.call(name, {text});
+    return own.empty() ? asciiLower(name) + "(" + text + ")" : own;
 }
 
 int Translator::operand(int i, int e, std::string& text)
@@ -930,7 +1134,7 @@ int Translator::operand(int i, int e, std::string& text)
             next = end + 1;
         } else if ((word(i, "DATE") || word(i, "TIMESTAMP")) && i + 1 < e &&
                    t[std::size_t(i + 1)].type == Tok::String) {
-            text = "'" + dateLiteral(unquote(t[std::size_t(i + 1)].text)) + "'";
+            text = m_backend.dateValue(dateLiteral(unquote(t[std::size_t(i + 1)].text)));
             next = i + 2;
         } else if (word(i, "INTERVAL")) {
             fail(900, "INTERVAL literals cannot be translated");

@@ -18,6 +18,9 @@ public:
     void raw(const std::string& text) { m_s += text; }
     const std::string& str() const { return m_s; }
     std::string take() { return std::move(m_s); }
+    // Removes and returns what was written since size() was `from`, less the space add() put
+    // before it.
+    std::string takeFrom(std::size_t from);
 
 private:
     std::string m_s;
@@ -72,6 +75,7 @@ private:
     void selectBlock(int b, int e, Out& o);
     void selectItem(int b, int e, Out& o);
     void orderBy(int b, int e, Out& o);   // the keys after ORDER BY
+    void key(int b, int e, Out& o);       // one key of GROUP BY or ORDER BY
 
     // FROM and WHERE, with Oracle's (+) outer joins (outer_join.cpp)
     void fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o);
@@ -89,6 +93,13 @@ private:
     std::string exprText(int b, int e);
     int operand(int i, int e, std::string& text);
     int arithmetic(int i, int e, Out& o);
+    // What an operand is, as far as its words tell: Oracle converts text to the number or date
+    // it meets in arithmetic and comparisons, where the stores would compare text or fail.
+    enum class Kind { Unknown, Number, Text, Date };
+    Kind leafKind(int b, int e) const;
+    Kind chainKind(int b, int e) const;
+    std::string converted(Kind to, const std::string& text) const;
+    Kind m_lastKind = Kind::Unknown;   // of the operand arithmetic() wrote last
     int chain(int i, int e, std::string& text);
     DottedName dottedName(int i, int e) const;
     bool sequenceReference(const DottedName& d, std::string& text) const;

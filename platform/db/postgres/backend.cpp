@@ -35,6 +35,16 @@ std::string textCall(const char* fn, const std::vector<std::string>& args)
     return out + "), '')";
 }
 
+// A bare NULL or integer literal where the server's function has several overloads (numeric,
+// double precision, a date's): Oracle's NUMBER is numeric.
+std::string numericArg(const std::string& a)
+{
+    const std::size_t digits = a.find_first_not_of('-');
+    const bool integer = digits != std::string::npos && digits < a.size()
+                         && a.find_first_not_of("0123456789", digits) == std::string::npos;
+    return a == "NULL" || integer ? "CAST(" + a + " AS numeric)" : a;
+}
+
 class PostgresBackend final : public Backend {
 public:
     std::string objectName(std::string_view schema, std::string_view object,
@@ -52,6 +62,13 @@ public:
     std::string call(std::string_view name, const std::vector<std::string>& args) const override
     {
         const std::size_t n = args.size();
+        if ((name == "ABS" || name == "SIGN" || name == "CEIL" || name == "FLOOR" || name == "SUM"
+             || name == "AVG") && n == 1)
+            return std::string(name) + "(" + numericArg(args[0]) + ")";
+        if ((name == "ROUND" || name == "TRUNC") && (n == 1 || n == 2) && numericArg(args[0]) != args[0])
+            return std::string(name) + "(" + numericArg(args[0]) + (n == 2 ? ", " + args[1] : std::string()) + ")";
+        if ((name == "MIN" || name == "MAX") && n == 1 && args[0] == "NULL")
+            return std::string(name) + "(CAST(NULL AS text))";
         if (name == "ORA_CAT" || name == "CONCAT")
             return "ora_cat(" + joined(args, 0, "ora_text") + ")";
         if (name == "NVL" && n == 2)
@@ -74,7 +91,7 @@ public:
         if (name == "SUBSTR" && (n == 2 || n == 3))
             return textCall("oracle.substr", args);
         if (name == "INSTR" && n >= 2)
-            return "oracle.instr(ora_text(" + args[0] + "), ora_text(" + args[1] + ")" +
+            return "ora_instr(ora_text(" + args[0] + "), ora_text(" + args[1] + ")" +
                    (n > 2 ? ", " + joined(args, 2) : std::string()) + ")";
         if ((name == "LPAD" || name == "RPAD") && (n == 2 || n == 3)) {
             std::string out = "nullif(" + asciiLower(name) + "(ora_text(" + args[0] +
@@ -112,6 +129,11 @@ public:
     }
 
     bool ownConcatenation() const override { return true; }
+
+    std::string dateValue(const std::string& storeText) const override
+    {
+        return "TIMESTAMP '" + storeText + "'";
+    }
 
     bool strictNaming() const override { return true; }
 

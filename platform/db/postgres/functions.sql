@@ -153,6 +153,15 @@ BEGIN
 END
 $$;
 
+-- INSTR with Oracle's limits: a position of 0 finds nothing, an occurrence below 1 is an error.
+CREATE OR REPLACE FUNCTION ora.ora_instr(s text, f text, pos numeric DEFAULT 1, occ numeric DEFAULT 1)
+RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN s IS NULL OR f IS NULL OR pos IS NULL OR occ IS NULL THEN NULL
+              WHEN trunc(occ) < 1 THEN ora.ora_out_of_range(occ)
+              WHEN trunc(pos) = 0 THEN 0
+              ELSE oracle.instr(s, f, CAST(trunc(pos) AS integer), CAST(trunc(occ) AS integer)) END
+$$;
+
 -- Square root, logarithms, exponential and power as the embedded store gives them: fifteen
 -- significant digits, Oracle's errors for arguments out of the domain or results out of range.
 CREATE OR REPLACE FUNCTION ora.ora_sqrt(x numeric) RETURNS numeric LANGUAGE sql STABLE AS $$
@@ -265,7 +274,8 @@ BEGIN
   IF s IS NULL OR fmt IS NULL THEN
     RETURN NULL;
   END IF;
-  WHILE j <= length(f) LOOP
+  -- Oracle reads a string shorter than its format as far as it goes.
+  WHILE j <= length(f) AND i <= length(s) LOOP
     tok := NULL;
     FOREACH t IN ARRAY ARRAY['YYYY', 'HH24', 'HH12', 'MM', 'DD', 'HH', 'MI', 'SS', 'YY'] LOOP
       IF substr(f, j, length(t)) = t THEN
@@ -284,7 +294,7 @@ BEGIN
     END IF;
     digits := substring(substr(s, i) FROM CASE WHEN tok = 'YYYY' THEN '^[0-9]{1,4}' ELSE '^[0-9]{1,2}' END);
     IF digits IS NULL THEN
-      RAISE EXCEPTION 'ORA-01861: literal does not match format string';
+      RAISE EXCEPTION 'ORA-01858: a non-numeric character was found where a numeric was expected';
     END IF;
     n := CAST(digits AS int);
     i := i + length(digits);
@@ -328,4 +338,4 @@ $$;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 GRANT SELECT ON ora.dual TO PUBLIC;
 
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 3 $$;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 4 $$;

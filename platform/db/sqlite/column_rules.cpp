@@ -15,7 +15,7 @@ namespace {
 struct NumberColumn {
     QString table;
     QString column;
-    int precision = 0;
+    int precision = 0; // 0: NUMBER without precision, any number
     int scale = 0;
 };
 
@@ -34,6 +34,7 @@ void readColumns(sqlite3* db, QList<NumberColumn>& numbers, QList<DateColumn>& d
     static const QRegularExpression type(R"(^\s*NUMBER\s*\(\s*(\d+)\s*(?:,\s*(-?\d+)\s*)?\)\s*$)",
                                          QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression date(R"(^\s*DATE\s*$)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression anyNumber(R"(^\s*NUMBER\s*$)", QRegularExpression::CaseInsensitiveOption);
     PreparedStatement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
     QStringList names;
     while (tables.step())
@@ -44,6 +45,10 @@ void readColumns(sqlite3* db, QList<NumberColumn>& numbers, QList<DateColumn>& d
         while (info.step()) {
             if (date.match(info.text(1)).hasMatch()) {
                 dates.push_back({table, info.text(0)});
+                continue;
+            }
+            if (anyNumber.match(info.text(1)).hasMatch()) {
+                numbers.push_back({table, info.text(0), 0, 0});
                 continue;
             }
             const auto m = type.match(info.text(1));
@@ -58,10 +63,47 @@ void readColumns(sqlite3* db, QList<NumberColumn>& numbers, QList<DateColumn>& d
     }
 }
 
+const char* const kNotANumber = "RAISE(ABORT, 'ORA-01722: invalid number')";
+
+// SQLite's NUMERIC affinity has already made a number of any text that writes one.
+QString isNotANumber(const QString& value)
+{
+    return QString("typeof(%1) NOT IN ('integer', 'real')").arg(value);
+}
+
+QString dateProblem(const QString& v)
+{
+    auto part = [&](int from, int length) { return QString("substr(%1, %2, %3)").arg(v).arg(from).arg(length); };
+    return QString("SELECT CASE"
+                   " WHEN typeof(%1) IN ('integer', 'real') THEN"
+                   " RAISE(ABORT, 'ORA-00932: inconsistent datatypes: expected DATE got NUMBER')"
+                   " WHEN typeof(%1) <> 'text' THEN"
+                   " RAISE(ABORT, 'ORA-00932: inconsistent datatypes: expected DATE got BINARY')"
+                   " WHEN %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' THEN"
+                   " RAISE(ABORT, 'ORA-01858: a non-numeric character was found where a numeric was expected')"
+                   " WHEN %2 = '0000' THEN"
+                   " RAISE(ABORT, 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0')"
+                   " WHEN %3 NOT BETWEEN '01' AND '12' THEN RAISE(ABORT, 'ORA-01843: not a valid month')"
+                   " WHEN date(julianday(%4)) IS NOT %4 THEN"
+                   " RAISE(ABORT, 'ORA-01847: day of month must be between 1 and last day of month')"
+                   " WHEN %5 > '23' THEN RAISE(ABORT, 'ORA-01850: hour must be between 0 and 23')"
+                   " WHEN %6 > '59' THEN RAISE(ABORT, 'ORA-01851: minutes must be between 0 and 59')"
+                   " WHEN %7 > '59' THEN RAISE(ABORT, 'ORA-01852: seconds must be between 0 and 59')"
+                   " END")
+        .arg(v, part(1, 4), part(6, 2), part(1, 10), part(12, 2), part(15, 2), part(18, 2));
+}
+
 QString rulesFor(const NumberColumn& c)
 {
     const QString t = quoted(c.table), col = quoted(c.column);
     const QString name = "ora_number_" + c.table + "_" + c.column;
+    if (c.precision == 0) {
+        const QString check = QString("SELECT CASE WHEN %1 THEN %2 END;").arg(isNotANumber("NEW." + col), kNotANumber);
+        const QString when = QString("WHEN NEW.%1 IS NOT NULL").arg(col);
+        return QString("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 %3 BEGIN %4 END;\n"
+                       "CREATE TRIGGER IF NOT EXISTS %5 BEFORE UPDATE OF %6 ON %2 %3 BEGIN %4 END;\n")
+            .arg(quoted(name + "_check_insert"), t, when, check, quoted(name + "_check_update"), col);
+    }
     const QString rounded = QString("round(NEW.%1, %2)").arg(col).arg(c.scale);
     const QString limit = "1e" + QString::number(c.precision - c.scale);
     const QString check =
@@ -93,25 +135,7 @@ QString rulesFor(const DateColumn& c)
     const QString t = quoted(c.table), col = quoted(c.column);
     const QString name = "ora_date_" + c.table + "_" + c.column;
     const QString v = "NEW." + col;
-    auto part = [&](int from, int length) { return QString("substr(%1, %2, %3)").arg(v).arg(from).arg(length); };
-    const QString check =
-        QString("SELECT CASE"
-                " WHEN typeof(%1) IN ('integer', 'real') THEN"
-                " RAISE(ABORT, 'ORA-00932: inconsistent datatypes: expected DATE got NUMBER')"
-                " WHEN typeof(%1) <> 'text' THEN"
-                " RAISE(ABORT, 'ORA-00932: inconsistent datatypes: expected DATE got BINARY')"
-                " WHEN %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' THEN"
-                " RAISE(ABORT, 'ORA-01858: a non-numeric character was found where a numeric was expected')"
-                " WHEN %2 = '0000' THEN"
-                " RAISE(ABORT, 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0')"
-                " WHEN %3 NOT BETWEEN '01' AND '12' THEN RAISE(ABORT, 'ORA-01843: not a valid month')"
-                " WHEN date(julianday(%4)) IS NOT %4 THEN"
-                " RAISE(ABORT, 'ORA-01847: day of month must be between 1 and last day of month')"
-                " WHEN %5 > '23' THEN RAISE(ABORT, 'ORA-01850: hour must be between 0 and 23')"
-                " WHEN %6 > '59' THEN RAISE(ABORT, 'ORA-01851: minutes must be between 0 and 59')"
-                " WHEN %7 > '59' THEN RAISE(ABORT, 'ORA-01852: seconds must be between 0 and 59')"
-                " END;")
-            .arg(v, part(1, 4), part(6, 2), part(1, 10), part(12, 2), part(15, 2), part(18, 2));
+    const QString check = dateProblem(v) + ";";
     const QString when = QString("WHEN %1 IS NOT NULL").arg(v);
     QString sql;
     sql += QString("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 %3 BEGIN %4 END;\n")
@@ -139,6 +163,39 @@ void installColumnRules(sqlite3* db)
         sqlite3_free(error);
         throw std::runtime_error(message);
     }
+}
+
+QStringList wrongTypes(sqlite3* db, int limit)
+{
+    QList<NumberColumn> numbers;
+    QList<DateColumn> dates;
+    readColumns(db, numbers, dates);
+    QStringList found;
+    auto scan = [&](const QString& table, const QString& column, const QString& problem, const char* type) {
+        PreparedStatement rows(db, QString("SELECT rowid, quote(%1) FROM %2 WHERE %1 IS NOT NULL AND %3 LIMIT %4")
+                                       .arg(quoted(column), quoted(table), problem)
+                                       .arg(limit - found.size()));
+        while (rows.step())
+            found << QString("row %1 of %2: %3 holds %4, which is no %5")
+                         .arg(rows.text(0), table, column, rows.text(1).left(40), QLatin1String(type));
+    };
+    for (const NumberColumn& c : numbers)
+        if (found.size() < limit)
+            scan(c.table, c.column, isNotANumber(quoted(c.column)), "NUMBER");
+    // The date rules' CASE gives null for a good date; RAISE outside a trigger is an error, so
+    // the same tests are asked as a condition.
+    for (const DateColumn& c : dates) {
+        const QString v = quoted(c.column);
+        if (found.size() < limit)
+            scan(c.table, c.column,
+                 QString("(typeof(%1) <> 'text' OR %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] "
+                         "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]' OR substr(%1, 1, 4) = '0000'"
+                         " OR date(julianday(substr(%1, 1, 10))) IS NOT substr(%1, 1, 10)"
+                         " OR substr(%1, 12, 2) > '23' OR substr(%1, 15, 2) > '59' OR substr(%1, 18, 2) > '59')")
+                     .arg(v),
+                 "DATE");
+    }
+    return found;
 }
 
 } // namespace db::sqlite

@@ -4,6 +4,8 @@
 // the precision leaves is refused (ORA-01722, ORA-01438), on insert and update alike. A DATE
 // column takes only the store's date text of a real date (ORA-00932 for a number, ORA-01858
 // and ORA-01841 to ORA-01852 for text that is no date).
+#include <QStringList>
+
 struct sqlite3;
 
 namespace db::sqlite {
@@ -12,5 +14,9 @@ namespace db::sqlite {
 // the file. They use only SQLite's built-in functions, so any connection may write. Run it
 // after creating or altering tables; running it again changes nothing. Throws std::runtime_error.
 void installColumnRules(sqlite3* db);
+
+// The values that break those rules (written before the rules, or by a program without them),
+// one line each, at most limit of them. Throws std::runtime_error.
+QStringList wrongTypes(sqlite3* db, int limit = 100);
 
 } // namespace db::sqlite

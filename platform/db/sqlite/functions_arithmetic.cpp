@@ -3,6 +3,7 @@
 #include "platform/db/ascii.h"
 #include "platform/db/sqlite/function_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,6 +17,20 @@ constexpr std::int64_t kDay = 86400;
 std::int64_t daysToSeconds(double days)
 {
     return std::llround(days * double(kDay));
+}
+
+// A sum, difference or remainder to the fifteenth significant digit of its larger operand, as
+// decimal arithmetic gives it: 1234.5678 - 1234 is .5678, not the double's .567800000000034.
+double atOperandScale(double v, double x, double y)
+{
+    const double m = std::max(std::fabs(x), std::fabs(y));
+    if (v == 0 || m == 0 || !std::isfinite(v))
+        return v;
+    const int scale = 14 - int(std::floor(std::log10(m)));
+    if (scale < 0 || scale > 22)
+        return v;
+    const double p = std::pow(10.0, scale);
+    return std::nearbyint(v * p) / p;
 }
 
 bool bothNull(sqlite3_context* c, sqlite3_value** a)
@@ -49,7 +64,7 @@ void oraAdd(sqlite3_context* c, int, sqlite3_value** a)
     std::int64_t r;
     if (x.isInt && y.isInt && !__builtin_add_overflow(x.i, y.i, &r))
         return sqlite3_result_int64(c, r);
-    resultDouble(c, x.d + y.d);
+    resultDouble(c, atOperandScale(x.d + y.d, x.d, y.d));
 }
 
 void oraSub(sqlite3_context* c, int, sqlite3_value** a)
@@ -75,7 +90,7 @@ void oraSub(sqlite3_context* c, int, sqlite3_value** a)
     std::int64_t r;
     if (x.isInt && y.isInt && !__builtin_sub_overflow(x.i, y.i, &r))
         return sqlite3_result_int64(c, r);
-    resultDouble(c, x.d - y.d);
+    resultDouble(c, atOperandScale(x.d - y.d, x.d, y.d));
 }
 
 bool numbersOnly(sqlite3_context* c, sqlite3_value** a, Number& x, Number& y)
@@ -350,7 +365,7 @@ void mod(sqlite3_context* c, int, sqlite3_value** a)
         return sqlite3_result_value(c, a[0]);
     if (x.isInt && y.isInt && y.i != -1)
         return sqlite3_result_int64(c, x.i % y.i);
-    resultDouble(c, x.d - y.d * std::trunc(roundSignificant(x.d / y.d)));
+    resultDouble(c, atOperandScale(x.d - y.d * std::trunc(roundSignificant(x.d / y.d)), x.d, y.d));
 }
 
 void toNumber(sqlite3_context* c, int, sqlite3_value** a)

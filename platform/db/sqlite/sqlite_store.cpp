@@ -247,7 +247,7 @@ public:
             const double d = sqlite3_value_double(v);
             if (!std::isfinite(d))
                 throw Error(1426, "numeric overflow");
-            return QVariant(d);
+            return QVariant(roundSignificant(d)); // the store's own SUM and AVG add binary noise
         }
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));

@@ -38,9 +38,6 @@ void append2(int v, std::string& out)
     out += char('0' + v % 10);
 }
 
-const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 } // namespace
 
 int daysInMonth(int year, int month)
@@ -107,21 +104,6 @@ void appendDate(const Civil& c, std::string& out)
     append2(c.minute, out);
     out += ':';
     append2(c.second, out);
-}
-
-double roundSignificant(double v)
-{
-    if (v == 0 || !std::isfinite(v))
-        return v;
-    const int e = int(std::floor(std::log10(std::fabs(v))));
-    const int scale = 14 - e;   // digits to keep after the decimal point
-    if (scale >= 0 && scale <= 22)
-        return std::nearbyint(v * kPow10[scale]) / kPow10[scale];
-    if (scale < 0 && -scale <= 22)
-        return std::nearbyint(v / kPow10[-scale]) * kPow10[-scale];
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return std::strtod(buf, nullptr);
 }
 
 bool isExactInteger(double v, std::int64_t& out)

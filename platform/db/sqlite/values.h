@@ -1,6 +1,8 @@
 #pragma once
 // Value helpers shared by the SQL functions: dates as "YYYY-MM-DD HH:MM:SS" text, Oracle's
 // rendering of numbers, UTF-8 character positions. Nothing here allocates unless it appends.
+#include "platform/db/types.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,8 +21,7 @@ Civil fromSeconds(std::int64_t seconds);
 bool parseDate(std::string_view text, Civil& out);
 void appendDate(const Civil& c, std::string& out);
 
-// Rounds to 15 significant digits so binary noise (0.1 + 0.2) never shows.
-double roundSignificant(double v);
+using db::roundSignificant;
 // Integral values that fit exactly become integers, so 6 / 2 is 3 and not 3.0.
 bool isExactInteger(double v, std::int64_t& out);
 

@@ -23,6 +23,7 @@ private slots:
     void writes_data();
     void writes();
     void installingTwiceChangesNothing();
+    void wrongTypesWrittenBeforeTheRules();
 };
 
 void TestColumnRules::writes_data()
@@ -46,6 +47,10 @@ void TestColumnRules::writes_data()
     QTest::newRow("one digit") << "tipo = 10"
         << "ORA-01438: value larger than specified precision allowed for this column";
     QTest::newRow("NUMBER without precision keeps everything") << "livre = 123456789.123456" << "123456789.123456";
+    QTest::newRow("NUMBER without precision takes text that is a number") << "livre = '42'" << "42";
+    QTest::newRow("NUMBER without precision refuses other text") << "livre = 'abc'" << "ORA-01722: invalid number";
+    QTest::newRow("NUMBER without precision refuses a date") << "livre = date '2024-02-29'"
+        << "ORA-01722: invalid number";
     QTest::newRow("text column untouched") << "texto = '1.234'" << "1.234";
     QTest::newRow("date") << "data = to_date('14/06/2024', 'DD/MM/YYYY')" << "2024-06-14 00:00:00";
     QTest::newRow("date literal") << "data = date '2024-02-29'" << "2024-02-29 00:00:00";
@@ -96,9 +101,27 @@ void TestColumnRules::installingTwiceChangesNothing()
     OracleDb db(kTable);
     db::sqlite::installColumnRules(db.handle());
     db::sqlite::installColumnRules(db.handle());
-    QCOMPARE(db.value("select count(*) from sqlite_master where type = 'trigger'"), QString("10"));
+    QCOMPARE(db.value("select count(*) from sqlite_master where type = 'trigger'"), QString("12"));
     db.rows("update morva_fro.t set temperatura = 1.005 where id = 1");
     QCOMPARE(db.value("select temperatura from morva_fro.t where id = 1"), QString("1.01"));
+}
+
+// What check reports of a file written without the rules: each value that is no value of its
+// column's type, and nothing of the good ones.
+void TestColumnRules::wrongTypesWrittenBeforeTheRules()
+{
+    OracleDb db(kTable);
+    db.exec("INSERT INTO morva_fro__t(id, temperatura, livre, texto, data) VALUES"
+            " (2, 1.5, 'zz', 'abc', '2024-06-14 10:00:00'),"
+            " (3, 'abc', 7, '1', '2024-02-30 00:00:00'),"
+            " (4, NULL, NULL, NULL, 20240614)");
+    db::sqlite::installColumnRules(db.handle());
+    QCOMPARE(db::sqlite::wrongTypes(db.handle()),
+             QStringList({"row 3 of morva_fro__t: temperatura holds 'abc', which is no NUMBER",
+                          "row 2 of morva_fro__t: livre holds 'zz', which is no NUMBER",
+                          "row 3 of morva_fro__t: data holds '2024-02-30 00:00:00', which is no DATE",
+                          "row 4 of morva_fro__t: data holds 20240614, which is no DATE"}));
+    QCOMPARE(db::sqlite::wrongTypes(db.handle(), 1).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestColumnRules)
