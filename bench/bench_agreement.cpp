@@ -7,7 +7,7 @@
 #include "bench/suites.h"
 
 #include "database/demo/demo.h"
-#include "tests/support/dialect_agreement.h"
+#include "bench/dialect_agreement.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -57,11 +57,15 @@ int benchAgreement(int argc, char** argv)
         const auto report = agreement::compare(*embedded, *remote, agreement::generate(seed, count));
         std::printf("seed %u: %d of %d statements agree (%.1f%%) in %.1f s\n", seed, report.agreed, report.total,
                     100.0 * report.agreed / report.total, double(clock.elapsed()) / 1000.0);
+        std::printf("%d differences are listed exceptions, %d are not\n", int(report.differences.size()) - report.unlisted,
+                    report.unlisted);
+        for (const auto& [name, n] : report.excepted)
+            std::printf("%5d  excepted: %s\n", n, qPrintable(name));
         for (const auto& [klass, n] : report.classes) {
             std::printf("\n%5d  %s\n", n, qPrintable(klass));
             int shown = 0;
             for (const auto& d : report.differences) {
-                if (d.klass != klass || shown++ >= examples)
+                if (d.klass != klass || agreement::listed(d) || shown++ >= examples)
                     continue;
                 std::printf("       %s\n       embedded: %s\n       server:   %s\n", qPrintable(d.smallest),
                             qPrintable(QString(d.first).replace('\n', " / ").left(300)),

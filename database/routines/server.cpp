@@ -54,6 +54,7 @@ void registerWithEngine()
 {
     static const bool registered = [] {
         db::dialect::setSchemaNames(schema::schemaNames());
+        db::dialect::setColumnTypes(schema::columnTypes());
         // Oracle's temporary tables: their rows belong to the connection.
         db::dialect::setSessionObjects({"MORVA.MORVA_SESSION", "MORVA_FIS.INCONSISTENCIA_SESSAO",
                                         "MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO"});

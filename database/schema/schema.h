@@ -17,6 +17,9 @@ void createIndexes(sqlite3* db);
 // The schemas of the suite, lower case: morva, morva_fis, morva_ven, morva_rh, morva_fro.
 QStringList schemaNames();
 
+// Every column of the suite's tables with its Oracle type, as the DDL declares it.
+QList<QPair<QString, QString>> columnTypes();
+
 // Runs one or more statements. Throws std::runtime_error with SQLite's message.
 void exec(sqlite3* db, const char* sql);
 

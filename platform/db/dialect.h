@@ -94,4 +94,10 @@ void setSchemaNames(const QStringList& schemas);
 // once, before the first connection, by whoever owns the database's schema.
 void setSessionObjects(const QStringList& objects);
 
+// The columns of the schema, by name, with their Oracle types ("NUMBER(5,2)", "VARCHAR2(60)",
+// "DATE"), so that text meeting a column of numbers or dates is converted as Oracle converts it,
+// on stores that would compare it as text or refuse it. A name that columns of different types
+// share is left to the store. Set once, before the first connection, by whoever owns the schema.
+void setColumnTypes(const QList<QPair<QString, QString>>& columns);
+
 } // namespace db::dialect

@@ -3,6 +3,7 @@
 
 #include "platform/db/ascii.h"
 
+#include <QHash>
 #include <vector>
 
 namespace db::dialect {
@@ -38,7 +39,35 @@ bool isSessionObject(std::string_view schema, std::string_view object)
     return false;
 }
 
+QHash<std::string, char>& columnKinds()
+{
+    static QHash<std::string, char> kinds;
+    return kinds;
+}
+
+char columnKind(const std::string& upperName)
+{
+    const char k = columnKinds().value(upperName, 0);
+    return k == '?' ? 0 : k;
+}
+
 } // namespace detail
+
+void setColumnTypes(const QList<QPair<QString, QString>>& columns)
+{
+    auto& kinds = detail::columnKinds();
+    kinds.clear();
+    for (const auto& [name, type] : columns) {
+        const QString t = type.trimmed().toUpper();
+        const char kind = t.startsWith("NUMBER") || t.startsWith("INTEGER") || t.startsWith("FLOAT") ? 'n'
+                        : t.startsWith("VARCHAR") || t.startsWith("NVARCHAR") || t.startsWith("CHAR") ? 't'
+                        : t.startsWith("DATE")                                                       ? 'd'
+                                                                                                       : '?';
+        const std::string key = name.toUpper().toStdString();
+        const auto at = kinds.constFind(key);
+        kinds.insert(key, at == kinds.constEnd() || *at == kind ? kind : '?');
+    }
+}
 
 void setSchemaNames(const QStringList& names)
 {

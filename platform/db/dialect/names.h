@@ -13,4 +13,7 @@ bool isKnownSchema(std::string_view name);
 // SCHEMA.OBJECT given to setSessionObjects, in any case.
 bool isSessionObject(std::string_view schema, std::string_view object);
 
+// 'n', 't' or 'd' for a column name (capitals) that setColumnTypes gave one kind; 0 otherwise.
+char columnKind(const std::string& upperName);
+
 } // namespace db::dialect::detail

@@ -33,6 +33,24 @@ bool isDelimiter(const std::string& upper)
     return kDelimiters.count(upper) > 0;
 }
 
+// The functions of Oracle's that the dialect gives on every store.
+bool isOracleFunction(const std::string& upper)
+{
+    static const std::set<std::string_view> names = {
+        "NVL",    "NVL2",   "DECODE",  "COALESCE", "NULLIF", "GREATEST", "LEAST",  "TRUNC", "ROUND",
+        "ABS",    "SIGN",   "FLOOR",   "CEIL",     "MOD",    "SQRT",     "LN",     "LOG",   "EXP",
+        "POWER",  "TO_NUMBER", "TO_CHAR", "TO_DATE", "UPPER", "LOWER",   "SUBSTR", "REPLACE",
+        "RPAD",   "LPAD",   "TRIM",    "LTRIM",    "RTRIM",  "LENGTH",   "INSTR",  "CHR",   "CONCAT",
+        "CAST",   "COUNT",  "SUM",     "AVG",      "MIN",    "MAX"};
+    return names.count(upper) > 0;
+}
+
+// Tables of the store's own: its catalogs, which Oracle does not have.
+bool isStoreOwn(const std::string& upper)
+{
+    return upper.rfind("SQLITE_", 0) == 0 || upper.rfind("PG_", 0) == 0 || upper == "INFORMATION_SCHEMA";
+}
+
 const char* functionOf(char op)
 {
     return op == '+' ? "ora_add(" : op == '-' ? "ora_sub(" : op == '*' ? "ora_mul(" : op == '/' ? "ora_div(" : "ora_cat(";
@@ -314,10 +332,11 @@ std::string Translator::statement(int b, int e, StatementKind& kind)
     } else {
         // Statements that only the embedded store knows would reach past the engine (files,
         // the store's settings); Oracle does not know them either.
-        for (const char* w : {"PRAGMA", "ATTACH", "DETACH", "VACUUM", "REINDEX"})
+        for (const char* w : {"PRAGMA", "ATTACH", "DETACH", "VACUUM", "REINDEX", "SHOW", "RESET", "COPY", "DO",
+                              "CALL", "LISTEN", "NOTIFY", "LOAD", "DISCARD", "EXPLAIN", "ANALYZE", "CHECKPOINT"})
             if (word(b, w))
                 fail(900, "invalid SQL statement");
-        if (word(b, "CREATE") && word(b + 1, "VIRTUAL"))
+        if ((word(b, "CREATE") && word(b + 1, "VIRTUAL")) || word(b, "SET"))
             fail(900, "invalid SQL statement");
         kind = StatementKind::Other;
         return {};   // passed through as written
@@ -393,6 +412,8 @@ int Translator::objectName(int i, int e, Out& o, std::string* key)
     const Token& last = t[std::size_t(parts.back())];
     if (parts.size() == 2 && isKnownSchema(nameKey(first)))
         o.add(m_backend.objectName(nameKey(first), nameKey(last)));
+    else if (parts.size() == 1 && isStoreOwn(nameKey(first)))
+        fail(942, "table or view does not exist");
     else if (parts.size() == 1)
         o.add(spelled(parts.front()));
     else
@@ -993,8 +1014,19 @@ Translator::Kind Translator::leafKind(int b, int e) const
             return k.text == "''" ? Kind::Unknown : Kind::Text;
         if (word(b, "SYSDATE"))
             return Kind::Date;
-        return Kind::Unknown;
+        if (word(b, "USER"))
+            return Kind::Text;
     }
+    // A column of the schema: ALIAS.NAME or NAME.
+    if ((k.type == Tok::Word || k.type == Tok::Quoted) && dottedName(b, e).end == e) {
+        const DottedName d = dottedName(b, e);
+        if (!d.star) {
+            const char c = columnKind(nameKey(t[std::size_t(d.parts.back())]));
+            return c == 'n' ? Kind::Number : c == 't' ? Kind::Text : c == 'd' ? Kind::Date : Kind::Unknown;
+        }
+    }
+    if (e == b + 1)
+        return Kind::Unknown;
     if ((word(b, "DATE") || word(b, "TIMESTAMP")) && e == b + 2 && t[std::size_t(b + 1)].type == Tok::String)
         return Kind::Date;
     // A CASE is what its first result is.
@@ -1023,10 +1055,17 @@ Translator::Kind Translator::leafKind(int b, int e) const
             return Kind::Text;
         if (k.upper == "TO_DATE")
             return Kind::Date;
-        if (k.upper == "DECODE") {
+        if (k.upper == "CAST") {
+            const int as = find(b + 2, e - 1, "AS");
+            static const std::set<std::string_view> numeric = {"NUMBER", "NUMERIC", "DECIMAL", "INTEGER", "INT", "FLOAT"};
+            return as + 1 < e - 1 && numeric.count(t[std::size_t(as + 1)].upper) ? Kind::Number : Kind::Unknown;
+        }
+        if (k.upper == "NVL2" || k.upper == "DECODE") {
+            const std::size_t result = k.upper == "NVL2" ? 1 : 2;
             const auto args = split(b + 2, e - 1, Tok::Comma);
-            return args.size() >= 3 && args[2].first < args[2].second ? chainKind(args[2].first, args[2].second)
-                                                                       : Kind::Unknown;
+            return args.size() > result && args[result].first < args[result].second
+                       ? chainKind(args[result].first, args[result].second)
+                       : Kind::Unknown;
         }
         // The kind of the first argument: ROUND and TRUNC of a number or a date, NVL, GREATEST.
         if (k.upper == "ROUND" || k.upper == "TRUNC" || k.upper == "NVL" || k.upper == "GREATEST"
@@ -1252,6 +1291,10 @@ int Translator::chain(int i, int e, std::string& text)
             name += (k ? "." : "") + spelled(d.parts[k]);
         if (d.star)
             name += ".*";
+        // Only Oracle's functions reach a store: its own (files, settings, sleeps) are unknown
+        // names to Oracle.
+        if (callFollows && !word(i - 1, "AS") && (n > 1 || !isOracleFunction(key(0))))
+            fail(904, "\"" + oracleColumnName(i, j) + "\": invalid identifier");
     }
     if (!callFollows) {
         text = name;

@@ -123,7 +123,9 @@ public:
             return "ora_text(" + args[0] + ")";
         if (name == "TO_CHAR" && n == 2)
             return "ora_to_char(" + args[0] + ", ora_text(" + args[1] + "))";
-        if (name == "TO_DATE" && (n == 1 || n == 2))
+        if (name == "TO_DATE" && n == 1)
+            return "ora_to_date(ora_text(" + args[0] + "), '')";
+        if (name == "TO_DATE" && n == 2)
             return "ora_to_date(" + joined(args, 0, "ora_text") + ")";
         return {};
     }

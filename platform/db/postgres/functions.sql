@@ -271,6 +271,12 @@ DECLARE
   mi int := 0;
   sec int := 0;
 BEGIN
+  -- No format (the engine passes '', which Oracle's SQL cannot write): the session's, as the
+  -- embedded store reads it: the store's own form when the text looks like it, else Brazil's.
+  IF fmt = '' AND s IS NOT NULL THEN
+    f := CASE WHEN length(s) > 4 AND substr(s, 1, 1) ~ '[0-9]' AND substr(s, 3, 2) ~ '^[0-9]{2}$' THEN 'YYYY-MM-DD HH24:MI:SS'
+              ELSE 'DD/MM/YYYY HH24:MI:SS' END;
+  END IF;
   IF s IS NULL OR fmt IS NULL THEN
     RETURN NULL;
   END IF;
@@ -338,4 +344,4 @@ $$;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 GRANT SELECT ON ora.dual TO PUBLIC;
 
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 4 $$;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 5 $$;

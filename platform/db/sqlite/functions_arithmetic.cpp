@@ -279,31 +279,70 @@ double roundTo(double v, int digits, bool truncate)
     return r / p;
 }
 
-void dateTruncOrRound(sqlite3_context* c, int n, sqlite3_value** a, const Civil& d0, bool round)
+// TRUNC and ROUND of a date to a unit of Oracle's date formats. A period rounds up from its
+// middle: noon, the 16th, July, half a week; weeks start on Sunday (the suite's territory), ISO
+// weeks on Monday, WW on the weekday of 1 January, W on that of the 1st of the month.
+void dateTruncOrRound(sqlite3_context* c, int n, sqlite3_value** a, const Civil& d, bool round)
 {
-    Civil d = d0;
     std::string_view fmt = n > 1 ? rawText(a[1]) : std::string_view("DD");
     if (n > 1 && isNull(a[1]))
         return sqlite3_result_null(c);
     const std::string f = asciiUpper(fmt);
-    if (f == "DD" || f == "DDD" || f == "J") {
-        if (round && d.hour >= 12)
-            return resultDateSeconds(c, toSeconds({d.year, d.month, d.day, 0, 0, 0}) + kDay);
-        d.hour = d.minute = d.second = 0;
-    } else if (f == "MM" || f == "MON" || f == "MONTH") {
-        d.day = 1;
-        d.hour = d.minute = d.second = 0;
-    } else if (f == "YYYY" || f == "YEAR" || f == "YY" || f == "RRRR" || f == "RR") {
-        d.month = d.day = 1;
-        d.hour = d.minute = d.second = 0;
-    } else if (f == "HH" || f == "HH24" || f == "HH12") {
-        d.minute = d.second = 0;
-    } else if (f == "MI") {
-        d.second = 0;
-    } else {
-        return resultError(c, "ORA-01821: date format not recognized");
+    const std::int64_t at = toSeconds(d);
+    const std::int64_t day = toSeconds({d.year, d.month, d.day, 0, 0, 0});
+    auto in = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (f == name)
+                return true;
+        return false;
+    };
+    // The period [start, next) the date falls in; ROUND takes next from its middle on.
+    auto result = [&](std::int64_t start, std::int64_t next) {
+        resultDateSeconds(c, round && (at - start) * 2 >= next - start ? next : start);
+    };
+    auto week = [&](std::int64_t anchor) { // weeks counted from a day of the same weekday
+        const std::int64_t start = anchor + (day - anchor) / (7 * kDay) * (7 * kDay);
+        result(start, start + 7 * kDay);
+    };
+    if (in({"DD", "DDD", "J"}))
+        return result(day, day + kDay);
+    if (in({"MM", "MON", "MONTH", "RM"}))
+        return result(toSeconds({d.year, d.month, 1, 0, 0, 0}),
+                      toSeconds({d.month == 12 ? d.year + 1 : d.year, d.month % 12 + 1, 1, 0, 0, 0}));
+    if (in({"YYYY", "SYYYY", "YYY", "YY", "Y", "YEAR", "SYEAR", "RRRR", "RR"})) {
+        // July on rounds up, whatever the days of the months before.
+        const std::int64_t start = toSeconds({d.year, 1, 1, 0, 0, 0}), next = toSeconds({d.year + 1, 1, 1, 0, 0, 0});
+        return resultDateSeconds(c, round && d.month >= 7 ? next : start);
     }
-    resultDate(c, d);
+    if (f == "Q") {
+        const int first = (d.month - 1) / 3 * 3 + 1;
+        const std::int64_t start = toSeconds({d.year, first, 1, 0, 0, 0});
+        const std::int64_t next = toSeconds({first == 10 ? d.year + 1 : d.year, first == 10 ? 1 : first + 3, 1, 0, 0, 0});
+        const bool late = d.month > first + 1 || (d.month == first + 1 && d.day >= 16);
+        return resultDateSeconds(c, round && late ? next : start);
+    }
+    if (in({"CC", "SCC"})) {
+        const int first = (d.year - 1) / 100 * 100 + 1;
+        const std::int64_t start = toSeconds({first, 1, 1, 0, 0, 0});
+        return resultDateSeconds(c, round && d.year - first >= 50 ? toSeconds({first + 100, 1, 1, 0, 0, 0}) : start);
+    }
+    if (f == "WW")
+        return week(toSeconds({d.year, 1, 1, 0, 0, 0}));
+    if (f == "W")
+        return week(toSeconds({d.year, d.month, 1, 0, 0, 0}));
+    if (f == "IW")
+        return week(toSeconds({1970, 1, 5, 0, 0, 0}) - 7 * kDay * 100000); // a Monday long before
+    if (in({"DAY", "DY", "D"}))
+        return week(toSeconds({1970, 1, 4, 0, 0, 0}) - 7 * kDay * 100000); // a Sunday long before
+    if (in({"HH", "HH12", "HH24"})) {
+        const std::int64_t start = day + d.hour * 3600;
+        return result(start, start + 3600);
+    }
+    if (f == "MI") {
+        const std::int64_t start = day + d.hour * 3600 + d.minute * 60;
+        return result(start, start + 60);
+    }
+    resultError(c, "ORA-01821: date format not recognized");
 }
 
 void truncOrRound(sqlite3_context* c, int n, sqlite3_value** a, bool truncate)

@@ -96,6 +96,26 @@ void admin(const QString& sql)
         throw db::Error("cluster set-up: " + msg);
 }
 
+QStringList nativeRows(const QString& sql)
+{
+    PGconn* c = PQconnectdb((address() + " user=tester").toUtf8().constData());
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    QStringList out;
+    const bool good = PQresultStatus(r) == PGRES_TUPLES_OK;
+    for (int row = 0; good && row < PQntuples(r); ++row) {
+        QStringList cols;
+        for (int col = 0; col < PQnfields(r); ++col)
+            cols << QString::fromUtf8(PQgetvalue(r, row, col));
+        out << cols.join('|');
+    }
+    const QString msg = QString::fromUtf8(PQerrorMessage(c));
+    PQclear(r);
+    PQfinish(c);
+    if (!good)
+        throw db::Error("native query: " + msg);
+    return out;
+}
+
 QString address()
 {
     requireCluster();

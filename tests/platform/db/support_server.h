@@ -26,6 +26,10 @@ std::unique_ptr<db::StoreConnection> connect(const QString& user = "tester");
 QString createDatabase(const QString& suffix, const QString& copyOf = QString());
 void dropDatabase(const QString& suffix);
 
+// The rows of a query run as written (no dialect) in this process's database as tester, columns
+// joined by '|': the server's own catalogs, which the engine refuses as Oracle would.
+QStringList nativeRows(const QString& sql);
+
 // Runs SQL on the cluster's maintenance database as its superuser (roles, databases).
 void admin(const QString& sql);
 

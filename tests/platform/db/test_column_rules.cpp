@@ -7,6 +7,7 @@
 #include "platform/db/types.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 using testdialect::OracleDb;
 
@@ -101,7 +102,11 @@ void TestColumnRules::installingTwiceChangesNothing()
     OracleDb db(kTable);
     db::sqlite::installColumnRules(db.handle());
     db::sqlite::installColumnRules(db.handle());
-    QCOMPARE(db.value("select count(*) from sqlite_master where type = 'trigger'"), QString("12"));
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db.handle(), "select count(*) from sqlite_master where type = 'trigger'", -1, &s, nullptr);
+    QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(s, 0), 12);
+    sqlite3_finalize(s);
     db.rows("update morva_fro.t set temperatura = 1.005 where id = 1");
     QCOMPARE(db.value("select temperatura from morva_fro.t where id = 1"), QString("1.01"));
 }

@@ -467,36 +467,34 @@ void TestServerStore::pagedReadFailsLate()
 void TestServerStore::noTransactionLeftIdle()
 {
     db::postgres::execNative(*m_db, kNumbers);
-    auto watcher = testserver::connect();
     const QString idle = "select count(*) from pg_stat_activity where datname = current_database()"
                          " and state like 'idle in transaction%'";
     // The queries of one event share the transaction; it ends once control is back in the
     // event loop.
     auto q = m_db->prepare("select n from morva_fro.numero order by n");
     QCOMPARE(take(*q, 10).size(), 10);
-    QCOMPARE(rows(*watcher, idle), QStringList{"1"});
+    QCOMPARE(testserver::nativeRows(idle), QStringList{"1"});
     QCOMPARE(take(*q, -1).size(), 990);
-    QTRY_COMPARE(rows(*watcher, idle), QStringList{"0"});
+    QTRY_COMPARE(testserver::nativeRows(idle), QStringList{"0"});
     rows(*m_db, "select placa from morva_fro.carro");
-    QTRY_COMPARE(rows(*watcher, idle), QStringList{"0"});
+    QTRY_COMPARE(testserver::nativeRows(idle), QStringList{"0"});
     auto dropped = m_db->prepare("select n from morva_fro.numero");
     QVERIFY(dropped->step());
     dropped.reset(); // a statement let go part-way frees its cursor
-    QTRY_COMPARE(rows(*watcher, idle), QStringList{"0"});
+    QTRY_COMPARE(testserver::nativeRows(idle), QStringList{"0"});
 }
 
 // A screen left open on its first page does not keep a transaction open on the server.
 void TestServerStore::idleReadEnds()
 {
     db::postgres::execNative(*m_db, kNumbers);
-    auto watcher = testserver::connect();
     const QString idle = "select count(*) from pg_stat_activity where datname = current_database()"
                          " and state like 'idle in transaction%'";
     db::postgres::setIdleReadLimit(50);
     auto q = m_db->prepare("select n from morva_fro.numero order by n");
     QCOMPARE(take(*q, 10), numbers(1, 10));
-    QCOMPARE(rows(*watcher, idle), QStringList{"1"});
-    QTRY_COMPARE(rows(*watcher, idle), QStringList{"0"});
+    QCOMPARE(testserver::nativeRows(idle), QStringList{"1"});
+    QTRY_COMPARE(testserver::nativeRows(idle), QStringList{"0"});
     QCOMPARE(take(*q, -1), numbers(11, 1000));
     db::postgres::setIdleReadLimit(30000);
 }

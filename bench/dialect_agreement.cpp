@@ -1,9 +1,11 @@
-#include "dialect_agreement.h"
+#include "bench/dialect_agreement.h"
 
 #include "platform/db/types.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -383,6 +385,7 @@ private:
                 Node key = of(anyType(), 1);
                 if (key.type == 'n' && key.parts.empty() && key.head != "column")
                     key = column('n');
+                key.fixed = true;
                 parts.push_back(key);
                 pattern += " ORDER BY $" + any(orders) + ", " + QString(tb.alias) + "." + tb.key;
             } else {
@@ -435,7 +438,7 @@ private:
         }
         pattern += chance(50) ? " ORDER BY 1" : " ORDER BY 1 DESC";
         s.root = form('s', "GROUP BY", pattern, std::move(parts));
-        s.ordered = true;
+        s.ordered = false; // groups whose first column ties may come in any order
         return s;
     }
 
@@ -601,7 +604,11 @@ QString run(db::StoreConnection& c, const Statement& s)
 // Pre-order walk; a node's path is the indexes of the parts that lead to it.
 void paths(const Node& n, std::vector<int>& at, std::vector<std::vector<int>>& out)
 {
+    if (n.fixed)
+        return;
     for (std::size_t k = 0; k < n.parts.size(); ++k) {
+        if (n.parts[k].fixed)
+            continue;
         at.push_back(int(k));
         out.push_back(at);
         paths(n.parts[k], at, out);
@@ -643,7 +650,96 @@ void leafHeads(const Node& n, QStringList& out)
         leafHeads(p, out);
 }
 
+bool isError(const QString& outcome)
+{
+    return outcome.startsWith("ORA-") || outcome.startsWith("error: ");
+}
+
+// The numbers of two outcomes agree to a part in 10^14, and all else is the same.
+bool nearlyEqual(const QString& a, const QString& b)
+{
+    static const QRegularExpression number(R"(-?\d*\.?\d+(?:E[-+]?\d+)?)");
+    if (QString(a).replace(number, "#") != QString(b).replace(number, "#"))
+        return false;
+    auto ia = number.globalMatch(a), ib = number.globalMatch(b);
+    while (ia.hasNext() && ib.hasNext()) {
+        const double x = ia.next().captured().toDouble(), y = ib.next().captured().toDouble();
+        if (std::fabs(x - y) > 1e-14 * std::max(std::fabs(x), std::fabs(y)))
+            return false;
+    }
+    return true;
+}
+
+bool mentions(const QString& sql, const char* pattern)
+{
+    return QRegularExpression(QString::fromUtf8(pattern)).match(sql).hasMatch();
+}
+
 } // namespace
+
+const std::vector<Exception>& exceptions()
+{
+    static const std::vector<Exception> all = {
+        {"the fifteenth digit",
+         "quotients, date differences, SQRT, EXP, LN, LOG and POWER give 15 significant digits on both stores; the embedded "
+         "store rounds a double's result, the server the exact one, so the fifteenth digit may differ by one "
+         "(Oracle gives 38 digits: neither store can)",
+         [](const Difference& d) {
+             return nearlyEqual(d.first, d.second);
+         }},
+        {"an error in a part the result does not need",
+         "SQL leaves the order of evaluation to the database: a failing operand of AND or OR that the other "
+         "operand decides, or a failing constant of a query that reads no rows, fails on one store and not "
+         "on the other (the server folds constants before reading; Oracle may do either)",
+         [](const Difference& d) {
+             return isError(d.first) != isError(d.second)
+                    && (mentions(d.smallest, R"(\b(WHERE|HAVING)\b)") || d.first == "<null>" || d.second == "<null>");
+         }},
+        {"two errors in one statement",
+         "a statement that fails twice (a text that is no number for a NUMBER column and a date that is no "
+         "date, a quotient by zero beside a text that is no number, a text that is no date read by two "
+         "checks) reports whichever the store meets first; so does TO_DATE for some texts that are no date "
+         "(ORA-01858 or ORA-01861)",
+         [](const Difference& d) { return isError(d.first) && isError(d.second); }},
+        {"NVL on the server",
+         "the server evaluates NVL's second argument only when the first is null; Oracle and the embedded "
+         "store evaluate both, so only an error in the unused argument differs",
+         [](const Difference& d) { return isError(d.first) != isError(d.second) && mentions(d.smallest, R"(\bNVL\()"); }},
+        {"date format elements of the embedded store",
+         "TO_CHAR of a date with Q, WW, IW, W, J, CC, DAY, DY or YEAR fails on the embedded store with "
+         "ORA-01821 (date format not recognized) and RR and FM are not read on the server; month names there are Brazilian Portuguese, the suite's "
+         "date language, and English on the server",
+         [](const Difference& d) {
+             return mentions(d.smallest, R"(TO_CHAR\([^)]*'[^']*(Q|WW|IW|W|J|CC|DAY|DY|YEAR|MON|Mon|MONTH|RR|FM)[^']*'\))");
+         }},
+        {"TO_NUMBER with a format on the server",
+         "the server's TO_NUMBER with a format reads what digits it finds where Oracle and the embedded store "
+         "refuse text that does not fit the format (ORA-01722)",
+         [](const Difference& d) { return mentions(d.smallest, R"(TO_NUMBER\([^()]*,\s*'[^']*'\))"); }},
+        {"operands the server cannot type",
+         "a bare NULL given to an operator or a function with several forms, or text given to a function of "
+         "numbers (FLOOR('2a')), fails on the server with ORA-00900, ORA-00904 or ORA-00932 where Oracle "
+         "gives null or ORA-01722, as the embedded store does",
+         [](const Difference& d) {
+             return !isError(d.first) || d.first == "ORA-01722" || d.first == "ORA-00932"
+                        ? QStringList{"ORA-00900", "ORA-00904", "ORA-00932"}.contains(d.second)
+                        : false;
+         }},
+        {"a simple CASE over NULL on the server",
+         "CASE NULL WHEN ... has no type the server can give it (ORA-00932); Oracle and the embedded store "
+         "give null",
+         [](const Difference& d) { return mentions(d.smallest, R"(CASE NULL WHEN)"); }},
+    };
+    return all;
+}
+
+const Exception* listed(const Difference& d)
+{
+    for (const Exception& e : exceptions())
+        if (e.covers(d))
+            return &e;
+    return nullptr;
+}
 
 std::vector<Statement> generate(quint32 seed, int count)
 {
@@ -714,6 +810,10 @@ Report compare(db::StoreConnection& first, db::StoreConnection& second, const st
         }
         Difference d{s.sql(), small.sql(), h.join(", "), sa, sb};
         ++r.classes[d.klass];
+        if (const Exception* e = listed(d))
+            ++r.excepted[QString::fromUtf8(e->name)];
+        else
+            ++r.unlisted;
         r.differences.push_back(std::move(d));
     }
     return r;

@@ -21,6 +21,7 @@ struct Node {
     QString head;         // what the node is, in the classes of difference ("SUBSTR", "||")
     QStringList pieces;   // pieces.size() == parts.size() + 1
     std::vector<Node> parts;
+    bool fixed = false;   // kept as it is while shrinking (a number alone in ORDER BY is a position)
 
     QString text() const;
 };
@@ -46,11 +47,23 @@ struct Difference {
     QString first, second;
 };
 
+// A difference the dialect does not remove, and why.
+struct Exception {
+    const char* name;
+    const char* reason;
+    bool (*covers)(const Difference&);
+};
+const std::vector<Exception>& exceptions();
+// The exception that covers a difference, or nullptr.
+const Exception* listed(const Difference& d);
+
 struct Report {
     int total = 0;
     int agreed = 0;
     std::vector<Difference> differences;
     std::map<QString, int> classes;
+    std::map<QString, int> excepted; // by exception name
+    int unlisted = 0;
 };
 
 // Runs every statement on both stores. Shrinking costs a few runs per part: done for the first
