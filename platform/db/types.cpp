@@ -34,6 +34,8 @@ const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1
                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 } // namespace
 
+bool pastNumberRange(double v) { return !std::isfinite(v) || std::fabs(v) >= 1e126; }
+
 double roundSignificant(double v)
 {
     if (v == 0 || !std::isfinite(v))

@@ -14,6 +14,8 @@ using Handle = std::uint32_t;
 // A number as the engine carries it: 15 significant digits, all that a double keeps exactly
 // in decimal, so binary noise (0.1 + 0.2) never shows and both stores give the same digits.
 double roundSignificant(double v);
+// Past what Oracle's NUMBER holds (a magnitude of 1e126): ORA-01426 where a value leaves a store.
+bool pastNumberRange(double v);
 
 enum class FieldType { Unknown, Integer, Float, String, DateTime, Blob, Memo };
 

@@ -157,6 +157,8 @@ void Translator::fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o)
         plan.items.push_back(std::move(item));
     }
     for (const auto& [cb, ce] : conjuncts(whereB, whereE)) {
+        if (m_droppedConditions.count(cb))
+            continue;
         std::vector<int> markers;
         for (int j = cb; j < ce; j = skip(j, ce))
             if (isMarker(j))
@@ -195,9 +197,20 @@ void Translator::plainFromWhere(int fromB, int fromE, int whereB, int whereE, Ou
             fromItem(entries[k].first, entries[k].second, o, nullptr);
         }
     }
-    if (whereB < whereE) {
+    if (whereB >= whereE)
+        return;
+    if (m_droppedConditions.empty()) {
         o.add("WHERE");
         expr(whereB, whereE, o);
+        return;
+    }
+    std::string kept;
+    for (const auto& [cb, ce] : conjuncts(whereB, whereE))
+        if (!m_droppedConditions.count(cb))
+            kept += (kept.empty() ? "(" : " AND (") + exprText(cb, ce) + ")";
+    if (!kept.empty()) {
+        o.add("WHERE");
+        o.add(kept);
     }
 }
 

@@ -534,7 +534,11 @@ void Translator::query(int b, int e, Out& o)
     std::string order;
     if (m_branchOrder.first == b)
         order = std::exchange(m_branchOrder, {-1, {}}).second;
+    bool compound = false;
+    for (int j = i; j < e && !compound; j = skip(j, e))
+        compound = word(j, "UNION") || word(j, "INTERSECT") || word(j, "MINUS") || word(j, "EXCEPT");
     auto member = [&](int from, int to) {
+        m_compoundMember = compound;
         if (order.empty())
             return compoundMember(from, to, o);
         o.add("(");
@@ -590,9 +594,12 @@ void Translator::selectBlock(int b, int e, Out& o)
     if (!word(b, "SELECT"))
         fail(928, "missing SELECT keyword");
     o.add("SELECT");
+    const bool compoundMember = std::exchange(m_compoundMember, false);
     int i = b + 1;
+    bool distinct = false;
     if (word(i, "DISTINCT") || word(i, "UNIQUE")) {
         o.add("DISTINCT");
+        distinct = true;
         ++i;
     } else if (word(i, "ALL")) {
         ++i;
@@ -634,14 +641,30 @@ void Translator::selectBlock(int b, int e, Out& o)
         if (!keys.empty())
             m_branchOrder = {from + 2, std::move(keys)};
     }
+    // ROWNUM counts rows before grouping: in a grouped block it is no row's number.
+    bool grouped = group < e || having < e;
+    for (int j = i; j < listEnd && !grouped; j = skip(j, listEnd))
+        grouped = t[std::size_t(j)].type == Tok::Word && t[std::size_t(j + 1)].type == Tok::LParen &&
+                  (word(j, "COUNT") || word(j, "SUM") || word(j, "AVG") || word(j, "MIN") || word(j, "MAX"));
+    const int whereB = where < e ? where + 1 : e, whereE = where < e ? next(where) : e;
+    const RowLimit limit = rowLimit(whereB, whereE);
+    const bool outerRowNumbers = std::exchange(m_rowNumbers, !grouped);
     const auto items = split(i, listEnd, Tok::Comma);
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (k)
             o.add(",");
         selectItem(items[k].first, items[k].second, o);
     }
-    fromWhere(from < e ? from + 1 : e, from < e ? next(from) : e, where < e ? where + 1 : e,
-              where < e ? next(where) : e, o);
+    m_rowNumbers = false;
+    const auto outerDropped = std::exchange(m_droppedConditions, limit.dropped);
+    // The limit comes before sorting, grouping and the set operators: on the rows of FROM
+    // alone when any of them follows.
+    const bool limitFirst = limit.limits() && (order < e || grouped || distinct || compoundMember);
+    if (limitFirst)
+        limitedFromWhere(from < e ? from + 1 : e, from < e ? next(from) : e, whereB, whereE, limit.rows, o);
+    else
+        fromWhere(from < e ? from + 1 : e, from < e ? next(from) : e, whereB, whereE, o);
+    m_droppedConditions = outerDropped;
     if (group < e) {
         o.add("GROUP BY");
         const auto keys = split(group + 2, next(group), Tok::Comma);
@@ -655,8 +678,12 @@ void Translator::selectBlock(int b, int e, Out& o)
         o.add("HAVING");
         expr(having + 1, next(having), o);
     }
+    m_rowNumbers = !grouped;
     if (order < e)
         orderBy(order + 2, next(order), o);
+    m_rowNumbers = outerRowNumbers;
+    if (limit.limits() && !limitFirst)
+        o.add("LIMIT " + std::to_string(limit.rows));
 }
 
 // A key of GROUP BY or ORDER BY. A text or null constant there groups and sorts nothing in
@@ -801,7 +828,7 @@ void Translator::selectItem(int b, int e, Out& o)
         written += t[std::size_t(k)].text;
     const Tok first = t[std::size_t(b)].type;
     const bool column = written == "*" || ((first == Tok::Word || first == Tok::Quoted) &&
-                                           dottedName(b, exprEnd).end == exprEnd);
+                                           dottedName(b, exprEnd).end == exprEnd && !word(b, "NULL"));
     if (written != text || (m_backend.strictNaming() && !column)) {
         // Oracle names ALIAS.ROWID after the pseudo-column alone.
         const bool rowId = column && isRowId(dottedName(b, exprEnd), exprEnd);
@@ -1254,7 +1281,11 @@ std::string Translator::bareWord(int i) const
         return "ora_sysdate()";
     if (u == "USER")
         return "ora_user()";
-    if (u == "ROWNUM" || u == "LEVEL")
+    if (u == "ROWNUM" && m_rowNumbers)
+        return "ROW_NUMBER() OVER ()";
+    if (u == "ROWNUM")
+        fail(900, "ROWNUM is translated in the select list, in ORDER BY and compared with a number in WHERE");
+    if (u == "LEVEL")
         fail(900, u + " cannot be translated");
     return t[std::size_t(i)].text;
 }

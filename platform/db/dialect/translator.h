@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/dialect/lexer.h"
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +88,19 @@ private:
     int tableRef(int b, int e, Out& o, std::vector<std::string>* keys);
     bool hasMarker(int b, int e) const;
     std::vector<std::pair<int, int>> conjuncts(int b, int e) const;
+
+    // ROWNUM (rownum.cpp): the WHERE conditions that compare it with a number, as a row limit.
+    struct RowLimit {
+        long long rows = std::numeric_limits<long long>::max();   // max: no limit
+        std::set<int> dropped;   // first tokens of the conditions the limit replaces
+        bool limits() const { return rows != std::numeric_limits<long long>::max(); }
+    };
+    RowLimit rowLimit(int whereB, int whereE) const;
+    bool numberLiteral(int b, int e, long double& value) const;
+    void limitedFromWhere(int fromB, int fromE, int whereB, int whereE, long long rows, Out& o);
+    std::set<int> m_droppedConditions;   // ROWNUM conditions of the block being written
+    bool m_rowNumbers = false;           // ROWNUM may be written as the row's number here
+    bool m_compoundMember = false;       // the block is one branch of a UNION or the like
 
     // expressions
     void expr(int b, int e, Out& o);

@@ -42,7 +42,7 @@ std::string numericArg(const std::string& a)
     const std::size_t digits = a.find_first_not_of('-');
     const bool integer = digits != std::string::npos && digits < a.size()
                          && a.find_first_not_of("0123456789", digits) == std::string::npos;
-    return a == "NULL" || integer ? "CAST(" + a + " AS numeric)" : a;
+    return asciiUpper(a) == "NULL" || integer ? "CAST(" + a + " AS numeric)" : a;
 }
 
 class PostgresBackend final : public Backend {
@@ -95,7 +95,7 @@ public:
                    (n > 2 ? ", " + joined(args, 2) : std::string()) + ")";
         if ((name == "LPAD" || name == "RPAD") && (n == 2 || n == 3)) {
             std::string out = "nullif(" + asciiLower(name) + "(ora_text(" + args[0] +
-                              "), CAST(trunc(" + args[1] + ") AS integer)";
+                              "), CAST(LEAST(trunc(" + args[1] + "), 32767) AS integer)";
             if (n == 3)
                 out += ", ora_text(" + args[2] + ")";
             return out + "), '')";
@@ -119,6 +119,8 @@ public:
             return "ora_" + asciiLower(name) + "(" + joined(args) + ")";
         if (name == "TO_NUMBER" && n == 1)
             return "ora_to_number(" + args[0] + ")";
+        if (name == "TO_NUMBER" && n == 2)
+            return "ora_to_number(ora_text(" + args[0] + "), ora_text(" + args[1] + "))";
         if (name == "TO_CHAR" && n == 1)
             return "ora_text(" + args[0] + ")";
         if (name == "TO_CHAR" && n == 2)

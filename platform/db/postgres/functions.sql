@@ -249,8 +249,181 @@ BEGIN
   RETURN nullif(r, '');
 END
 $$;
-CREATE OR REPLACE FUNCTION ora.ora_to_char(v timestamp, fmt text) RETURNS text LANGUAGE sql STABLE AS $$
-  SELECT nullif(to_char(v, fmt), '')
+-- TO_CHAR of a date element by element as Oracle reads the format: FM toggles the padding
+-- for the rest of it, names in the suite's language (Brazilian Portuguese), an unknown
+-- element is ORA-01821.
+CREATE OR REPLACE FUNCTION ora.ora_to_char(v timestamp, fmt text) RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  months text[] := ARRAY['JANEIRO','FEVEREIRO','MARÇO','ABRIL','MAIO','JUNHO','JULHO','AGOSTO',
+                         'SETEMBRO','OUTUBRO','NOVEMBRO','DEZEMBRO'];
+  days text[] := ARRAY['DOMINGO','SEGUNDA-FEIRA','TERÇA-FEIRA','QUARTA-FEIRA','QUINTA-FEIRA',
+                       'SEXTA-FEIRA','SÁBADO'];
+  f text := upper(fmt);
+  i int := 1;
+  n int := length(fmt);
+  fill boolean := true;
+  res text := '';
+  e text;
+  name text;
+  model text;
+  q int;
+  yr int := extract(year FROM v);
+  dow int := extract(dow FROM v);   -- 0 = Sunday
+BEGIN
+  IF v IS NULL OR fmt IS NULL THEN
+    RETURN NULL;
+  END IF;
+  WHILE i <= n LOOP
+    IF substr(fmt, i, 1) = '"' THEN
+      q := position('"' IN substr(fmt, i + 1));
+      IF q = 0 THEN
+        q := n - i + 1;
+      END IF;
+      res := res || substr(fmt, i + 1, q - 1);
+      i := i + q + 1;
+      CONTINUE;
+    END IF;
+    e := NULL;
+    FOREACH model IN ARRAY ARRAY['FM','YYYY','RRRR','YYY','YY','RR','Y','MONTH','MON','MM','MI','DDD',
+                                 'DAY','DY','DD','D','HH24','HH12','HH','SSSSS','SS','AM','PM','Q','WW',
+                                 'IW','W','J','CC'] LOOP
+      IF substr(f, i, length(model)) = model THEN
+        e := model;
+        EXIT;
+      END IF;
+    END LOOP;
+    IF e IS NULL THEN
+      IF substr(f, i, 1) ~ '[A-Z]' THEN
+        RAISE EXCEPTION 'ORA-01821: date format not recognized';
+      END IF;
+      res := res || substr(fmt, i, 1);
+      i := i + 1;
+      CONTINUE;
+    END IF;
+    name := NULL;
+    CASE e
+      WHEN 'FM' THEN fill := NOT fill;
+      WHEN 'YYYY', 'RRRR' THEN res := res || lpad(yr::text, 4, '0');
+      WHEN 'YYY' THEN res := res || lpad((yr % 1000)::text, 3, '0');
+      WHEN 'YY', 'RR' THEN res := res || lpad((yr % 100)::text, 2, '0');
+      WHEN 'Y' THEN res := res || (yr % 10)::text;
+      WHEN 'MONTH' THEN name := months[extract(month FROM v)];
+      WHEN 'MON' THEN name := substr(translate(months[extract(month FROM v)], 'Ç', 'C'), 1, 3);
+      WHEN 'DAY' THEN name := days[dow + 1];
+      WHEN 'DY' THEN name := substr(days[dow + 1], 1, 3);
+      WHEN 'MM' THEN res := res || ora.ora_pad(extract(month FROM v)::int, 2, fill);
+      WHEN 'MI' THEN res := res || ora.ora_pad(extract(minute FROM v)::int, 2, fill);
+      WHEN 'DDD' THEN res := res || ora.ora_pad(extract(doy FROM v)::int, 3, fill);
+      WHEN 'DD' THEN res := res || ora.ora_pad(extract(day FROM v)::int, 2, fill);
+      WHEN 'D' THEN res := res || (dow + 1)::text;
+      WHEN 'HH24' THEN res := res || ora.ora_pad(extract(hour FROM v)::int, 2, fill);
+      WHEN 'HH12', 'HH' THEN
+        res := res || ora.ora_pad(CASE WHEN extract(hour FROM v)::int % 12 = 0 THEN 12
+                                       ELSE extract(hour FROM v)::int % 12 END, 2, fill);
+      WHEN 'SSSSS' THEN
+        res := res || ora.ora_pad((extract(hour FROM v) * 3600 + extract(minute FROM v) * 60
+                                   + floor(extract(second FROM v)))::int, 5, fill);
+      WHEN 'SS' THEN res := res || ora.ora_pad(floor(extract(second FROM v))::int, 2, fill);
+      WHEN 'AM', 'PM' THEN res := res || CASE WHEN extract(hour FROM v) < 12 THEN 'AM' ELSE 'PM' END;
+      WHEN 'Q' THEN res := res || extract(quarter FROM v)::int::text;
+      WHEN 'WW' THEN res := res || ora.ora_pad(((extract(doy FROM v)::int - 1) / 7 + 1), 2, fill);
+      WHEN 'IW' THEN res := res || ora.ora_pad(extract(week FROM v)::int, 2, fill);
+      WHEN 'W' THEN res := res || ((extract(day FROM v)::int - 1) / 7 + 1)::text;
+      WHEN 'J' THEN res := res || ora.ora_pad(to_char(v, 'J')::int, 7, fill);
+      WHEN 'CC' THEN res := res || ora.ora_pad((yr + 99) / 100, 2, fill);
+    END CASE;
+    IF name IS NOT NULL THEN
+      -- Case follows the format: MON upper, Mon capitalised, mon lower.
+      IF substr(fmt, i, 1) ~ '[a-z]' THEN
+        name := lower(name);
+      ELSIF substr(fmt, i + 1, 1) ~ '[a-z]' THEN
+        name := substr(name, 1, 1) || lower(substr(name, 2));
+      END IF;
+      IF fill AND e IN ('MONTH', 'DAY') THEN
+        name := rpad(name, CASE e WHEN 'MONTH' THEN 9 ELSE 13 END);
+      END IF;
+      res := res || name;
+    END IF;
+    i := i + length(e);
+  END LOOP;
+  RETURN nullif(res, '');
+END
+$$;
+CREATE OR REPLACE FUNCTION ora.ora_pad(x int, width int, fill boolean) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN fill AND x >= 0 THEN lpad(x::text, width, '0') ELSE x::text END
+$$;
+
+-- TO_NUMBER(text, format) by the embedded store's rule: the text fits the format's 9s and 0s
+-- before and after its decimal element, group separators only where the format has some, a
+-- sign in front or, with S or MI at the end, behind.
+CREATE OR REPLACE FUNCTION ora.ora_to_number(s text, fmt text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  f text := upper(fmt);
+  dchar text := coalesce(nullif(current_setting('morva.decimal', true), ''), '.');
+  gchar text;
+  before int := 0;
+  after int := 0;
+  point boolean := false;
+  groups boolean := false;
+  sign_last boolean := false;
+  dollar boolean := false;
+  k int := 1;
+  ch text;
+  t text;
+  res text := '';
+  whole int := 0;
+  fraction int := 0;
+  infrac boolean := false;
+  negative boolean := false;
+BEGIN
+  IF s IS NULL OR fmt IS NULL THEN
+    RETURN NULL;
+  END IF;
+  gchar := CASE WHEN dchar = ',' THEN '.' ELSE ',' END;
+  WHILE k <= length(f) LOOP
+    ch := substr(f, k, 1);
+    IF ch IN ('9', '0') THEN
+      IF point THEN after := after + 1; ELSE before := before + 1; END IF;
+    ELSIF ch IN ('.', 'D') THEN point := true;
+    ELSIF ch IN (',', 'G') THEN groups := true;
+    ELSIF ch = '$' THEN dollar := true;
+    ELSIF ch = 'S' AND (k = 1 OR k = length(f)) THEN sign_last := sign_last OR k = length(f);
+    ELSIF substr(f, k, 2) = 'MI' AND k + 1 = length(f) THEN sign_last := true; k := k + 1;
+    ELSIF substr(f, k, 2) = 'FM' THEN k := k + 1;
+    ELSE RAISE EXCEPTION 'ORA-01481: invalid number format model';
+    END IF;
+    k := k + 1;
+  END LOOP;
+  t := btrim(s, ' ');
+  IF left(t, 1) IN ('-', '+') THEN
+    negative := left(t, 1) = '-';
+    t := substr(t, 2);
+  ELSIF sign_last AND right(t, 1) IN ('-', '+') THEN
+    negative := right(t, 1) = '-';
+    t := left(t, -1);
+  END IF;
+  IF dollar AND left(t, 1) = '$' THEN
+    t := substr(t, 2);
+  END IF;
+  FOR k IN 1 .. length(t) LOOP
+    ch := substr(t, k, 1);
+    IF ch ~ '[0-9]' THEN
+      res := res || ch;
+      IF infrac THEN fraction := fraction + 1; ELSE whole := whole + 1; END IF;
+    ELSIF NOT infrac AND point AND (ch = dchar OR (ch = '.' AND position('.' IN f) > 0)) THEN
+      infrac := true;
+      res := res || '.';
+    ELSIF NOT infrac AND groups AND whole > 0 AND (ch = gchar OR (ch = ',' AND position(',' IN f) > 0)) THEN
+      NULL;
+    ELSE
+      RAISE EXCEPTION 'ORA-01722: invalid number';
+    END IF;
+  END LOOP;
+  IF whole + fraction = 0 OR whole > before OR fraction > after THEN
+    RAISE EXCEPTION 'ORA-01722: invalid number';
+  END IF;
+  RETURN CASE WHEN negative THEN -CAST(res AS numeric) ELSE CAST(res AS numeric) END;
+END
 $$;
 
 -- TO_DATE with Oracle's checks and codes: any punctuation matches a separator of the format.
@@ -283,7 +456,7 @@ BEGIN
   -- Oracle reads a string shorter than its format as far as it goes.
   WHILE j <= length(f) AND i <= length(s) LOOP
     tok := NULL;
-    FOREACH t IN ARRAY ARRAY['YYYY', 'HH24', 'HH12', 'MM', 'DD', 'HH', 'MI', 'SS', 'YY'] LOOP
+    FOREACH t IN ARRAY ARRAY['YYYY', 'RRRR', 'HH24', 'HH12', 'MM', 'DD', 'HH', 'MI', 'SS', 'YY', 'RR'] LOOP
       IF substr(f, j, length(t)) = t THEN
         tok := t;
         EXIT;
@@ -298,14 +471,17 @@ BEGIN
       j := j + 1;
       CONTINUE;
     END IF;
-    digits := substring(substr(s, i) FROM CASE WHEN tok = 'YYYY' THEN '^[0-9]{1,4}' ELSE '^[0-9]{1,2}' END);
+    digits := substring(substr(s, i) FROM CASE WHEN tok IN ('YYYY', 'RRRR', 'RR') THEN '^[0-9]{1,4}' ELSE '^[0-9]{1,2}' END);
     IF digits IS NULL THEN
       RAISE EXCEPTION 'ORA-01858: a non-numeric character was found where a numeric was expected';
     END IF;
     n := CAST(digits AS int);
     i := i + length(digits);
     j := j + length(tok);
-    IF tok = 'YYYY' THEN
+    IF tok = 'RR' THEN
+      -- Two digits: 50 on are of the last century.
+      y := CASE WHEN length(digits) > 2 THEN n WHEN n >= 50 THEN 1900 + n ELSE 2000 + n END;
+    ELSIF tok IN ('YYYY', 'RRRR') THEN
       IF n = 0 THEN RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0'; END IF;
       y := n;
     ELSIF tok = 'YY' THEN
@@ -344,4 +520,4 @@ $$;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 GRANT SELECT ON ora.dual TO PUBLIC;
 
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 5 $$;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 7 $$;

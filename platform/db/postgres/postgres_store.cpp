@@ -27,7 +27,7 @@ constexpr std::size_t kCacheSize = 256;
 constexpr int kFirstPage = 64;
 constexpr int kLargestPage = 16384;
 // Raised with each change of functions.sql, so that a database gets the new text.
-constexpr int kFunctionsVersion = 5;
+constexpr int kFunctionsVersion = 7;
 
 // Type numbers of the server's built-in types.
 enum : Oid {
@@ -647,7 +647,12 @@ public:
             const QByteArray n = QByteArray::fromRawData(text, length);
             bool whole = false;
             const qint64 i = n.contains('.') ? 0 : n.toLongLong(&whole);
-            return whole ? QVariant(i) : QVariant(roundSignificant(n.toDouble()));
+            if (whole)
+                return QVariant(i);
+            const double d = n.toDouble();
+            if (pastNumberRange(d))
+                throw Error(1426, "numeric overflow");
+            return QVariant(roundSignificant(d));
         }
         case kDate: return QVariant(QString::fromLatin1(text, length) + " 00:00:00");
         case kTimestamp:

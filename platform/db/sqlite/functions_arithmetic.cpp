@@ -306,9 +306,12 @@ void dateTruncOrRound(sqlite3_context* c, int n, sqlite3_value** a, const Civil&
     };
     if (in({"DD", "DDD", "J"}))
         return result(day, day + kDay);
-    if (in({"MM", "MON", "MONTH", "RM"}))
-        return result(toSeconds({d.year, d.month, 1, 0, 0, 0}),
-                      toSeconds({d.month == 12 ? d.year + 1 : d.year, d.month % 12 + 1, 1, 0, 0, 0}));
+    if (in({"MM", "MON", "MONTH", "RM"})) {
+        // The 16th on rounds up, however long the month.
+        const std::int64_t start = toSeconds({d.year, d.month, 1, 0, 0, 0});
+        const std::int64_t next = toSeconds({d.month == 12 ? d.year + 1 : d.year, d.month % 12 + 1, 1, 0, 0, 0});
+        return resultDateSeconds(c, round && d.day >= 16 ? next : start);
+    }
     if (in({"YYYY", "SYYYY", "YYY", "YY", "Y", "YEAR", "SYEAR", "RRRR", "RR"})) {
         // July on rounds up, whatever the days of the months before.
         const std::int64_t start = toSeconds({d.year, 1, 1, 0, 0, 0}), next = toSeconds({d.year + 1, 1, 1, 0, 0, 0});
@@ -407,8 +410,82 @@ void mod(sqlite3_context* c, int, sqlite3_value** a)
     resultDouble(c, atOperandScale(x.d - y.d * std::trunc(roundSignificant(x.d / y.d)), x.d, y.d));
 }
 
-void toNumber(sqlite3_context* c, int, sqlite3_value** a)
+// TO_NUMBER(text, format): the text must fit the format's 9s and 0s before and after its
+// decimal element (. or D), with group separators only where the format has some (, or G), a
+// sign in front or, with S or MI at the end, behind. Returns "-1234.5" or "" when it does not fit.
+std::string byNumberFormat(std::string_view s, std::string_view fmt, char decimal, bool& badFormat)
 {
+    const char group = decimal == ',' ? '.' : ',';
+    int before = 0, after = 0;
+    bool point = false, groups = false, trailingSign = false, dollar = false;
+    std::string f = asciiUpper(fmt);
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        const char ch = f[k];
+        if (ch == '9' || ch == '0')
+            (point ? after : before) += 1;
+        else if (ch == '.' || ch == 'D')
+            point = true;
+        else if (ch == ',' || ch == 'G')
+            groups = true;
+        else if (ch == '$')
+            dollar = true;
+        else if (ch == 'S' && (k == 0 || k + 1 == f.size()))
+            trailingSign = trailingSign || k + 1 == f.size();
+        else if (f.compare(k, 2, "MI") == 0 && k + 2 == f.size())
+            trailingSign = true, ++k;
+        else if (f.compare(k, 2, "FM") == 0)
+            ++k;
+        else
+            return badFormat = true, std::string();
+    }
+    std::size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+    if (b == std::string_view::npos)
+        return {};
+    s = s.substr(b, e - b + 1);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    } else if (trailingSign && !s.empty() && (s.back() == '-' || s.back() == '+')) {
+        negative = s.back() == '-';
+        s.remove_suffix(1);
+    }
+    if (dollar && !s.empty() && s.front() == '$')
+        s.remove_prefix(1);
+    std::string out = negative ? "-" : "";
+    int whole = 0, fraction = 0;
+    bool inFraction = false;
+    for (const char ch : s) {
+        if (ch >= '0' && ch <= '9') {
+            out += ch;
+            (inFraction ? fraction : whole) += 1;
+        } else if (!inFraction && point && (ch == decimal || (ch == '.' && f.find('.') != std::string::npos))) {
+            inFraction = true;
+            out += '.';
+        } else if (!inFraction && groups && whole > 0 && (ch == group || (ch == ',' && f.find(',') != std::string::npos))) {
+        } else {
+            return {};
+        }
+    }
+    if (whole + fraction == 0 || whole > before || fraction > after)
+        return {};
+    return out;
+}
+
+void toNumber(sqlite3_context* c, int n, sqlite3_value** a)
+{
+    if (n == 2 && !isNull(a[0]) && !isNull(a[1]) && sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+        bool badFormat = false;
+        const std::string plain = byNumberFormat(rawText(a[0]), rawText(a[1]), decimalChar(c), badFormat);
+        if (badFormat)
+            return resultError(c, "ORA-01481: invalid number format model");
+        if (plain.empty())
+            return resultError(c, "ORA-01722: invalid number");
+        double d = 0;
+        if (!parseNumber(plain, '.', d))
+            return resultError(c, "ORA-01722: invalid number");
+        return resultDouble(c, d);
+    }
     Number x;
     if (!oneNumber(c, a[0], x))
         return;

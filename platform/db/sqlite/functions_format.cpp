@@ -160,6 +160,9 @@ const char* const kMonths[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",
                                "SETEMBRO", "OUTUBRO",  "NOVEMBRO", "DEZEMBRO"};
 const char* const kMonthsShort[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
                                     "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+const char* const kDays[] = {"DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
+                             "QUINTA-FEIRA", "SEXTA-FEIRA", "SÁBADO"};
+const char* const kDaysShort[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
 
 // Case of a name follows the format: "MON" upper, "Mon" capitalised, "mon" lower.
 void appendName(std::string& out, const char* name, std::string_view model)
@@ -188,9 +191,22 @@ int dayOfWeek(const Civil& d)   // 1 = Sunday
     return int(((days + 4) % 7 + 7) % 7) + 1;   // 1970-01-01 was a Thursday
 }
 
+// ISO 8601 week of the year: weeks start on Monday, week 1 holds the year's first Thursday.
+int isoWeek(const Civil& d)
+{
+    const std::int64_t days = toSeconds({d.year, d.month, d.day, 0, 0, 0}) / 86400;
+    const int weekday = int(((days + 3) % 7 + 7) % 7);   // 0 = Monday
+    const std::int64_t thursday = days - weekday + 3;
+    Civil t = fromSeconds(thursday * 86400);
+    const std::int64_t jan1 = toSeconds({t.year, 1, 1, 0, 0, 0}) / 86400;
+    return int((thursday - jan1) / 7) + 1;
+}
+
 bool toCharDate(sqlite3_context* c, const Civil& d, std::string_view f, std::string& out)
 {
     bool fill = true;
+    const std::int64_t days = toSeconds({d.year, d.month, d.day, 0, 0, 0}) / 86400;
+    const std::int64_t dayOfYear = days - toSeconds({d.year, 1, 1, 0, 0, 0}) / 86400 + 1;
     for (std::size_t i = 0; i < f.size();) {
         const char ch = f[i];
         if (ch == '"') {
@@ -221,7 +237,14 @@ bool toCharDate(sqlite3_context* c, const Civil& d, std::string_view f, std::str
         else if (take("MON")) appendName(out, kMonthsShort[d.month - 1], f.substr(at));
         else if (take("MM")) appendPadded(out, d.month, 2, fill);
         else if (take("MI")) appendPadded(out, d.minute, 2, fill);
-        else if (take("DDD")) appendPadded(out, (toSeconds({d.year, d.month, d.day, 0, 0, 0}) - toSeconds({d.year, 1, 1, 0, 0, 0})) / 86400 + 1, 3, fill);
+        else if (take("DDD")) appendPadded(out, dayOfYear, 3, fill);
+        else if (take("DAY")) {
+            const std::size_t before = out.size();
+            appendName(out, kDays[dayOfWeek(d) - 1], f.substr(at));
+            if (fill)   // as long as the longest name
+                out.append(std::size_t(std::max<std::int64_t>(0, 13 - std::int64_t(utf8Length(std::string_view(out).substr(before))))), ' ');
+        }
+        else if (take("DY")) appendName(out, kDaysShort[dayOfWeek(d) - 1], f.substr(at));
         else if (take("DD")) appendPadded(out, d.day, 2, fill);
         else if (take("D")) appendPadded(out, dayOfWeek(d), 1, true);
         else if (take("HH24")) appendPadded(out, d.hour, 2, fill);
@@ -229,6 +252,12 @@ bool toCharDate(sqlite3_context* c, const Civil& d, std::string_view f, std::str
         else if (take("SSSSS")) appendPadded(out, d.hour * 3600 + d.minute * 60 + d.second, 5, fill);
         else if (take("SS")) appendPadded(out, d.second, 2, fill);
         else if (take("AM") || take("PM")) out += d.hour < 12 ? "AM" : "PM";
+        else if (take("Q")) appendPadded(out, (d.month - 1) / 3 + 1, 1, true);
+        else if (take("WW")) appendPadded(out, (dayOfYear - 1) / 7 + 1, 2, fill);
+        else if (take("IW")) appendPadded(out, isoWeek(d), 2, fill);
+        else if (take("W")) appendPadded(out, (d.day - 1) / 7 + 1, 1, true);
+        else if (take("J")) appendPadded(out, days + 2440588, 7, fill);
+        else if (take("CC")) appendPadded(out, d.year > 0 ? (d.year + 99) / 100 : -((-d.year + 99) / 100), 2, fill);
         else if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
             resultError(c, "ORA-01821: date format not recognized");
             return false;

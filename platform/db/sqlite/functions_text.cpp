@@ -206,8 +206,10 @@ void instr(sqlite3_context* c, int n, sqlite3_value** a)
         return;
     if (pos == 0)
         return sqlite3_result_int(c, 0);
-    if (occurrence < 1)
-        return resultError(c, "ORA-01428: argument is out of range");
+    if (occurrence < 1) {
+        const std::string m = "ORA-01428: argument '" + std::to_string(occurrence) + "' is out of range";
+        return resultError(c, m.c_str());
+    }
     const std::int64_t chars = std::int64_t(utf8Length(s));
     std::size_t found = std::string_view::npos;
     if (pos > 0) {

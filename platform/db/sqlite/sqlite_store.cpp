@@ -245,7 +245,7 @@ public:
             // The store's own arithmetic (SUM, a literal past the range) may reach infinity;
             // Oracle has no such number.
             const double d = sqlite3_value_double(v);
-            if (!std::isfinite(d))
+            if (pastNumberRange(d))
                 throw Error(1426, "numeric overflow");
             return QVariant(roundSignificant(d)); // the store's own SUM and AVG add binary noise
         }
