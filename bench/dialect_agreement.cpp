@@ -658,13 +658,15 @@ bool isError(const QString& outcome)
 // The numbers of two outcomes agree to a part in 10^14, and all else is the same.
 bool nearlyEqual(const QString& a, const QString& b)
 {
-    static const QRegularExpression number(R"(-?\d*\.?\d+(?:E[-+]?\d+)?)");
+    static const QRegularExpression number(R"(-?\d*\.?\d+(?:E[-+]?\d+)?)",
+                                           QRegularExpression::CaseInsensitiveOption);
     if (QString(a).replace(number, "#") != QString(b).replace(number, "#"))
         return false;
     auto ia = number.globalMatch(a), ib = number.globalMatch(b);
     while (ia.hasNext() && ib.hasNext()) {
         const double x = ia.next().captured().toDouble(), y = ib.next().captured().toDouble();
-        if (std::fabs(x - y) > 1e-14 * std::max(std::fabs(x), std::fabs(y)))
+        // What cancels to nothing (MOD(1, 1/3)) leaves a remainder of the last digit on one store.
+        if (std::fabs(x - y) > 5e-14 * std::max(std::fabs(x), std::fabs(y)) && std::fabs(x - y) > 1e-14)
             return false;
     }
     return true;
@@ -682,18 +684,19 @@ const std::vector<Exception>& exceptions()
     static const std::vector<Exception> all = {
         {"the fifteenth digit",
          "quotients, date differences, SQRT, EXP, LN, LOG and POWER give 15 significant digits on both stores; the embedded "
-         "store rounds a double's result, the server the exact one, so the fifteenth digit may differ by one "
+         "store rounds a double's result, the server the exact one, so the fifteenth digit may differ by a few units "
          "(Oracle gives 38 digits: neither store can)",
          [](const Difference& d) {
              return nearlyEqual(d.first, d.second);
          }},
         {"an error in a part the result does not need",
          "SQL leaves the order of evaluation to the database: a failing operand of AND or OR that the other "
-         "operand decides, or a failing constant of a query that reads no rows, fails on one store and not "
-         "on the other (the server folds constants before reading; Oracle may do either)",
+         "operand decides, a failing operand beside a NULL (the server folds NULL + 'a' to null), or a "
+         "failing constant of a query that reads no rows, fails on one store and not on the other (the server folds constants before reading; Oracle may do either)",
          [](const Difference& d) {
              return isError(d.first) != isError(d.second)
-                    && (mentions(d.smallest, R"(\b(WHERE|HAVING)\b)") || d.first == "<null>" || d.second == "<null>");
+                    && (mentions(d.smallest, R"(\b(WHERE|HAVING)\b)") || d.first == "<null>" || d.second == "<null>"
+                        || mentions(d.smallest, R"(\bNULL\s*[-+*/]|[-+*/]\s*NULL\b)"));
          }},
         {"two errors in one statement",
          "a statement that fails twice (a text that is no number for a NUMBER column and a date that is no "
@@ -705,17 +708,6 @@ const std::vector<Exception>& exceptions()
          "the server evaluates NVL's second argument only when the first is null; Oracle and the embedded "
          "store evaluate both, so only an error in the unused argument differs",
          [](const Difference& d) { return isError(d.first) != isError(d.second) && mentions(d.smallest, R"(\bNVL\()"); }},
-        {"date format elements of the embedded store",
-         "TO_CHAR of a date with Q, WW, IW, W, J, CC, DAY, DY or YEAR fails on the embedded store with "
-         "ORA-01821 (date format not recognized) and RR and FM are not read on the server; month names there are Brazilian Portuguese, the suite's "
-         "date language, and English on the server",
-         [](const Difference& d) {
-             return mentions(d.smallest, R"(TO_CHAR\([^)]*'[^']*(Q|WW|IW|W|J|CC|DAY|DY|YEAR|MON|Mon|MONTH|RR|FM)[^']*'\))");
-         }},
-        {"TO_NUMBER with a format on the server",
-         "the server's TO_NUMBER with a format reads what digits it finds where Oracle and the embedded store "
-         "refuse text that does not fit the format (ORA-01722)",
-         [](const Difference& d) { return mentions(d.smallest, R"(TO_NUMBER\([^()]*,\s*'[^']*'\))"); }},
         {"operands the server cannot type",
          "a bare NULL given to an operator or a function with several forms, or text given to a function of "
          "numbers (FLOOR('2a')), fails on the server with ORA-00900, ORA-00904 or ORA-00932 where Oracle "

@@ -34,8 +34,8 @@ private slots:
         qInfo("%d of %d agree; %d listed exceptions, %d not listed", report.agreed, report.total,
               int(report.differences.size()) - report.unlisted, report.unlisted);
         QCOMPARE(report.total, 2000);
-        QVERIFY(report.agreed >= 1900);
-        QVERIFY(report.unlisted <= 3);
+        QVERIFY(report.agreed >= 1950);
+        QCOMPARE(report.unlisted, 0);
     }
 };
 

@@ -241,7 +241,8 @@ BEGIN
     RETURN NULL;
   END IF;
   IF position('#' IN r) > 0 THEN
-    RETURN repeat('#', length(r));
+    -- As wide as the format without FM: the sign's place too.
+    RETURN repeat('#', length(to_char(v, regexp_replace(fmt, 'FM', '', 'gi'))));
   END IF;
   IF fmt ~* '[DG]' AND current_setting('morva.decimal', true) = ',' THEN
     r := translate(r, '.,', ',.');
@@ -453,6 +454,7 @@ BEGIN
   IF s IS NULL OR fmt IS NULL THEN
     RETURN NULL;
   END IF;
+  s := ltrim(s, ' ');   -- leading blanks are no part of the date
   -- Oracle reads a string shorter than its format as far as it goes.
   WHILE j <= length(f) AND i <= length(s) LOOP
     tok := NULL;
@@ -520,4 +522,4 @@ $$;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 GRANT SELECT ON ora.dual TO PUBLIC;
 
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 7 $$;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 9 $$;

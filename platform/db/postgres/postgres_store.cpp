@@ -27,7 +27,7 @@ constexpr std::size_t kCacheSize = 256;
 constexpr int kFirstPage = 64;
 constexpr int kLargestPage = 16384;
 // Raised with each change of functions.sql, so that a database gets the new text.
-constexpr int kFunctionsVersion = 7;
+constexpr int kFunctionsVersion = 9;
 
 // Type numbers of the server's built-in types.
 enum : Oid {

@@ -204,12 +204,12 @@ void instr(sqlite3_context* c, int n, sqlite3_value** a)
     std::int64_t pos = 1, occurrence = 1;
     if ((n > 2 && !integerArg(c, a[2], pos)) || (n > 3 && !integerArg(c, a[3], occurrence)))
         return;
-    if (pos == 0)
-        return sqlite3_result_int(c, 0);
     if (occurrence < 1) {
         const std::string m = "ORA-01428: argument '" + std::to_string(occurrence) + "' is out of range";
         return resultError(c, m.c_str());
     }
+    if (pos == 0)
+        return sqlite3_result_int(c, 0);
     const std::int64_t chars = std::int64_t(utf8Length(s));
     std::size_t found = std::string_view::npos;
     if (pos > 0) {

@@ -125,6 +125,16 @@ QStringList OracleDb::rows(const QString& oracleSql)
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             QStringList cols;
             for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                // A double leaves the store as the engine reads it: within NUMBER's range, 15 digits.
+                if (sqlite3_column_type(s, c) == SQLITE_FLOAT) {
+                    const double d = sqlite3_column_double(s, c);
+                    if (db::pastNumberRange(d)) {
+                        sqlite3_finalize(s);
+                        throw db::Error(1426, QStringLiteral("numeric overflow"));
+                    }
+                    cols << db::numberText(QVariant(db::roundSignificant(d)));
+                    continue;
+                }
                 const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
                 cols << (v ? QString::fromUtf8(v) : QStringLiteral("<null>"));
             }

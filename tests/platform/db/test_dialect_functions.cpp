@@ -19,6 +19,8 @@ private slots:
     void rendering();
     void failures_data();
     void failures();
+    void oracleRules_data();
+    void oracleRules();
     void sequences();
     void rowIds_data();
     void rowIds();
@@ -290,6 +292,87 @@ void TestDialectFunctions::failures()
     } catch (const db::Error& e) {
         QCOMPARE(e.message(), error);
     }
+}
+
+// One row per class of difference the two stores once showed, each decided by what Oracle
+// gives: whole statements, rows joined by '\n', or the error.
+void TestDialectFunctions::oracleRules_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    const QString three = "(select 3 x from dual union all select 1 from dual union all select 2 from dual)";
+    QTest::newRow("number greater than text") << "select case when 10 > '9' then 1 else 0 end from dual" << "1";
+    QTest::newRow("negative number less than text") << "select case when -12 < '12.5' then 1 else 0 end from dual" << "1";
+    QTest::newRow("date literal plus a day") << "select date '2024-02-29' + 1 from dual" << "2024-03-01 00:00:00";
+    QTest::newRow("untyped null to an overloaded function") << "select nvl(round(null), -1) from dual" << "-1";
+    QTest::newRow("number function then concatenation") << "select ceil(0) || 'a' from dual" << "0a";
+    QTest::newRow("to_number with groups") << "select to_number('1,234.50', '9,999.99') from dual" << "1234.5";
+    QTest::newRow("to_number past the format's decimals")
+        << "select to_number('-5.5', '999') from dual" << "ORA-01722: invalid number";
+    QTest::newRow("to_number past the format's digits")
+        << "select to_number('1234', '999') from dual" << "ORA-01722: invalid number";
+    QTest::newRow("to_number sign behind") << "select to_number('12-', '99MI') from dual" << "-12";
+    QTest::newRow("to_number unknown format")
+        << "select to_number('12', 'X9') from dual" << "ORA-01481: invalid number format model";
+    QTest::newRow("round to the month from the 16th") << "select round(date '2024-03-16', 'MM') from dual" << "2024-04-01 00:00:00";
+    QTest::newRow("round to the month before the 16th") << "select round(date '2024-02-15', 'MM') from dual" << "2024-02-01 00:00:00";
+    QTest::newRow("to_date shorter than its format")
+        << "select to_date('15/06/2024', 'DD/MM/YYYY HH24:MI:SS') from dual" << "2024-06-15 00:00:00";
+    QTest::newRow("to_date RR of this century") << "select to_date('01-01-49', 'DD-MM-RR') from dual" << "2049-01-01 00:00:00";
+    QTest::newRow("to_date RR of the last century") << "select to_date('01-01-50', 'DD-MM-RR') from dual" << "1950-01-01 00:00:00";
+    QTest::newRow("date format elements")
+        << "select to_char(date '2024-03-16', 'Q WW IW W J CC D DDD') from dual" << "1 11 11 3 2460386 21 7 076";
+    QTest::newRow("ISO week of the year before") << "select to_char(date '2021-01-01', 'IW WW') from dual" << "53 01";
+    QTest::newRow("day names in the suite's language")
+        << "select to_char(date '2024-03-16', 'DY Dy') || '|' || to_char(date '2024-03-16', 'DAY') || '|' from dual"
+        << "SÁB Sáb|SÁBADO       |";
+    QTest::newRow("month names in the suite's language") << "select to_char(date '2024-05-02', 'MON Mon') from dual" << "MAI Mai";
+    QTest::newRow("FM toggles") << "select to_char(date '2024-05-06', 'FMDD/FMMM') from dual" << "6/05";
+    QTest::newRow("unknown date format element")
+        << "select to_char(date '2024-03-16', 'XX') from dual" << "ORA-01821: date format not recognized";
+    QTest::newRow("number too wide for its format") << "select to_char(1250, 'FM999.90') from dual" << "#######";
+    QTest::newRow("exact sum of tenths")
+        << "select sum(x) from (" + QStringList(QList<QString>(30, "select 0.1 x from dual")).join(" union all ") + ")"
+        << "3";
+    QTest::newRow("exact remainder") << "select mod(1234.5678, 3) from dual" << "1.5678";
+    QTest::newRow("past NUMBER's range") << "select 1e125 * 1e125 from dual" << "ORA-01426: numeric overflow";
+    QTest::newRow("within NUMBER's range") << "select 1e125 * 9 from dual" << "9e+125";
+    QTest::newRow("lazy decode") << "select decode(1, 2, 1/0, 3) from dual" << "3";
+    QTest::newRow("union whose first branch is null") << "select null from dual union all select 1 from dual" << "<null>\n1";
+    QTest::newRow("order by a text constant") << "select 1 from dual order by 'a'" << "1";
+    QTest::newRow("instr occurrence 0") << "select instr('abc', 'b', 0, 0) from dual" << "ORA-01428: argument '0' is out of range";
+    QTest::newRow("instr position 0") << "select instr('abc', 'b', 0) from dual" << "0";
+    QTest::newRow("rpad to the longest text") << "select length(rpad('x', 40000, 'y')) from dual" << "32767";
+    QTest::newRow("where with nothing after it") << "select 1 from dual where" << "ORA-00936: missing expression";
+    QTest::newRow("rownum limits") << "select x from " + three + " where rownum <= 2" << "3\n1";
+    QTest::newRow("rownum before order by") << "select rownum, x from " + three + " where rownum < 3 order by x" << "2|1\n1|3";
+    QTest::newRow("rownum = 1") << "select x from " + three + " where rownum = 1" << "3";
+    QTest::newRow("rownum = 2 finds nothing") << "select x from " + three + " where 2 = rownum" << "";
+    QTest::newRow("rownum > 1 finds nothing") << "select x from " + three + " where rownum > 1" << "";
+    QTest::newRow("rownum before count") << "select count(*) from " + three + " where rownum <= 2" << "2";
+    QTest::newRow("rownum in each branch")
+        << "select x from " + three + " where rownum = 1 union all select 9 from dual where rownum <= 0" << "3";
+    QTest::newRow("rownum otherwise")
+        << "select 1 from dual where rownum + 0 = 1"
+        << "ORA-00900: ROWNUM is translated in the select list, in ORDER BY and compared with a number in WHERE";
+    QTest::newRow("a store's own function") << "select sqlite_version() from dual" << "ORA-00904: \"SQLITE_VERSION\": invalid identifier";
+    QTest::newRow("the other store's own function") << "select pg_sleep(1) from dual" << "ORA-00904: \"PG_SLEEP\": invalid identifier";
+    QTest::newRow("a store's own catalog") << "select count(*) from sqlite_master" << "ORA-00942: table or view does not exist";
+    QTest::newRow("the other store's own catalog") << "select count(*) from pg_class" << "ORA-00942: table or view does not exist";
+}
+
+void TestDialectFunctions::oracleRules()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    OracleDb db;
+    QString got;
+    try {
+        got = db.rows(sql).join('\n');
+    } catch (const db::Error& e) {
+        got = e.message();
+    }
+    QCOMPARE(got, expected);
 }
 
 void TestDialectFunctions::sequences()
