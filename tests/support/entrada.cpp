@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QStyleHints>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace teste {
 
@@ -396,6 +398,8 @@ QString percorre(const std::function<std::optional<Passo>()>& proximo, int limit
         QElapsedTimer espera;
         QElapsedTimer limpeza;
         bool fim = false;
+        int agindo = 0;                   // steps whose action is running, nested
+        QPointer<QWidget> janelaDoPasso;  // the window the innermost of them began in
     };
     auto e = std::make_shared<Estado>();
     e->espera.start();
@@ -422,6 +426,11 @@ QString percorre(const std::function<std::optional<Passo>()>& proximo, int limit
             return;
         }
         QTimer::singleShot(10, &loop, *tique);
+        // The program may let events through while a step acts (a key that ends in a
+        // processEvents): the next step waits for it unless the step opened a window and waits
+        // in that window's loop, where the journey goes on.
+        if (e->agindo > 0 && janelaAtiva() == e->janelaDoPasso)
+            return;
         if (!e->passo)
             e->passo = proximo();
         if (!e->passo) {
@@ -455,7 +464,11 @@ QString percorre(const std::function<std::optional<Passo>()>& proximo, int limit
             e->log.removeFirst();
         const int este = e->proximo++;
         e->passo.reset();
+        const QPointer<QWidget> fora = std::exchange(e->janelaDoPasso, janelaAtiva());
+        ++e->agindo;
         const QString r = p.faz ? p.faz() : QString();
+        --e->agindo;
+        e->janelaDoPasso = fora;
         e->espera.restart();
         if (!r.isEmpty() && !e->fim)
             falha(QStringLiteral("passo %1 (%2): %3").arg(este).arg(p.descricao, r));
