@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <stdexcept>
 
 namespace report {
@@ -49,21 +51,38 @@ PrintDialog& printDialog()
 
 } // namespace
 
+// Written under a temporary name and renamed when complete: a full disk or a folder that
+// refuses the file leaves no partial PDF behind and is reported, never taken for success. A
+// device or a pipe is written in place: renaming over it would replace it.
 void writePdf(Pages& pages, const QString& path)
 {
-    QPdfWriter writer(path);
-    writer.setCreator(QStringLiteral("Morva"));
-    writer.setTitle(pages.report().title);
-    writer.setResolution(int(kDotsPerInch));
-    writer.setPageLayout(layoutOf(pages));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
-    paintAll(pages, writer, painter);
-    if (!painter.end())
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
+    const auto failed = [&](const QString& reason) {
+        return std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason).toStdString());
+    };
+    const QFileInfo target(path);
+    const bool inPlace = target.exists() && !target.isFile() && !target.isDir();
+    QSaveFile saved(path);
+    QFile direct(path);
+    QFileDevice& file = inPlace ? static_cast<QFileDevice&>(direct) : saved;
+    if (!file.open(QIODevice::WriteOnly))
+        throw failed(file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Morva"));
+        writer.setTitle(pages.report().title);
+        writer.setResolution(int(kDotsPerInch));
+        writer.setPageLayout(layoutOf(pages));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw failed(file.errorString());
+        paintAll(pages, writer, painter);
+        if (!painter.end())
+            throw failed(file.errorString());
+    }
+    const bool written = inPlace ? direct.flush() && direct.error() == QFileDevice::NoError : saved.commit();
+    if (!written)
+        throw failed(file.errorString());
 }
 
 void writePdf(Report& report, const QString& path)

@@ -77,6 +77,9 @@ void TestCertificateCommand::refuses_data()
     QTest::newRow("PDF in a missing folder")
         << QStringList{"--company", "1", "--id", "4", "--pdf", "/nonexistent-folder/c.pdf"} << 1
         << "Não foi possível gravar o arquivo /nonexistent-folder/c.pdf";
+    QTest::newRow("PDF on a full disk")
+        << QStringList{"--company", "1", "--id", "4", "--pdf", "/dev/full"} << 1
+        << "Não foi possível gravar o arquivo /dev/full";
     QTest::newRow("no PDF file") << QStringList{"--company", "1", "--id", "4"} << 2 << "option --pdf is required";
     QTest::newRow("no key") << QStringList{"--company", "1", "--pdf", "PDF"} << 2 << "option --id is required";
     QTest::newRow("key not a number") << QStringList{"--company", "1", "--id", "quatro", "--pdf", "PDF"} << 2

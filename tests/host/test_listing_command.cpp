@@ -6,6 +6,7 @@
 #include "database/demo/demo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -128,6 +129,8 @@ void TestListingCommand::erros_data()
                                          << "user CONSULTA may not work with company 2";
     QTest::newRow("unwritable file") << QStringList{"--company", "1"} << "missing/folder/x.pdf" << 1
                                      << "missing/folder/x.pdf";
+    QTest::newRow("full disk") << QStringList{"--company", "1"} << "/dev/full" << 1
+                               << "Não foi possível gravar o arquivo /dev/full";
     QTest::newRow("no file") << QStringList{"--company", "1"} << "" << 2 << "option --pdf is required";
     QTest::newRow("latest and all") << QStringList{"--company", "1", "--latest", "--all"} << "x.pdf" << 2
                                     << "give --latest or --all, not both";
@@ -141,15 +144,18 @@ void TestListingCommand::erros()
     QFETCH(int, status);
     QFETCH(QString, mensagem);
     QStringList linha{"listing", "--database", m_banco};
-    const QString caminho = m_dir.filePath(pdf);
+    // A row may name a device: it is written to, never removed.
+    const bool naPasta = QFileInfo(pdf).isRelative();
+    const QString caminho = naPasta ? m_dir.filePath(pdf) : pdf;
     if (!pdf.isEmpty())
         linha << "--pdf" << caminho;
-    QFile::remove(caminho);
+    if (naPasta)
+        QFile::remove(caminho);
     const HostResult r = roda(linha + kNow + args);
     QCOMPARE(r.status, status);
     QVERIFY2(r.err.contains(mensagem), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
-    QVERIFY(pdf.isEmpty() || !QFile::exists(caminho));
+    QVERIFY(pdf.isEmpty() || !naPasta || !QFile::exists(caminho));
 }
 
 QTEST_GUILESS_MAIN(TestListingCommand)

@@ -1162,8 +1162,12 @@ std::unique_ptr<StoreConnection> open(const QString& address, const QString& use
     if (PQstatus(core->conn) != CONNECTION_OK) {
         QString msg = QString::fromUtf8(PQerrorMessage(core->conn)).trimmed();
         core->close();
-        if (msg.contains("password authentication failed") || msg.contains("no password supplied")
-            || msg.contains("authentication failed"))
+        // Whatever the server's reason for refusing the login (no such role, no LOGIN, a
+        // pg_hba.conf rule), Oracle's answer is the one: it tells a stranger nothing more.
+        if (msg.contains("authentication failed") || msg.contains("no password supplied")
+            || (msg.contains("role \"") && msg.contains("does not exist"))
+            || msg.contains("is not permitted to log in") || msg.contains("pg_hba.conf")
+            || msg.contains("permission denied for database"))
             throw Error(1017, "invalid username/password; logon denied");
         if (msg.contains("does not exist") && msg.contains("database"))
             throw Error(12514, "TNS:listener does not currently know of service requested in connect descriptor");

@@ -115,6 +115,8 @@ void TestServerStore::initTestCase()
     testserver::requireCluster();
     testserver::admin("DROP ROLE IF EXISTS morva_password_test");
     testserver::admin(QStringLiteral("CREATE ROLE morva_password_test LOGIN PASSWORD '%1'").arg(kSecret));
+    testserver::admin("DROP ROLE IF EXISTS morva_sem_login");
+    testserver::admin(QStringLiteral("CREATE ROLE morva_sem_login NOLOGIN PASSWORD '%1'").arg(kSecret));
     m_db = testserver::connect();
 }
 
@@ -130,15 +132,22 @@ void TestServerStore::login_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("address");   // empty: the test database
     QTest::addColumn<QString>("error");     // empty: logs in
-    QTest::newRow("right password") << kSecret << "" << "";
+    QTest::addColumn<QString>("user");
+    const QString user = "MORVA_PASSWORD_TEST";
+    QTest::newRow("right password") << kSecret << "" << "" << user;
     QTest::newRow("wrong password") << "wrong-" + QString(kSecret) << ""
-                                    << "ORA-01017: invalid username/password; logon denied";
-    QTest::newRow("no password") << "" << "" << "ORA-01017: invalid username/password; logon denied";
+                                    << "ORA-01017: invalid username/password; logon denied" << user;
+    QTest::newRow("no password") << "" << "" << "ORA-01017: invalid username/password; logon denied" << user;
+    // The server's reason stays on the server: a stranger learns no more than from a wrong password.
+    QTest::newRow("no such role") << kSecret << "" << "ORA-01017: invalid username/password; logon denied"
+                                  << "MORVA_NINGUEM";
+    QTest::newRow("role that may not log in") << kSecret << "" << "ORA-01017: invalid username/password; logon denied"
+                                              << "MORVA_SEM_LOGIN";
     QTest::newRow("malformed address holding a secret")
         << kSecret << QString("host=/nowhere password='") + kSecret
-        << "ORA-12154: TNS:could not resolve the connect identifier specified";
+        << "ORA-12154: TNS:could not resolve the connect identifier specified" << user;
     QTest::newRow("no server there") << kSecret << "host=/nonexistent-folder port=5432 dbname=x"
-                                     << "ORA-12541";
+                                     << "ORA-12541" << user;
 }
 
 void TestServerStore::login()
@@ -146,10 +155,11 @@ void TestServerStore::login()
     QFETCH(QString, password);
     QFETCH(QString, address);
     QFETCH(QString, error);
+    QFETCH(QString, user);
     const QString where = address.isEmpty() ? testserver::address() : address;
     const QString message = errorOf([&] {
-        auto c = db::postgres::open(where, "MORVA_PASSWORD_TEST", password, "MORVA_PASSWORD_TEST");
-        QCOMPARE(rows(*c, "select user from dual"), QStringList{"MORVA_PASSWORD_TEST"});
+        auto c = db::postgres::open(where, user, password, user);
+        QCOMPARE(rows(*c, "select user from dual"), QStringList{user});
     });
     if (error.isEmpty())
         QCOMPARE(message, "no error");
