@@ -2,6 +2,7 @@
 
 #include "database/demo/demo.h"
 #include "platform/db/database.h"
+#include "platform/db/postgres/postgres_store.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "tests/database/support_lanes.h"
@@ -9,10 +10,13 @@
 #include "tests/support/base_suite.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdint>
 #include <dlfcn.h>
+#include <libpq-fe.h>
 #include <stdexcept>
 
 namespace testhost {
@@ -87,6 +91,19 @@ int HostConnection::rowCount()
 }
 
 void HostConnection::exec(const QString& sql) { hostExec(sql); }
+
+void HostConnection::endServerSession()
+{
+    const QString pid = QString::number(PQbackendPID(db::postgres::nativeConnection(m_database->connection())));
+    testserver::admin("SELECT pg_terminate_backend(" + pid + ")");
+    QElapsedTimer espera;
+    espera.start();
+    while (testserver::nativeRows("select count(*) from pg_stat_activity where pid = " + pid) != QStringList{"0"}) {
+        if (espera.elapsed() > 10000)
+            throw std::runtime_error("the server did not end the session");
+        QThread::msleep(20);
+    }
+}
 
 ModuleLibrary::ModuleLibrary()
 {

@@ -38,6 +38,9 @@ public:
     int rowCount(); // every row of the hand-off table, marked or not
     // Runs one statement on the host's connection (the company it sets, say).
     void exec(const QString& sql);
+    // The server ends the session of the host's connection (and so the module's), as an
+    // administrator, a restart or a failover would; returns once it is gone. Server lane only.
+    void endServerSession();
 
 private:
     std::unique_ptr<db::Database> m_database;

@@ -2,6 +2,7 @@
 // driven only by what a person gives: keys to the focused window and clicks at visible
 // controls. Each journey is a row of steps; at its end the screen and the database are read.
 #include "support_module.h"
+#include "tests/support/base_suite.h"
 #include "tests/support/entrada.h"
 
 #include "platform/db/query.h"
@@ -26,6 +27,8 @@ const QString kRegistro = QStringLiteral("F_AfericaoTemperaturaVeicular");
 const QString kDetalhe = QStringLiteral("F_AfericaoTemperaturaVeicularDetalhe");
 const QString kPergunta = QStringLiteral("QMessageBox");
 const QString kTabela = QStringLiteral("morva_fro.equipamento_ctl_temperatura");
+
+HostConnection* g_host = nullptr; // the host's connection, the module's too
 
 QVariant valor(const QString& sql, const QVariantMap& params = {}) { return testhost::hostValue(sql, params); }
 void executa(const QString& sql) { testhost::hostExec(sql); }
@@ -173,6 +176,7 @@ private:
 void TestEntrada::initTestCase()
 {
     m_host = std::make_unique<HostConnection>();
+    g_host = m_host.get();
     m_host->exec(QStringLiteral("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(1); END;"));
     m_cadastro.veiculo = valor(QStringLiteral(
         "select min(e.codigo_equipamento) from morva_fro.equipamento e, morva_fro.proprietario p "
@@ -223,6 +227,36 @@ void TestEntrada::jornadas_data()
         << Verificacao([](const Cadastro& c, const Visto& v) {
                const QString r = confereNovo(c, v, "ok");
                return r.isEmpty() ? igual(valor("select count(*) from " + kTabela), v.total + 1, "linhas") : r;
+           });
+
+    // The server restarts or fails over while the register is open: the next action goes on,
+    // on a new connection (on the embedded store the session cannot end).
+    QTest::newRow("o servidor encerra a sessão: Localiza e um novo gravado seguem")
+        << Montagem([](const Cadastro& c, std::shared_ptr<Visto> v) {
+               if (!teste::noServidor())
+                   return Jornada{na(kRegistro)};
+               Jornada j{na(kRegistro),
+                         confere("o servidor encerra a sessão", [] {
+                             g_host->endServerSession();
+                             return QString();
+                         }),
+                         clica("B_Localiza"), na(kRegistro),
+                         confere("as aferições da empresa", [] {
+                             return igual(celula(0, 0), valor("select max(id_equipamento_ctl_temperatura) from " + kTabela
+                                                                  + " where codigo_empresa = 1"), "primeira linha");
+                         }),
+                         confere("o servidor encerra a sessão de novo", [] {
+                             g_host->endServerSession();
+                             return QString();
+                         }),
+                         tecla(Qt::Key_Insert)};
+               j << preencheNovo(c, v, Qt::Key_Return, "15/12/2026");
+               j << Jornada{tecla(Qt::Key_Return), focoEm("DBMemo1"), digita("ok"),
+                            tecla(Qt::Key_S, Qt::ControlModifier), na(kRegistro)};
+               return j;
+           })
+        << Verificacao([](const Cadastro& c, const Visto& v) {
+               return teste::noServidor() ? confereNovo(c, v, "ok") : QString();
            });
 
     QTest::newRow("novo com Tab, data sem barras, Ins grava e abre outro, Esc e Não o descarta")

@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QDateTime>
 #include <QTimeZone>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <libpq-fe.h>
@@ -205,6 +206,8 @@ std::string literalsAsParameters(const std::string& sql, std::vector<QByteArray>
 }
 
 struct Prepared {
+    QString sql;       // as the caller wrote it, to prepare it again on a new connection
+    int generation = 0; // of the connection its parts were prepared on
     std::shared_ptr<const Translation> translation;
     std::vector<Part> parts;
     std::vector<ColumnInfo> columns;
@@ -228,9 +231,21 @@ std::vector<QByteArray>& sessionSettings()
 
 // Shared by the connection and its statements, so a statement that outlives its connection
 // fails cleanly instead of touching a closed handle.
+// What a connection was opened with, to open it again after the server dropped it. The
+// password stays in memory for that alone: it is never logged or shown.
+struct Login {
+    QByteArray where, user, secret;
+};
+
+class Connection;
+
 struct Core {
     PGconn* conn = nullptr;
     ServerContext ctx;
+    Login login;
+    Connection* owner = nullptr;   // for the connection hooks of a reconnection
+    int generation = 0;            // connections opened so far, less one
+    bool callerBegan = false;      // a transaction of the caller's is open, or was when lost
     std::unordered_map<QString, std::shared_ptr<Prepared>> cache;
     int nextName = 0;
     QString sentSettings;
@@ -282,6 +297,12 @@ struct Core {
     bool isOpen() const { return conn != nullptr; }
 
     void endReads();
+
+    // Before a statement outside a transaction of the caller's: a connection the server ended
+    // (its session killed, a restart, a failover) is opened again and set up as it was. A
+    // transaction's loss is not hidden: its statement fails, and so does its commit.
+    void ensureConnected();
+    void reconnect();
 
     void close()
     {
@@ -397,6 +418,8 @@ struct Core {
         if (auto it = cache.find(sql); it != cache.end())
             return it->second;
         auto p = std::make_shared<Prepared>();
+        p->sql = sql;
+        p->generation = generation;
         p->translation = dialect::translate(sql, dialect::postgresBackend());
         // Typing markers may take failed attempts, which would spoil a transaction around them
         // (the caller's, or the store's own while a cursor reads on).
@@ -700,14 +723,33 @@ private:
             && m_p->parts[0].literals.empty() && !m_core->inTransaction();
     }
 
+    // A statement prepared on a connection since replaced is prepared again on the new one.
+    void current()
+    {
+        Core& c = *m_core;
+        c.ensureConnected();
+        if (m_p->generation != c.generation)
+            m_p = c.prepare(m_p->sql);
+    }
+
     void execute()
     {
         Core& c = *m_core;
+        current();
         c.sendSettings();
         m_changes = 0;
         m_delivered = 0;
         if (paged()) {
-            openCursor(0);
+            try {
+                openCursor(0);
+            } catch (const Error&) {
+                // Ended by the server between the check and the query: a query can be sent
+                // again on a new connection (a change could not: it may have been done).
+                if (!c.conn || PQstatus(c.conn) != CONNECTION_BAD)
+                    throw;
+                current();
+                openCursor(0);
+            }
             return;
         }
         c.endReads();
@@ -865,8 +907,14 @@ private:
     void fetch()
     {
         ResultPtr r = m_core->readCommand("FETCH " + std::to_string(m_page) + " FROM " + m_cursor);
-        if (!ok(r.get()))
+        if (!ok(r.get())) {
+            // The session ended under the cursor: it reads on from a new one.
+            if (PQstatus(m_core->conn) == CONNECTION_BAD && !m_core->callerBegan) {
+                m_core->reconnect();
+                return resume();
+            }
             readFailed(r.get());
+        }
         takePage(std::move(r));
     }
 
@@ -883,6 +931,8 @@ private:
 
     void nextPage()
     {
+        if (!m_parked)
+            m_core->ensureConnected();   // a lost session parks its cursors
         if (m_parked)
             resume();
         else
@@ -893,6 +943,7 @@ private:
     // reads on; inside a transaction of the caller's the rest is read at once.
     void resume()
     {
+        current();
         m_parked = false;
         const qint64 delivered = m_delivered;
         if (!paged()) {
@@ -947,7 +998,8 @@ void Core::endReads()
     pendingCloses.clear();
     reading = false;
     const bool failed = PQtransactionStatus(conn) != PQTRANS_INTRANS;
-    PQclear(PQexec(conn, failed ? "ROLLBACK" : "COMMIT"));
+    if (PQstatus(conn) != CONNECTION_BAD)
+        PQclear(PQexec(conn, failed ? "ROLLBACK" : "COMMIT"));
     // Settings sent inside it went with a rollback.
     if (failed)
         sentSettings.clear();
@@ -962,21 +1014,36 @@ public:
     {
         if (!m_core->isOpen())
             notConnected();
+        m_core->ensureConnected();
         return std::make_unique<Statement>(m_core, m_core->prepare(sql));
     }
 
     void begin() override
     {
+        m_core->ensureConnected();
         m_core->endReads();
         m_core->run("BEGIN");
+        m_core->callerBegan = true;
     }
     void commit() override
     {
         m_core->endReads();
-        m_core->run("COMMIT");
+        try {
+            m_core->run("COMMIT");
+        } catch (...) {
+            // Lost with its session: nothing of it is written, and nothing is left to undo.
+            if (PQstatus(m_core->conn) == CONNECTION_BAD)
+                m_core->callerBegan = false;
+            throw;
+        }
+        m_core->callerBegan = false;
     }
     void rollback() override
     {
+        m_core->callerBegan = false;
+        // A connection the server ended has no transaction left to undo.
+        if (m_core->isOpen() && PQstatus(m_core->conn) == CONNECTION_BAD)
+            return;
         m_core->endReads();
         m_core->run("ROLLBACK");
         m_core->restoreKept();
@@ -1123,6 +1190,132 @@ ServerText serverText(const std::string& translated)
     return out;
 }
 
+namespace {
+
+// Opens libpq's connection for a login; the server's refusals in Oracle's words.
+PGconn* connectServer(const Login& l)
+{
+    std::vector<const char*> keys = {"dbname", "client_encoding", "application_name",
+                                     "connect_timeout"};
+    std::vector<const char*> values = {l.where.constData(), "UTF8", "morva", "10"};
+    if (!l.user.isEmpty()) {
+        keys.push_back("user");
+        values.push_back(l.user.constData());
+    }
+    if (!l.secret.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(l.secret.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (!conn)
+        throw Error(12541, "TNS:no listener");
+    if (PQstatus(conn) != CONNECTION_OK) {
+        QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        // Whatever the server's reason for refusing the login (no such role, no LOGIN, a
+        // pg_hba.conf rule), Oracle's answer is the one: it tells a stranger nothing more.
+        if (msg.contains("authentication failed") || msg.contains("no password supplied")
+            || (msg.contains("role \"") && msg.contains("does not exist"))
+            || msg.contains("is not permitted to log in") || msg.contains("pg_hba.conf")
+            || msg.contains("permission denied for database"))
+            throw Error(1017, "invalid username/password; logon denied");
+        if (msg.contains("does not exist") && msg.contains("database"))
+            throw Error(12514, "TNS:listener does not currently know of service requested in connect descriptor");
+        if (!l.secret.isEmpty())
+            msg.replace(QString::fromUtf8(l.secret), "***");
+        throw Error(12541, "TNS:no listener (" + msg.section('\n', 0, 0) + ")");
+    }
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    return conn;
+}
+
+// What every connection runs before it is handed out, a reconnection too.
+void setUp(Core& core)
+{
+    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    core.run(("SET datestyle = ISO; SET intervalstyle = postgres; SET TimeZone = "
+              + literal(zone.isEmpty() ? "UTC" : zone)
+              + "; SET search_path = \"$user\", public, ora, pg_catalog, oracle"
+                // The register's query is costed past JIT's threshold; compiling it took longer
+                // than running it on a few thousand rows.
+                "; SET jit = off"
+                // Index pages are read as cheaply as the rest on today's disks; the default
+                // (4.0, for spinning ones) kept a paged query's first rows from coming
+                // through its index in order, so that the whole result was sorted first.
+                "; SET random_page_cost = 1.1")
+                 .toUtf8()
+                 .constData());
+    installFunctions(core);
+    for (const ConnectionHook& hook : connectionHooks())
+        hook(*core.owner);
+}
+
+} // namespace
+
+void Core::ensureConnected()
+{
+    if (!conn)
+        notConnected();
+    // A session the server ended has left its farewell and the end of the stream on the
+    // socket; reading them costs nothing (a read that finds nothing returns at once).
+    for (int reads = 0; reads < 2 && PQstatus(conn) == CONNECTION_OK && !PQisBusy(conn); ++reads)
+        if (!PQconsumeInput(conn))
+            break;
+    if (PQstatus(conn) == CONNECTION_BAD && !callerBegan)
+        reconnect();
+}
+
+// The server restarting or a standby being promoted takes some seconds: a few attempts with a
+// growing pause, then the last refusal. What the lost session held goes with it: its
+// transaction, its temporary tables' rows; the roles it enabled, the company it chose and the
+// settings the routines keep are set again.
+void Core::reconnect()
+{
+    for (Statement* s : readers)
+        s->park();
+    readers.clear();
+    pendingCloses.clear();
+    reading = false;
+    if (idleReads)
+        idleReads->stop();
+    cache.clear();
+    sentSettings.clear();
+    PQfinish(conn);
+    conn = nullptr;
+    const int pausesMs[] = {0, 250, 500, 1000, 2000, 4000};
+    for (std::size_t attempt = 0;; ++attempt) {
+        if (pausesMs[attempt] > 0)
+            QThread::msleep(pausesMs[attempt]);
+        try {
+            conn = connectServer(login);
+            break;
+        } catch (const Error& e) {
+            if (e.oraCode() == 1017 || attempt + 1 == std::size(pausesMs))
+                throw;
+        }
+    }
+    ++generation;
+    try {
+        setUp(*this);
+        restoreKept();
+        // The roles the lost session enabled (their passwords checked then) and the national
+        // settings the routines chose.
+        const QByteArray roles = ctx.enabledRoles.join(',').toUtf8();
+        const QByteArray group = ctx.groupChar.isNull() ? QByteArray() : QString(ctx.groupChar).toUtf8();
+        const char* values[] = {roles.constData(), group.constData()};
+        ResultPtr r = wrap(PQexecParams(conn, "SELECT set_config('morva.roles', $1, false), set_config('morva.group', $2, false)",
+                                        2, nullptr, values, nullptr, nullptr, 0));
+        if (!ok(r.get()))
+            throw failure(conn, r.get(), StatementKind::Other);
+    } catch (...) {
+        PQfinish(conn);
+        conn = nullptr;
+        throw;
+    }
+}
+
 std::unique_ptr<StoreConnection> open(const QString& address, const QString& user,
                                       const QString& password, const QString& userName)
 {
@@ -1137,62 +1330,15 @@ std::unique_ptr<StoreConnection> open(const QString& address, const QString& use
             throw Error(12154, "TNS:could not resolve the connect identifier specified");
         PQconninfoFree(parsed);
     }
+    auto core = std::make_shared<Core>();
     // Oracle's user names are not case-sensitive; the server's roles are, and are kept in
     // lower case.
-    const QByteArray login = user.trimmed().toLower().toUtf8();
-    const QByteArray secret = password.toUtf8();
-    std::vector<const char*> keys = {"dbname", "client_encoding", "application_name",
-                                     "connect_timeout"};
-    std::vector<const char*> values = {where.constData(), "UTF8", "morva", "10"};
-    if (!login.isEmpty()) {
-        keys.push_back("user");
-        values.push_back(login.constData());
-    }
-    if (!secret.isEmpty()) {
-        keys.push_back("password");
-        values.push_back(secret.constData());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    auto core = std::make_shared<Core>();
+    core->login = {where, user.trimmed().toLower().toUtf8(), password.toUtf8()};
     core->ctx.userName = userName;
-    core->conn = PQconnectdbParams(keys.data(), values.data(), 1);
-    if (!core->conn)
-        throw Error(12541, "TNS:no listener");
-    if (PQstatus(core->conn) != CONNECTION_OK) {
-        QString msg = QString::fromUtf8(PQerrorMessage(core->conn)).trimmed();
-        core->close();
-        // Whatever the server's reason for refusing the login (no such role, no LOGIN, a
-        // pg_hba.conf rule), Oracle's answer is the one: it tells a stranger nothing more.
-        if (msg.contains("authentication failed") || msg.contains("no password supplied")
-            || (msg.contains("role \"") && msg.contains("does not exist"))
-            || msg.contains("is not permitted to log in") || msg.contains("pg_hba.conf")
-            || msg.contains("permission denied for database"))
-            throw Error(1017, "invalid username/password; logon denied");
-        if (msg.contains("does not exist") && msg.contains("database"))
-            throw Error(12514, "TNS:listener does not currently know of service requested in connect descriptor");
-        if (!password.isEmpty())
-            msg.replace(password, "***");
-        throw Error(12541, "TNS:no listener (" + msg.section('\n', 0, 0) + ")");
-    }
-    PQsetNoticeProcessor(core->conn, [](void*, const char*) {}, nullptr);
-    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-    core->run(("SET datestyle = ISO; SET intervalstyle = postgres; SET TimeZone = "
-               + literal(zone.isEmpty() ? "UTC" : zone)
-               + "; SET search_path = \"$user\", public, ora, pg_catalog, oracle"
-                 // The register's query is costed past JIT's threshold; compiling it took longer
-                 // than running it on a few thousand rows.
-                 "; SET jit = off"
-                 // Index pages are read as cheaply as the rest on today's disks; the default
-                 // (4.0, for spinning ones) kept a paged query's first rows from coming
-                 // through its index in order, so that the whole result was sorted first.
-                 "; SET random_page_cost = 1.1")
-                  .toUtf8()
-                  .constData());
-    installFunctions(*core);
+    core->conn = connectServer(core->login);
     auto connection = std::make_unique<Connection>(core);
-    for (const ConnectionHook& hook : connectionHooks())
-        hook(*connection);
+    core->owner = connection.get();
+    setUp(*core);
     return connection;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/types.h"
 
 #include <QtTest>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -67,6 +68,26 @@ QStringList numbers(int from, int to)
     return out;
 }
 
+// Ends the connection's session from the server, as an administrator or a restart would, and
+// waits until it is gone.
+int backendOf(db::StoreConnection& c) { return PQbackendPID(db::postgres::nativeConnection(c)); }
+
+void endSession(int backend)
+{
+    const QString pid = QString::number(backend);
+    testserver::admin("SELECT pg_terminate_backend(" + pid + ")");
+    QTRY_COMPARE(testserver::nativeRows("select count(*) from pg_stat_activity where pid = " + pid),
+                 QStringList{"0"});
+}
+
+QString nativeValue(db::StoreConnection& c, const char* sql)
+{
+    PGresult* r = PQexec(db::postgres::nativeConnection(c), sql);
+    const QString v = PQresultStatus(r) == PGRES_TUPLES_OK ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+    PQclear(r);
+    return v;
+}
+
 QString errorOf(const std::function<void()>& f)
 {
     try {
@@ -105,6 +126,9 @@ private slots:
     void idleReadEnds();
     void branchesRepeatTheOrder_data();
     void branchesRepeatTheOrder();
+    void serverEndsTheSession_data();
+    void serverEndsTheSession();
+    void transactionLostWithTheSession();
 
 private:
     std::unique_ptr<db::StoreConnection> m_db;
@@ -113,6 +137,8 @@ private:
 void TestServerStore::initTestCase()
 {
     testserver::requireCluster();
+    // Package state a routine keeps; a new connection must have it as the lost one had.
+    db::postgres::addSessionSetting(QStringLiteral("morva.teste"));
     testserver::admin("DROP ROLE IF EXISTS morva_password_test");
     testserver::admin(QStringLiteral("CREATE ROLE morva_password_test LOGIN PASSWORD '%1'").arg(kSecret));
     testserver::admin("DROP ROLE IF EXISTS morva_sem_login");
@@ -507,6 +533,64 @@ void TestServerStore::idleReadEnds()
     QTRY_COMPARE(testserver::nativeRows(idle), QStringList{"0"});
     QCOMPARE(take(*q, -1), numbers(11, 1000));
     db::postgres::setIdleReadLimit(30000);
+}
+
+// The server ends the session (an administrator, a restart, a failover): the next statement
+// outside a transaction runs on a new connection, set up as the lost one was, and a query read
+// part-way reads on past the rows it gave.
+void TestServerStore::serverEndsTheSession_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::newRow("a query") << "query";
+    QTest::newRow("a change") << "change";
+    QTest::newRow("a query read part-way") << "cursor";
+    QTest::newRow("a block") << "block";
+}
+
+void TestServerStore::serverEndsTheSession()
+{
+    QFETCH(QString, next);
+    db::postgres::execNative(*m_db, kNumbers);
+    auto c = testserver::connect();
+    c->context().decimalChar = ',';
+    db::postgres::execNative(*c, "SELECT set_config('morva.teste', 'sete', false),"
+                                 " set_config('morva.roles', 'morva_consulta', false)");
+    run(*c, "begin null; end;");   // what the routines keep is read after a block
+    const int backend = backendOf(*c);
+    auto q = c->prepare("select n from morva_fro.numero order by n");
+    QCOMPARE(take(*q, 10), numbers(1, 10));
+    endSession(backend);
+    if (next == "query")
+        QCOMPARE(rows(*c, "select placa from morva_fro.carro"), QStringList{"ABC"});
+    else if (next == "change")
+        QCOMPARE(run(*c, "insert into morva_fro.carro(codigo, placa) values (2, 'DEF')"), 1);
+    else if (next == "block")
+        run(*c, "begin update morva_fro.carro set placa = 'XYZ'; end;");
+    QCOMPARE(take(*q, -1), numbers(11, 1000));
+    QCOMPARE(nativeValue(*c, "SELECT current_setting('morva.teste', true)"), "sete");
+    QCOMPARE(nativeValue(*c, "SELECT current_setting('morva.decimal', true)"), ",");
+    QCOMPARE(nativeValue(*c, "SELECT current_setting('morva.roles', true)"), "morva_consulta");
+    QCOMPARE(c->context().enabledRoles, QStringList{"morva_consulta"});
+    QCOMPARE(rows(*c, "select count(*) from morva_fro.carro"), QStringList{next == "change" ? "2" : "1"});
+}
+
+// A transaction that loses its session is gone with it: its commit fails, nothing of it is
+// written, and the connection goes on for the next try.
+void TestServerStore::transactionLostWithTheSession()
+{
+    auto c = testserver::connect();
+    const int backend = backendOf(*c);
+    c->begin();
+    QCOMPARE(run(*c, "insert into morva_fro.carro(codigo, placa) values (2, 'DEF')"), 1);
+    endSession(backend);
+    QVERIFY(errorOf([&] { c->commit(); }).startsWith("ORA-03113"));
+    QCOMPARE(errorOf([&] { c->rollback(); }), "no error");
+    QVERIFY(!c->inTransaction());
+    QCOMPARE(rows(*c, "select count(*) from morva_fro.carro"), QStringList{"1"});
+    c->begin();
+    QCOMPARE(run(*c, "insert into morva_fro.carro(codigo, placa) values (2, 'DEF')"), 1);
+    c->commit();
+    QCOMPARE(rows(*m_db, "select count(*) from morva_fro.carro"), QStringList{"2"});
 }
 
 // The server merges sorted branches of a union only when each branch is sorted alike: the
