@@ -21,8 +21,11 @@ public:
         if (!QFileInfo(path).isFile())
             throw std::runtime_error("database file not found: " + path.toStdString());
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
-        if (m_db)
+        if (m_db) {
             sqlite3_extended_result_codes(m_db, 1);
+            // A writer holds the file a moment; wait for it as the engine's readers do.
+            sqlite3_busy_timeout(m_db, db::sqlite::kBusyWaitMs);
+        }
         if (rc != SQLITE_OK)
             fail(rc);
     }

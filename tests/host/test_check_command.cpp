@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 
 class TestCheckCommand : public QObject {
     Q_OBJECT
@@ -90,6 +93,29 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll() == before);
         QCOMPARE(QFile::exists(path + "-journal"), damage == "journal");
+    }
+
+    // A program writing to the file holds it a moment: check waits for it as the engine's
+    // readers do, and never reports the lock as a problem of the file.
+    void waitsForAWriter()
+    {
+        const QString path = copyOfDemo();
+        sqlite3* writer = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
+        // A rollback journal: the writer's lock keeps readers out while it holds it.
+        QCOMPARE(sqlite3_exec(writer, "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE;"
+                                      " UPDATE morva_fis__empresa SET codigo_empresa = codigo_empresa",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        std::thread commits([writer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        const HostResult r = host({"check", "--database", path});
+        commits.join();
+        sqlite3_close(writer);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(path + ": ok"), qPrintable(r.out));
     }
 };
 

@@ -11,6 +11,9 @@ struct sqlite3_value;
 
 namespace db::sqlite {
 
+// How long a connection waits for another program's write to the file before it gives up.
+constexpr int kBusyWaitMs = 5000;
+
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* s) const noexcept;
 };

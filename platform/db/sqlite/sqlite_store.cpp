@@ -555,7 +555,7 @@ void addConnectionHook(ConnectionHook hook)
 void setUpConnection(sqlite3* db, ServerContext* ctx)
 {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, kBusyWaitMs);
     // Reading the schema also tells a file that is not a database at once.
     if (sqlite3_exec(db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", nullptr,
                      nullptr, nullptr) != SQLITE_OK)
