@@ -7,3 +7,4 @@ int benchListing(int argc, char** argv);  // bench_listing.cpp
 int benchRegistry(int argc, char** argv); // bench_registry.cpp
 int benchLookup(int argc, char** argv);   // bench_lookup.cpp
 int benchAgreement(int argc, char** argv); // bench_agreement.cpp
+int benchFailover(int argc, char** argv);  // bench_failover.cpp

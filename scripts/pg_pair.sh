@@ -13,9 +13,12 @@ PGSHARE=${MORVA_PGSHARE:-/usr/share/postgresql/15}
 cmd=${1:?start, restart, fail, down or stop}
 file=${2:?address file}
 as_owner() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+# The standby retries a lost primary every 200 ms (not 5 s): with synchronous replication every
+# commit waits for it after the primary restarts.
 server() { # DIR NAME PORT: starts the cluster in DIR/NAME, its socket in DIR
   as_owner "$PGBIN/pg_ctl" -D "$1/$2" -w -l "$1/$2.log" \
-    -o "-p $3 -k $1 -c listen_addresses='' -c fsync=off -c max_connections=40" start >/dev/null
+    -o "-p $3 -k $1 -c listen_addresses='' -c fsync=off -c max_connections=40 -c wal_retrieve_retry_interval=200ms" \
+    start >/dev/null
 }
 case $cmd in
 start)
@@ -43,7 +46,8 @@ start)
 restart)
   dir=$(cat "$file.dir")
   as_owner "$PGBIN/pg_ctl" -D "$dir/primary" -m fast -w restart -l "$dir/primary.log" \
-    -o "-p 5433 -k $dir -c listen_addresses='' -c fsync=off -c max_connections=40" >/dev/null
+    -o "-p 5433 -k $dir -c listen_addresses='' -c fsync=off -c max_connections=40 -c wal_retrieve_retry_interval=200ms" \
+    >/dev/null
   ;;
 fail)
   dir=$(cat "$file.dir")
