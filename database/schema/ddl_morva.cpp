@@ -39,7 +39,13 @@ INSERT INTO morva__erro_mensagem (ordem, padrao, mensagem) VALUES
     (30, 'ORA-02292:', 'Registro não pode ser excluído, pois possui registros dependentes.'),
     (40, 'ORA-01400:', 'Campo obrigatório não informado.'),
     (50, 'ORA-12899:', 'Valor informado excede o tamanho máximo permitido para o campo.'),
-    (60, 'ORA-02290:', 'Valor informado não é permitido para o campo.');
+    (60, 'ORA-02290:', 'Valor informado não é permitido para o campo.'),
+    (70, 'ORA-03113:', 'A conexão com o banco de dados foi interrompida. A operação não foi gravada; tente novamente.'),
+    (80, 'ORA-03114:', 'Sem conexão com o banco de dados. Feche e abra o programa novamente.'),
+    (90, 'ORA-12541:', 'O servidor de banco de dados não responde. Tente novamente em instantes ou avise o suporte.'),
+    (100, 'ORA-01017:', 'Usuário ou senha inválidos.'),
+    (110, 'ORA-01013:', 'A operação demorou demais e foi cancelada pelo servidor. Tente novamente.'),
+    (120, 'ORA-00054:', 'O registro está em uso por outro usuário. Tente novamente em instantes.');
 )sql";
 
 } // namespace morva::schema

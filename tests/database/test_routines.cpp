@@ -171,6 +171,21 @@ private slots:
                 << QVariant("Valor informado excede o tamanho máximo permitido para o campo.");
             QTest::addRow("%s: check", l.data()) << lane << QVariant("ORA-02290: check constraint (CK_X) violated")
                                                  << QVariant("Valor informado não é permitido para o campo.");
+            QTest::addRow("%s: connection lost", l.data())
+                << lane << QVariant("ORA-03113: end-of-file on communication channel")
+                << QVariant("A conexão com o banco de dados foi interrompida. A operação não foi gravada; tente novamente.");
+            QTest::addRow("%s: server not answering", l.data())
+                << lane << QVariant("ORA-12541: TNS:no listener (connection refused)")
+                << QVariant("O servidor de banco de dados não responde. Tente novamente em instantes ou avise o suporte.");
+            QTest::addRow("%s: login refused", l.data())
+                << lane << QVariant("ORA-01017: invalid username/password; logon denied")
+                << QVariant("Usuário ou senha inválidos.");
+            QTest::addRow("%s: statement timeout", l.data())
+                << lane << QVariant("ORA-01013: user requested cancel of current operation")
+                << QVariant("A operação demorou demais e foi cancelada pelo servidor. Tente novamente.");
+            QTest::addRow("%s: row locked", l.data())
+                << lane << QVariant("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired")
+                << QVariant("O registro está em uso por outro usuário. Tente novamente em instantes.");
             QTest::addRow("%s: code inside a longer text", l.data())
                 << lane << QVariant("Erro ao gravar:\nORA-00001: unique constraint") << QVariant("Registro já cadastrado.");
             QTest::addRow("%s: other ORA error as it came", l.data())
