@@ -45,16 +45,20 @@ int runHost(const QStringList& arguments, QString* output)
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-Workbench::Workbench(int writers, int shared) : m_writers(writers)
+Workbench::Workbench(int writers, int shared, const QString& server) : m_user(kUser), m_writers(writers)
 {
 #ifdef MORVA_SERVER_LANE
     m_target = testserver::address() + " user=" + kUser;
 #else
     m_target = m_dir.filePath(QStringLiteral("gaugings.db"));
 #endif
+    if (!server.isEmpty()) {
+        m_target = server;
+        m_user = QStringLiteral("postgres");
+    }
     morva::demo::createSchema(m_target);
     QString errors;
-    if (run({"--database", m_target, "--user", kUser, "--setup", QString::number(writers)}, &errors) != 0)
+    if (run({"--database", m_target, "--user", m_user, "--setup", QString::number(writers)}, &errors) != 0)
         throw std::runtime_error("set-up failed: " + errors.toStdString());
     if (shared > 0) {
         if (run(arguments(0, shared, 0, 0), &errors) != 0)
@@ -82,7 +86,7 @@ int Workbench::committedSoFar(int worker) const
 
 QStringList Workbench::arguments(int worker, int inserts, int changes, int deletes, qint64 firstSave) const
 {
-    QStringList a{"--database", m_target, "--user", kUser, "--worker", QString::number(worker),
+    QStringList a{"--database", m_target, "--user", m_user, "--worker", QString::number(worker),
                   "--seed", "15", "--first-save", QString::number(firstSave),
                   "--inserts", QString::number(inserts), "--changes", QString::number(changes),
                   "--deletes", QString::number(deletes), "--log", logOf(worker)};
@@ -114,7 +118,7 @@ QMap<qint64, QVariantMap> Workbench::gaugings() const
 {
     db::Database database;
     database.setDatabaseName(QStringLiteral("Leitura"));
-    database.setParams({"SERVER NAME=" + m_target, "USER NAME=" + kUser, "PASSWORD="});
+    database.setParams({"SERVER NAME=" + m_target, "USER NAME=" + m_user, "PASSWORD="});
     database.open();
     db::Query q;
     q.setDatabaseName(QStringLiteral("Leitura"));

@@ -13,8 +13,9 @@ namespace concurrency {
 class Workbench {
 public:
     // Creates the suite's schema, the company, vehicles and carriers of writers 0 to writers,
-    // and `shared` gaugings of writer 0 that every writer may change.
-    Workbench(int writers, int shared);
+    // and `shared` gaugings of writer 0 that every writer may change; on the server address
+    // given (logged in as postgres), else on the lane's store.
+    Workbench(int writers, int shared, const QString& server = {});
     ~Workbench();
 
     QString target() const { return m_target; }
@@ -39,6 +40,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_target;
+    QString m_user;
     int m_writers;
     QList<qint64> m_shared;
 };
