@@ -3,6 +3,7 @@
 #include "database/demo/demo.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/store.h"
 #ifdef MORVA_SERVER_LANE
 #include "tests/platform/db/support_server.h"
 #endif
@@ -45,16 +46,18 @@ int runHost(const QStringList& arguments, QString* output)
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-Workbench::Workbench(int writers, int shared, const QString& server) : m_user(kUser), m_writers(writers)
+Workbench::Workbench(int writers, int shared, const QString& target) : m_user(kUser), m_writers(writers)
 {
 #ifdef MORVA_SERVER_LANE
     m_target = testserver::address() + " user=" + kUser;
 #else
     m_target = m_dir.filePath(QStringLiteral("gaugings.db"));
 #endif
-    if (!server.isEmpty()) {
-        m_target = server;
+    if (db::isServerAddress(target)) {
+        m_target = target;
         m_user = QStringLiteral("postgres");
+    } else if (!target.isEmpty()) {
+        m_target = target;
     }
     morva::demo::createSchema(m_target);
     QString errors;

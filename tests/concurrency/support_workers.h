@@ -14,8 +14,8 @@ class Workbench {
 public:
     // Creates the suite's schema, the company, vehicles and carriers of writers 0 to writers,
     // and `shared` gaugings of writer 0 that every writer may change; on the server address
-    // given (logged in as postgres), else on the lane's store.
-    Workbench(int writers, int shared, const QString& server = {});
+    // given (logged in as postgres) or the file given, else on the lane's store.
+    Workbench(int writers, int shared, const QString& target = {});
     ~Workbench();
 
     QString target() const { return m_target; }

@@ -3,49 +3,28 @@
 // none half; a save caught by the failover fails (its worker stops with the message) and may be
 // there whole or not at all.
 #include "tests/concurrency/support_workers.h"
+#include "tests/platform/db/support_pair.h"
 
-#include <QFile>
 #include <QThread>
 #include <QtTest>
-#include <cstdio>
 
 using namespace concurrency;
 
-namespace {
-
 constexpr int kWriters = 4;
-
-QString pairFile() { return qEnvironmentVariable("MORVA_PG_PAIR_FILE"); }
-
-QString pairAddress()
-{
-    QFile f(pairFile());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
-}
-
-} // namespace
 
 class TestFailoverSaves : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (pairAddress().isEmpty()) {
-            std::fprintf(stdout, "standby tests skipped: no PostgreSQL 15 pair (scripts/pg_pair.sh)\n");
-            std::fflush(stdout);
-            std::_Exit(77);
-        }
-    }
-
     void failoverWhileSaving()
     {
-        Workbench bench(kWriters, 4, pairAddress());
+        const testpair::Pair pair;
+        Workbench bench(kWriters, 4, pair.address());
         std::vector<std::unique_ptr<QProcess>> workers;
         for (int w = 1; w <= kWriters; ++w)
             workers.push_back(bench.start(bench.arguments(w, 150, 100, 20)));
         while (bench.committedSoFar(1) < 30 && workers[0]->state() == QProcess::Running)
             QThread::msleep(5);
-        QCOMPARE(QProcess::execute("bash", {qEnvironmentVariable("MORVA_PG_PAIR_SCRIPT"), "fail", pairFile()}), 0);
+        pair.fail();
         int stopped = 0;
         for (int w = 1; w <= kWriters; ++w) {
             QProcess& p = *workers[size_t(w - 1)];

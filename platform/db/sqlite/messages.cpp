@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -104,6 +105,9 @@ Error storeError(const QString& msg, int code, StatementKind kind, const QString
     case SQLITE_FULL:
         return Error(1653, "unable to extend: the disk is full");
     case SQLITE_IOERR:
+        // A write the disk had no room for (the journal, the shared memory file) is a full disk.
+        if (db && sqlite3_system_errno(db) == ENOSPC)
+            return Error(1653, "unable to extend: the disk is full");
         return Error(1115, "IO error reading or writing the database file: " + msg);
     case SQLITE_CANTOPEN:
         return Error(12154, "TNS:could not resolve the connect identifier specified");

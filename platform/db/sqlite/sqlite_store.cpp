@@ -131,7 +131,7 @@ struct Core {
     {
         sqlite3* h = handle ? handle : db;
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
-        throw dialect::storeError(msg, sqlite3_extended_errcode(h), kind);
+        throw dialect::storeError(msg, sqlite3_extended_errcode(h), kind, QString(), h);
     }
 
     void exec(const char* sql)
@@ -348,6 +348,10 @@ private:
             rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) {
             ++m_rows;
+            // A sequence value is handed out for good, as Oracle's: committed before the row
+            // is, or the statement fails (a full disk), so that no key is given twice.
+            if (m_ownTransaction && m_rows == 1)
+                commitOwn(s);
             if (!m_ownTransaction && sqlite3_get_autocommit(m_core->db))
                 m_core->scheduleRelease();
             return true;
@@ -369,6 +373,15 @@ private:
         m_core->releaseReads();
         m_core->exec("BEGIN IMMEDIATE");
         m_ownTransaction = true;
+    }
+
+    void commitOwn(sqlite3_stmt* s)
+    {
+        m_ownTransaction = false;
+        if (sqlite3_get_autocommit(m_core->db) || sqlite3_exec(m_core->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return;
+        m_ownTransaction = true;
+        fail(s);
     }
 
     void endWrite(bool commit)
@@ -560,7 +573,7 @@ void setUpConnection(sqlite3* db, ServerContext* ctx)
     if (sqlite3_exec(db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", nullptr,
                      nullptr, nullptr) != SQLITE_OK)
         throw dialect::storeError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db),
-                                  StatementKind::Other);
+                                  StatementKind::Other, QString(), db);
     // Several programs on one file: with a write-ahead log, readers never hold off a writer's
     // commit, so a screen with a list open does not stop another workstation saving. The mode
     // stays with the file; a file another program keeps in the old mode is left as it is.
@@ -579,7 +592,7 @@ std::unique_ptr<StoreConnection> open(const QString& path, const QString& userNa
     if (rc != SQLITE_OK) {
         const QString msg = core->db ? QString::fromUtf8(sqlite3_errmsg(core->db))
                                      : QString::fromUtf8(sqlite3_errstr(rc));
-        throw dialect::storeError(msg, rc, StatementKind::Other);
+        throw dialect::storeError(msg, rc, StatementKind::Other, QString(), core->db);
     }
     setUpConnection(core->db, &core->ctx);
     return std::make_unique<Connection>(std::move(core));

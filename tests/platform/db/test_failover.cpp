@@ -2,29 +2,13 @@
 // of the server store: the next statement carries on, or says why it cannot.
 #include "platform/db/postgres/postgres_store.h"
 #include "platform/db/types.h"
+#include "tests/platform/db/support_pair.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QtTest>
-#include <cstdio>
 #include <libpq-fe.h>
 
 namespace {
-
-QString pairFile() { return qEnvironmentVariable("MORVA_PG_PAIR_FILE"); }
-
-QString pairAddress()
-{
-    QFile f(pairFile());
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
-}
-
-// restart, fail (the primary stops at once, the standby is promoted) or down.
-bool pair(const char* command)
-{
-    return QProcess::execute("bash", {qEnvironmentVariable("MORVA_PG_PAIR_SCRIPT"), command, pairFile()}) == 0;
-}
 
 QStringList rows(db::StoreConnection& c, const QString& sql)
 {
@@ -58,27 +42,29 @@ QString errorOf(const std::function<void()>& f)
 class TestFailover : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<testpair::Pair> m_pair;
     std::unique_ptr<db::StoreConnection> m_db;
 
 private slots:
     void initTestCase()
     {
-        if (pairAddress().isEmpty()) {
-            std::fprintf(stdout, "standby tests skipped: no PostgreSQL 15 pair (scripts/pg_pair.sh)\n");
-            std::fflush(stdout);
-            std::_Exit(77);
-        }
-        m_db = db::postgres::open(pairAddress(), "postgres", "", "POSTGRES");
+        m_pair = std::make_unique<testpair::Pair>();
+        m_db = db::postgres::open(m_pair->address(), "postgres", "", "POSTGRES");
         db::postgres::execNative(*m_db, "DROP SCHEMA IF EXISTS morva_fro CASCADE; CREATE SCHEMA morva_fro;"
                                         " CREATE TABLE morva_fro.afericao(id numeric(10) PRIMARY KEY);"
                                         " INSERT INTO morva_fro.afericao VALUES (1)");
+    }
+    void cleanupTestCase()
+    {
+        m_db.reset();
+        m_pair.reset();
     }
 
     // The restart ends every session; the next query runs on a new connection.
     void restartBetweenTwoQueries()
     {
         QCOMPARE(rows(*m_db, "select id from morva_fro.afericao"), QStringList{"1"});
-        QVERIFY(pair("restart"));
+        m_pair->restart();
         QCOMPARE(rows(*m_db, "select id from morva_fro.afericao"), QStringList{"1"});
     }
 
@@ -89,7 +75,7 @@ private slots:
         m_db->begin();
         run(*m_db, "insert into morva_fro.afericao (id) values (2)");
         m_db->commit();
-        QVERIFY(pair("fail"));
+        m_pair->fail();
         m_db->begin();
         run(*m_db, "insert into morva_fro.afericao (id) values (3)");
         m_db->commit();
@@ -100,7 +86,7 @@ private slots:
     // No server comes back: a few attempts, then the reason, not a hang.
     void serverGone()
     {
-        QVERIFY(pair("down"));
+        m_pair->down();
         QElapsedTimer took;
         took.start();
         QVERIFY2(errorOf([&] { rows(*m_db, "select id from morva_fro.afericao"); }).startsWith("ORA-12541"),
