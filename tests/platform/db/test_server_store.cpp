@@ -129,6 +129,7 @@ private slots:
     void serverEndsTheSession_data();
     void serverEndsTheSession();
     void transactionLostWithTheSession();
+    void timeoutAndLockWait();
 
 private:
     std::unique_ptr<db::StoreConnection> m_db;
@@ -591,6 +592,23 @@ void TestServerStore::transactionLostWithTheSession()
     QCOMPARE(run(*c, "insert into morva_fro.carro(codigo, placa) values (2, 'DEF')"), 1);
     c->commit();
     QCOMPARE(rows(*m_db, "select count(*) from morva_fro.carro"), QStringList{"2"});
+}
+
+// The server's statement timeout and lock wait come back in Oracle's codes, which the error
+// dialog's texts know.
+void TestServerStore::timeoutAndLockWait()
+{
+    db::postgres::execNative(*m_db, kNumbers);
+    auto c = testserver::connect();
+    db::postgres::execNative(*c, "SET statement_timeout = 1000; SET lock_timeout = 100");
+    QCOMPARE(errorOf([&] { rows(*c, "select count(*) from morva_fro.numero a, morva_fro.numero b, morva_fro.numero c"); }),
+             "ORA-01013: user requested cancel of current operation");
+    m_db->begin();
+    run(*m_db, "update morva_fro.carro set placa = 'XYZ' where codigo = 1");
+    const QString locked = errorOf([&] { run(*c, "update morva_fro.carro set placa = 'ZZZ' where codigo = 1"); });
+    QVERIFY2(locked.startsWith("ORA-00054: resource busy"), qPrintable(locked));
+    m_db->rollback();
+    QCOMPARE(run(*c, "update morva_fro.carro set placa = 'ZZZ' where codigo = 1"), 1);
 }
 
 // The server merges sorted branches of a union only when each branch is sorted alike: the
