@@ -1,7 +1,8 @@
 // Four workstations saving gaugings while the primary stops and its synchronous standby is
 // promoted: afterwards every save that reported success is on the new primary, none twice and
-// none half; a save caught by the failover fails (its worker stops with the message) and may be
-// there whole or not at all.
+// none half; a save caught by the failover (or one waiting longer than the reconnection's
+// attempts for the promotion) fails, its worker stops with the message, and it may be there
+// whole or not at all.
 #include "tests/concurrency/support_workers.h"
 #include "tests/platform/db/support_pair.h"
 
@@ -34,7 +35,8 @@ private slots:
             if (p.exitCode() != 0) {
                 ++stopped;
                 const QString message = QString::fromUtf8(p.readAllStandardError());
-                QVERIFY2(message.contains("ORA-03113") || message.contains("ORA-03114"), qPrintable(message));
+                QVERIFY2(message.contains("ORA-03113") || message.contains("ORA-03114") || message.contains("ORA-12541"),
+                         qPrintable(message));
             }
         }
         int committed = 0;

@@ -1268,9 +1268,9 @@ void Core::ensureConnected()
 }
 
 // The server restarting or a standby being promoted takes some seconds: a few attempts with a
-// growing pause, then the last refusal. What the lost session held goes with it: its
-// transaction, its temporary tables' rows; the roles it enabled, the company it chose and the
-// settings the routines keep are set again.
+// growing pause (about 16 s in all), then the last refusal. What the lost session held goes
+// with it: its transaction, its temporary tables' rows; the roles it enabled, the company it
+// chose and the settings the routines keep are set again.
 void Core::reconnect()
 {
     for (Statement* s : readers)
@@ -1284,7 +1284,7 @@ void Core::reconnect()
     sentSettings.clear();
     PQfinish(conn);
     conn = nullptr;
-    const int pausesMs[] = {0, 250, 500, 1000, 2000, 4000};
+    const int pausesMs[] = {0, 250, 500, 1000, 2000, 4000, 8000};
     for (std::size_t attempt = 0;; ++attempt) {
         if (pausesMs[attempt] > 0)
             QThread::msleep(pausesMs[attempt]);
