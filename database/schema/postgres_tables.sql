@@ -138,7 +138,9 @@ INSERT INTO morva.erro_mensagem (ordem, padrao, mensagem) VALUES
     (90, 'ORA-12541:', 'O servidor de banco de dados não responde. Tente novamente em instantes ou avise o suporte.'),
     (100, 'ORA-01017:', 'Usuário ou senha inválidos.'),
     (110, 'ORA-01013:', 'A operação demorou demais e foi cancelada pelo servidor. Tente novamente.'),
-    (120, 'ORA-00054:', 'O registro está em uso por outro usuário. Tente novamente em instantes.');
+    (120, 'ORA-00054:', 'O registro está em uso por outro usuário. Tente novamente em instantes.'),
+    (130, 'ORA-01653:', 'Não há espaço em disco para gravar. A operação não foi gravada; libere espaço e tente novamente.'),
+    (140, 'ORA-16000:', 'O banco de dados está somente para leitura. A operação não foi gravada.');
 
 -- Every login of the database works with the suite's tables; the roles' password hashes are read
 -- only by MORVA.SET_ROLE, which runs as the schemas' owner.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -63,6 +64,35 @@ private slots:
         QVERIFY2(runHost({"check", "--database", bench.target()}, &output) == 0, qPrintable(output));
         QCOMPARE(bench.run(bench.arguments(1, 5, 5, 0, 2000), &errors), 0);
         problems = bench.problems();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 20).join('\n')));
+    }
+
+    // The disk turns read-only under the file (a remount, a failing disk): a save fails with
+    // Oracle's read-only message, nothing is half, and a PDF meant for that disk is refused
+    // with the reason.
+    void readOnlyDisk()
+    {
+        QTemporaryDir point;
+        const QByteArray where = QFile::encodeName(point.path());
+        QVERIFY(::mount("tmpfs", where.constData(), "tmpfs", 0, "size=6m") == 0);
+        const auto unmount = qScopeGuard([&] { ::umount(where.constData()); });
+        Workbench bench(1, 0, QDir(point.path()).filePath("gaugings.db"));
+        QCOMPARE(bench.run(bench.arguments(1, 10, 0, 0)), 0);
+        QVERIFY(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+        QString errors;
+        QCOMPARE(bench.run(bench.arguments(1, 10, 5, 0, 1000), &errors), 1);
+        QVERIFY2(errors.contains("ORA-16000") || errors.contains("não existe!"), qPrintable(errors));
+
+        QTemporaryDir elsewhere;
+        const QString demo = QDir(elsewhere.path()).filePath("demo.db");
+        QString output;
+        QCOMPARE(runHost({"init-demo", "--database", demo, "--gaugings", "40"}, &output), 0);
+        const QString pdf = QDir(point.path()).filePath("listagem.pdf");
+        QCOMPARE(runHost({"listing", "--database", demo, "--company", "1", "--pdf", pdf}, &output), 1);
+        QVERIFY2(output.contains("Não foi possível gravar o arquivo " + pdf), qPrintable(output));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT, nullptr) == 0);
+        const QStringList problems = bench.problems();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 20).join('\n')));
     }
 };

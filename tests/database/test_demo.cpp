@@ -151,7 +151,7 @@ private slots:
 
         morva::demo::createSchema(server, morva::demo::Existing::Replace);
         QCOMPARE(count(server, "MORVA_FRO.EQUIPAMENTO_CTL_TEMPERATURA"), qint64(0));
-        QCOMPARE(count(server, "MORVA.ERRO_MENSAGEM"), qint64(12));
+        QCOMPARE(count(server, "MORVA.ERRO_MENSAGEM"), qint64(14));
     }
 
     void handcraftedGaugingsDoNotDependOnTheSize()
@@ -189,7 +189,7 @@ private slots:
         RawConnection c(path);
         QCOMPARE(c.scalar("SELECT count(*) FROM morva_fro__equipamento"), QVariant(qint64(0)));
         QCOMPARE(c.scalar("SELECT dummy FROM dual"), QVariant("X"));
-        QCOMPARE(c.scalar("SELECT count(*) FROM morva__erro_mensagem"), QVariant(qint64(12)));
+        QCOMPARE(c.scalar("SELECT count(*) FROM morva__erro_mensagem"), QVariant(qint64(14)));
     }
 
     // Text columns carry the length check the adapter reports as ORA-12899.

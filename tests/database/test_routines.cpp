@@ -186,6 +186,12 @@ private slots:
             QTest::addRow("%s: row locked", l.data())
                 << lane << QVariant("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired")
                 << QVariant("O registro está em uso por outro usuário. Tente novamente em instantes.");
+            QTest::addRow("%s: disk full", l.data())
+                << lane << QVariant("ORA-01653: unable to extend: the disk is full")
+                << QVariant("Não há espaço em disco para gravar. A operação não foi gravada; libere espaço e tente novamente.");
+            QTest::addRow("%s: read-only database", l.data())
+                << lane << QVariant("ORA-16000: database open for read-only access")
+                << QVariant("O banco de dados está somente para leitura. A operação não foi gravada.");
             QTest::addRow("%s: code inside a longer text", l.data())
                 << lane << QVariant("Erro ao gravar:\nORA-00001: unique constraint") << QVariant("Registro já cadastrado.");
             QTest::addRow("%s: other ORA error as it came", l.data())

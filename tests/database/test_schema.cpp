@@ -274,7 +274,7 @@ private slots:
             return out;
         };
         const QStringList file = rows(m_path);
-        QCOMPARE(file.size(), 12);
+        QCOMPARE(file.size(), 14);
         QCOMPARE(rows(lanes::serverAddress()), file);
     }
 };

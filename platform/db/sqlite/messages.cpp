@@ -110,6 +110,11 @@ Error storeError(const QString& msg, int code, StatementKind kind, const QString
             return Error(1653, "unable to extend: the disk is full");
         return Error(1115, "IO error reading or writing the database file: " + msg);
     case SQLITE_CANTOPEN:
+        // The file is there but its disk or folder takes no writes (its log and shared memory
+        // files cannot be made): the database is read-only, not missing.
+        if (db && (sqlite3_db_readonly(db, "main") == 1 || sqlite3_system_errno(db) == EROFS
+                   || sqlite3_system_errno(db) == EACCES))
+            return Error(16000, "database open for read-only access");
         return Error(12154, "TNS:could not resolve the connect identifier specified");
     default:
         break;
