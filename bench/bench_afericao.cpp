@@ -19,6 +19,7 @@
 #include "bench/bench_app.h"
 #include "bench/demo_file.h"
 #include "bench/suites.h"
+#include "suite/sql_vocabulary.h"
 
 #include "gauging/afericao_temperatura_veicular.h"
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
@@ -28,11 +29,11 @@
 #include "platform/db/sqlite/sqlite_store.h"
 #include "platform/db/store.h"
 #include "platform/ui/banded_grid.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_text.h"
 #include "platform/ui/edit.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "platform/ui/scripted_services.h"
 #include "platform/ui/speed_button.h"
 
@@ -148,11 +149,10 @@ public:
         db::Session& session = db::Session::defaultSession();
         m_handle = session.openConnection(connectionParams(r));
         session.pinClock(m_handle, r.now);
-        m_database.setDatabaseName(QStringLiteral("Data_Base"));
+        m_database.setDatabaseName(morva::sql::kDataBase);
         m_database.setDriverName(QStringLiteral("ORACLE"));
         m_database.attach(m_handle);
-        exec(QStringLiteral("BEGIN MORVA.SET_NLS_PARAMETERS; END;"));
-        exec(QStringLiteral("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:e); END;"), r.company);
+        morva::sql::openSession(morva::sql::kDataBase, r.company, false);
     }
     ~Session()
     {
@@ -163,7 +163,7 @@ public:
     static void exec(const QString& sql, const QVariant& value = {})
     {
         db::Query q;
-        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setDatabaseName(morva::sql::kDataBase);
         q.setSqlText(sql);
         if (q.params().count())
             q.params()[0].setValue(value);
@@ -222,8 +222,8 @@ void checkQuiet(const ui::ScriptedServices& services)
 
 int measureScreen(const Request& r)
 {
-    ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ui::formats().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+    data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    data::formats().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
     ui::ScriptedServices services;
     Session session(r);
     Phases phases;
@@ -394,7 +394,7 @@ Subjects pickSubjects(const Request& r)
 {
     Session session(r);
     db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSqlText(QStringLiteral(
         "select e.numero_placa, e.codigo_equipamento, c.sequencial_transportadora"
         "  from morva_fro.equipamento_ctl_temperatura c, morva_fro.equipamento e"

@@ -14,6 +14,7 @@
 #include "bench/demo_file.h"
 #include "bench/register_sql.h"
 #include "bench/suites.h"
+#include "suite/sql_vocabulary.h"
 
 #include "gauging/afericao_consulta.h"
 #include "platform/db/data_source.h"
@@ -25,7 +26,7 @@
 #include "platform/db/sqlite/sqlite_store.h"
 #include "platform/db/update_sql.h"
 #include "platform/ui/banded_grid.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/design.h"
 
 #include <QAbstractTableModel>
@@ -95,14 +96,14 @@ QList<ui::BandedColumn> registerColumns()
 int measureEngine(const QString& file, int company, const QDateTime& now, bool jumpToo)
 {
     db::Database database;
-    database.setDatabaseName("Data_Base");
+    database.setDatabaseName(morva::sql::kDataBase);
     database.setDriverName("ORACLE");
     database.setParams({"SERVER NAME=" + file, "USER NAME=MORVA"});
     database.open();
     db::Session::defaultSession().pinClock(database.handle(), now);
     db::Query mainTable;
     db::UpdateSQL upd;
-    mainTable.setDatabaseName("Data_Base");
+    mainTable.setDatabaseName(morva::sql::kDataBase);
     db::DataSource source;
     ui::BandedGrid grid;
     grid.setBands({{"Aferição", 382}, {"Resultado", 199}, {"Próxima Ação", 140}, {"Motorista", 236},
@@ -127,7 +128,7 @@ int measureEngine(const QString& file, int company, const QDateTime& now, bool j
     {
         db::DataSource bare;
         bare.setDataSet(&mainTable);
-        ui::DataSetModel model;
+        data::DataSetModel model;
         model.setFieldNames(grid.dataModel()->fieldNames());
         model.setDataSource(&bare);
         model.fetchMore({});

@@ -6,6 +6,7 @@
 //   morva-bench listing [--dir DIR] [--rows N] [--runs N] [--keep-pdf FILE]
 #include "bench/bench_app.h"
 #include "bench/suites.h"
+#include "suite/sql_vocabulary.h"
 
 #include "framework/listagem5.h"
 #include "framework/num_edit.h"
@@ -95,10 +96,10 @@ struct Engine {
 
     explicit Engine(const QString& file)
     {
-        database.setDatabaseName("Data_Base");
+        database.setDatabaseName(morva::sql::kDataBase);
         database.setParams({"SERVER NAME=" + file, "USER NAME=MORVA"});
         database.open();
-        query.setDatabaseName("Data_Base");
+        query.setDatabaseName(morva::sql::kDataBase);
         QStringList fields;
         QList<ui::GridColumn> columns;
         for (const Column& c : kColumns) {

@@ -14,6 +14,7 @@
 #include "platform/db/param.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite/sqlite_dialect.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -75,7 +76,7 @@ void fill(const QString& path, int employees)
 int engineScreenful(const QStringList& lines)
 {
     db::Query q;
-    q.setDatabaseName("Data_Base");
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSql(lines);
     q.open();
     int rows = 0;
@@ -126,7 +127,7 @@ int benchLookup(int argc, char** argv)
         fill(path, employees);
 
         db::Database database;
-        database.setDatabaseName("Data_Base");
+        database.setDatabaseName(morva::sql::kDataBase);
         database.setParams({"SERVER NAME=" + path, "USER NAME=MORVA"});
         sqlite3* bare = nullptr;
         if (sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)

@@ -6,6 +6,7 @@
 #include "bench/demo_file.h"
 #include "bench/register_sql.h"
 #include "bench/suites.h"
+#include "suite/sql_vocabulary.h"
 
 #include "gauging/afericao_consulta.h"
 #include "platform/db/database.h"
@@ -58,7 +59,7 @@ long picoKb()
 int medeMotor(const QString& banco, int empresa, int ultima, const QDateTime& agora)
 {
     db::Database database;
-    database.setDatabaseName("Data_Base");
+    database.setDatabaseName(morva::sql::kDataBase);
     database.setDriverName("ORACLE");
     database.setParams({"SERVER NAME=" + banco, "USER NAME=MORVA"});
     database.open();
@@ -66,7 +67,7 @@ int medeMotor(const QString& banco, int empresa, int ultima, const QDateTime& ag
 
     db::Query mainTable;
     db::UpdateSQL upd;
-    mainTable.setDatabaseName("Data_Base");
+    mainTable.setDatabaseName(morva::sql::kDataBase);
     QStringList linhas;
     // The first opening pays for translating and preparing the text; Locate again does not.
     double ms[2] = {0, 0};

@@ -9,7 +9,7 @@
 #include "platform/ui/align_layout.h"
 #include "platform/ui/banded_grid.h"
 #include "platform/ui/design.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "platform/ui/glyphs.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/style_repository.h"
@@ -119,7 +119,7 @@ public:
 
 int gallerySample(const QString& out)
 {
-    ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Sample* form = ui::createForm<Sample>();
     form->show();
     form->activateWindow();

@@ -12,10 +12,11 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/scripted_services.h"
 #include "platform/ui/speed_button.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,12 +28,11 @@
 
 namespace {
 
-const QString kDatabase = QStringLiteral("Data_Base");
 
 void exec(const QString& sql)
 {
     db::Query q;
-    q.setDatabaseName(kDatabase);
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSqlText(sql);
     q.execSQL();
 }
@@ -151,19 +151,18 @@ int galleryScreen(const QString& screen, const QString& database, const QDateTim
 {
     try {
         morva::server::registerWithEngine();
-        ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        ui::formats().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+        data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        data::formats().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
         // Questions get their first answer; what was asked is reported below.
         ui::ScriptedServices servicos;
 
         db::Database banco;
-        banco.setDatabaseName(kDatabase);
+        banco.setDatabaseName(morva::sql::kDataBase);
         banco.setDriverName(QStringLiteral("ORACLE"));
         banco.setParams({"SERVER NAME=" + database, "USER NAME=" + config::userName()});
         banco.open();
         db::Session::defaultSession().pinClock(banco.handle(), now);
-        exec(QStringLiteral("BEGIN MORVA.SET_NLS_PARAMETERS; END;"));
-        exec(QStringLiteral("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(1); END;"));
+        morva::sql::openSession(morva::sql::kDataBase, 1, false);
 
         F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
         F_Erro = new TF_Erro();

@@ -1,6 +1,8 @@
-# cmake -DSOURCE_DIR=... -P check_layers.cmake
+# cmake -DSOURCE_DIR=... [-DTARGET_SOURCES=build/target-sources.txt] -P check_layers.cmake
 # Fails, listing every offending line, when a source includes a header of a folder above its
-# own (see layers.cmake), or when anything under platform/ includes a header outside it.
+# own (see layers.cmake), when anything under platform/ includes a header outside it, when a
+# layer's folder lies inside the folder of a layer above it, or when a target compiles a source
+# of another folder (TARGET_SOURCES, written at configure time by morva_record_target_sources).
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
 # Longest listed folder that holds a path, and its position in the list.
@@ -53,6 +55,50 @@ foreach(top ${MORVA_LAYERS})
     endforeach()
   endforeach()
 endforeach()
+
+# The tree shows the order: a layer never sits inside the folder of a layer above it.
+set(i 0)
+foreach(outer ${MORVA_LAYERS})
+  set(j 0)
+  foreach(inner ${MORVA_LAYERS})
+    string(FIND "${inner}" "${outer}/" at)
+    if(at EQUAL 0 AND j LESS i)
+      list(APPEND problems "${inner}/ lies inside ${outer}/, a layer above it")
+    endif()
+    math(EXPR j "${j} + 1")
+  endforeach()
+  math(EXPR i "${i} + 1")
+endforeach()
+
+# Each folder's sources belong to its own targets: a target compiles files of its folder and of
+# sub-folders without a CMakeLists.txt of their own, never another folder's (that folder offers
+# a library instead).
+if(DEFINED TARGET_SOURCES)
+  file(STRINGS ${TARGET_SOURCES} entries)
+  foreach(entry ${entries})
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 target)
+    list(GET fields 1 dir)
+    list(GET fields 2 path)
+    string(FIND "${path}" "${dir}/" inside)
+    set(owner "${dir}")
+    if(inside EQUAL 0)
+      get_filename_component(at "${path}" DIRECTORY)
+      while(NOT at STREQUAL dir)
+        if(EXISTS ${at}/CMakeLists.txt)
+          set(owner "${at}")
+          break()
+        endif()
+        get_filename_component(at "${at}" DIRECTORY)
+      endwhile()
+    endif()
+    if(NOT inside EQUAL 0 OR NOT owner STREQUAL dir)
+      file(RELATIVE_PATH rel_path ${SOURCE_DIR} ${path})
+      file(RELATIVE_PATH rel_dir ${SOURCE_DIR} ${dir})
+      list(APPEND problems "${target} (${rel_dir}/) compiles ${rel_path}, a source of another folder")
+    endif()
+  endforeach()
+endif()
 
 if(problems)
   list(JOIN problems "\n  " text)

@@ -5,13 +5,14 @@ set(MORVA_LAYERS
   platform/config
   platform/soap
   platform/db
+  platform/data
   platform/i18n
   platform/ui
   platform/report
   database
   services
   boleto
-  module/shared
+  suite
   framework
   dialogs
   gauging
@@ -43,4 +44,38 @@ function(morva_check_platform_links)
       endforeach()
     endforeach()
   endwhile()
+endfunction()
+
+# Writes every target's folder and sources to FILE for check_layers.cmake, which then fails
+# when a target compiles a source outside its own folder (or inside a folder that owns a
+# CMakeLists.txt of its own): a folder's sources are built by that folder's targets only.
+function(morva_record_target_sources file)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  set(lines "")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+        continue()
+      endif()
+      get_target_property(sources ${target} SOURCES)
+      foreach(source ${sources})
+        if(source MATCHES "^\\$<")
+          continue()
+        endif()
+        get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${dir}")
+        string(FIND "${path}" "${CMAKE_BINARY_DIR}/" generated)
+        if(generated EQUAL 0)
+          continue()
+        endif()
+        list(APPEND lines "${target}|${dir}|${path}")
+      endforeach()
+    endforeach()
+  endwhile()
+  list(JOIN lines "\n" text)
+  file(WRITE ${file} "${text}\n")
 endfunction()

@@ -11,6 +11,7 @@
 #include "platform/ui/services.h"
 #include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,7 +31,7 @@ namespace {
 void executa(const QString& sql)
 {
     db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSqlText(sql);
     q.execSQL();
 }
@@ -38,7 +39,7 @@ void executa(const QString& sql)
 QString traduz(const QString& message)
 {
     db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSqlText(kTraducao);
     q.paramByName(QStringLiteral("1")).setAsString(message);
     q.open();

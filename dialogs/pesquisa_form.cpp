@@ -6,7 +6,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/ui/align_layout.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/design.h"
 #include "platform/ui/glyphs.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/screen_cursor.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,7 +43,7 @@ PesquisaForm::PesquisaForm(QWidget* owner, const Design& design)
     setCaption(QStringLiteral("Pesquisa "));
     setFont(ui::designFont(11));
 
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->setDatabaseName(morva::sql::kDataBase);
     DataSource1 = add<db::DataSource>(QStringLiteral("DataSource1"), this);
     DataSource1->setDataSet(Query.get());
 

@@ -7,7 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/db/text_case.h"
 #include "platform/ui/align_layout.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/design.h"
 #include "platform/ui/glyphs.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -54,7 +55,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : ui::Form(owner), Query(st
     setFont(ui::designFont(11));
     resize(426, 336); // not scaled
 
-    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    Query->setDatabaseName(morva::sql::kDataBase);
     DataSource1 = add<db::DataSource>(QStringLiteral("DataSource1"), this);
     DataSource1->setDataSet(Query.get());
 

@@ -1,7 +1,7 @@
 #include "dialogs/pesquisa_kit.h"
 
 #include "platform/db/dataset.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/align_layout.h"
 #include "platform/ui/design.h"
@@ -59,7 +59,7 @@ void showsMenu(QWidget* control, QMenu* menu)
 
 void hideRowId(ui::DBGrid* grid)
 {
-    ui::DataSetModel* model = grid->dataModel();
+    data::DataSetModel* model = grid->dataModel();
     db::DataSet* data = model->dataSet();
     for (int c = 0; c < model->columnCount(); ++c) {
         const int f = model->fieldIndex(c);
@@ -72,7 +72,7 @@ void hideRowId(ui::DBGrid* grid)
 void fitColumns(ui::DBGrid* grid)
 {
     // Rows are fetched as the grid shows them: fetch those that fill it before measuring.
-    ui::DataSetModel* model = grid->dataModel();
+    data::DataSetModel* model = grid->dataModel();
     const int rows = grid->viewport()->height() / qMax(1, grid->verticalHeader()->defaultSectionSize()) + 1;
     while (model->rowCount() < rows && model->canFetchMore({}))
         model->fetchMore({});

@@ -1,31 +1,11 @@
 #include "dialogs/pesquisa_sql.h"
 
 #include "platform/db/text_case.h"
+#include "suite/sql_vocabulary.h"
 
 namespace morva::dialogs {
 
 namespace {
-
-// The line with its quoted literals and names blanked out.
-QString outsideQuotes(const QString& line)
-{
-    QString out;
-    out.reserve(line.size());
-    QChar quote;
-    for (const QChar ch : line) {
-        if (!quote.isNull()) {
-            if (ch == quote)
-                quote = QChar();
-            out += QLatin1Char(' ');
-        } else if (ch == u'\'' || ch == u'"') {
-            quote = ch;
-            out += QLatin1Char(' ');
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
 
 // Lower case of A to Z only, so that positions in the text stay where they were.
 QString asciiLower(const QString& text)
@@ -47,20 +27,6 @@ QString copy1(const QString& s, qsizetype from, qsizetype to)
 
 } // namespace
 
-QString sqlLiteral(const QString& value)
-{
-    QString doubled = value;
-    doubled.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
-}
-
-QString quotedIdentifier(const QString& name)
-{
-    QString doubled = name;
-    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
-}
-
 QString trimBlanks(const QString& text)
 {
     qsizetype begin = 0, end = text.size();
@@ -73,38 +39,29 @@ QString trimBlanks(const QString& text)
 
 QStringList lookupStatement(const QString& sql, const QString& orderField)
 {
-    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), kMarcadorWhere,
-                      kMarcadorOrderBy};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), sql::kWhereMarker,
+                      sql::kOrderByMarker};
     if (!orderField.isEmpty())
-        lines << QStringLiteral("ORDER BY ") + quotedIdentifier(trimBlanks(orderField));
+        lines << QStringLiteral("ORDER BY ") + sql::quotedIdentifier(trimBlanks(orderField));
     return lines;
-}
-
-int lastMarkerLine(const QStringList& lines, const QString& marker)
-{
-    int found = 0;
-    for (int i = 0; i < lines.size(); ++i)
-        if (outsideQuotes(lines.at(i)).contains(marker))
-            found = i;
-    return found;
 }
 
 QString predicado(const QString& operador, const QString& valor)
 {
     const QString v = trimBlanks(valor);
     if (operador == QLatin1String("Contendo"))
-        return QStringLiteral("LIKE ") + sqlLiteral(u'%' + v + u'%') + u' ';
+        return QStringLiteral("LIKE ") + sql::sqlLiteral(u'%' + v + u'%') + u' ';
     if (operador == QLatin1String("Iniciado"))
-        return QStringLiteral("LIKE ") + sqlLiteral(v + u'%') + u' ';
+        return QStringLiteral("LIKE ") + sql::sqlLiteral(v + u'%') + u' ';
     if (operador == QLatin1String("Finalizado"))
-        return QStringLiteral("LIKE ") + sqlLiteral(u'%' + v) + u' ';
-    return operador + u' ' + sqlLiteral(v) + u' ';
+        return QStringLiteral("LIKE ") + sql::sqlLiteral(u'%' + v) + u' ';
+    return operador + u' ' + sql::sqlLiteral(v) + u' ';
 }
 
 QString conditionLine(const QString& column, const QString& operador, Caixa caixa,
                       const QString& texto)
 {
-    const QString quoted = quotedIdentifier(column);
+    const QString quoted = sql::quotedIdentifier(column);
     QString valor, expressao;
     switch (caixa) {
     case Caixa::Maiusculas:
@@ -126,19 +83,19 @@ QString conditionLine(const QString& column, const QString& operador, Caixa caix
 void applySearch(QStringList& lines, const QString& column, const QString& operador, Caixa caixa,
                  const QString& texto)
 {
-    const int W = lastMarkerLine(lines, kMarcadorWhere);
-    const int O = lastMarkerLine(lines, kMarcadorOrderBy);
+    const int W = qMax(0, sql::markerLine(lines, sql::kWhereMarker));
+    const int O = qMax(0, sql::markerLine(lines, sql::kOrderByMarker));
     if (O > W)
         lines.remove(W, O - W);
-    lines.insert(W, kMarcadorWhere);
+    lines.insert(W, sql::kWhereMarker);
     lines.insert(W + 1, conditionLine(column, operador, caixa, texto));
 }
 
 void applyTitleOrder(QStringList& lines, const QString& fieldName)
 {
-    const int M = lastMarkerLine(lines, kMarcadorOrderBy);
+    const int M = qMax(0, sql::markerLine(lines, sql::kOrderByMarker));
     lines.remove(M, lines.size() - M);
-    lines << kMarcadorOrderBy << QStringLiteral("ORDER BY ") + quotedIdentifier(fieldName);
+    lines << sql::kOrderByMarker << QStringLiteral("ORDER BY ") + sql::quotedIdentifier(fieldName);
 }
 
 QString fullText(const QStringList& lines)
@@ -170,7 +127,7 @@ QString ordenaPorColunaTexto(const QString& S, const QString& fieldName)
     QString N = head;
     if (!where.isEmpty())
         N += QStringLiteral(" where ") + trimBlanks(where);
-    const QString Q = quotedIdentifier(fieldName);
+    const QString Q = sql::quotedIdentifier(fieldName);
     const QString D = S.contains(QStringLiteral(" order by ") + Q + QStringLiteral(" ASC /* ORDER ASC */"))
                           ? QStringLiteral(" DESC /* ORDER DESC */")
                           : QStringLiteral(" ASC /* ORDER ASC */");

@@ -1,32 +1,21 @@
 #pragma once
 // The statement work of the lookup dialogs, apart from their windows: the wrapped lookup
-// statement with its clause markers, the search condition, the title-click orders, and the
-// quoting that keeps typed values and column names from changing what the SQL does.
+// statement with its clause markers, the search condition and the title-click orders, quoted
+// as suite/sql_vocabulary.h quotes.
 #include <QString>
 #include <QStringList>
 
 namespace morva::dialogs {
 
-inline const QString kMarcadorWhere = QStringLiteral("/* Clausula WHERE */");
-inline const QString kMarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-
 // How the search value and the column are compared: the three case-mode radio buttons.
 enum class Caixa { Maiusculas, Minusculas, Identico };
 
-// A value as an SQL string literal: in single quotes, inner single quotes doubled.
-QString sqlLiteral(const QString& value);
-// A name as a quoted identifier: in double quotes, inner double quotes doubled.
-QString quotedIdentifier(const QString& name);
 // Leading and trailing blanks and control characters removed.
 QString trimBlanks(const QString& text);
 
 // "SELECT * FROM (", the caller's statement, ")", the two markers, and the first order when
 // orderField is not blank.
 QStringList lookupStatement(const QString& sql, const QString& orderField = {});
-
-// 0-based number of the last line holding the marker outside quoted text, 0 when none. Quoted
-// literals and names are skipped so that a typed value can never pass for a marker.
-int lastMarkerLine(const QStringList& lines, const QString& marker);
 
 // The predicate for one operator-list entry and one search value (value trimmed first).
 QString predicado(const QString& operador, const QString& valor);

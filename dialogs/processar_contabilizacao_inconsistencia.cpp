@@ -1,15 +1,16 @@
 #include "dialogs/processar_contabilizacao_inconsistencia.h"
 
 #include "dialogs/relatorio_inconsistencia.h"
-#include "module/shared/db_helpers.h"
+#include "suite/db_helpers.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/ui/align_layout.h"
 #include "platform/ui/banded_grid.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "platform/ui/glyphs.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
+#include "suite/sql_vocabulary.h"
 
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
 
@@ -21,7 +22,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     setBorder(ui::BorderStyle::Sizeable, true, true);
     setClientSize(885, 560);
 
-    Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Inconsistencia->setDatabaseName(morva::sql::kDataBase);
     Q_Inconsistencia->setSql({"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
                               "  from morva_fis.inconsistencia_contabilizacao i", "order by i.data,",
                               "         i.especie", " "});
@@ -56,8 +57,8 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender)
 {
     TF_Single_Form5::FormCreate(Sender);
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
-    sPeriodoContabil = ui::formats().formatDate(DataServidor().date()) + QStringLiteral(" a ")
-                       + ui::formats().formatDate(DataServidor().date());
+    sPeriodoContabil = data::formats().formatDate(DataServidor().date()) + QStringLiteral(" a ")
+                       + data::formats().formatDate(DataServidor().date());
     Q_Inconsistencia->open();
 }
 

@@ -4,7 +4,7 @@
 #include "platform/report/output.h"
 #include "platform/report/pages.h"
 #include "platform/report/report.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 
 #include <QPrinter>
 #include <tuple>
@@ -28,7 +28,7 @@ QString numero(const QVariant& v)
     return d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d);
 }
 
-QString dataCurta(const QDateTime& d) { return d.isValid() ? ui::formats().formatDate(d.date()) : QString(); }
+QString dataCurta(const QDateTime& d) { return d.isValid() ? data::formats().formatDate(d.date()) : QString(); }
 
 report::Item* texto(report::Band* band, report::ItemKind kind, const QString& name, double left, double top,
                     double points)
@@ -81,7 +81,7 @@ RelatorioInconsistencia relatorioInconsistencia(db::DataSet& rows, const QString
 
 QString textoRelatorio(const RelatorioInconsistencia& r)
 {
-    const ui::Formats& f = ui::formats();
+    const data::Formats& f = data::formats();
     QString s = kTituloInconsistencia + u'\n';
     s += QStringLiteral("Empresa: ") + r.empresa + u'\n';
     s += QStringLiteral("Período: ") + r.periodo + u'\n';

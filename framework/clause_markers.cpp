@@ -1,4 +1,6 @@
 #include "framework/clause_markers.h"
+#include "suite/sql_vocabulary.h"
+
 
 namespace morva::framework {
 
@@ -10,41 +12,26 @@ QStringList withSort(QStringList lines, int sortLine, bool addWhere, const QStri
     if (sortLine >= 1)
         lines.erase(lines.begin() + sortLine, lines.end());
     if (addWhere)
-        lines << kWhereMarker;
-    QString orderBy = QStringLiteral("ORDER BY ") + quotedIdentifier(fieldName);
+        lines << sql::kWhereMarker;
+    QString orderBy = QStringLiteral("ORDER BY ") + sql::quotedIdentifier(fieldName);
     if (!direction.isEmpty())
         orderBy += QLatin1Char(' ') + direction;
-    lines << kOrderByMarker << orderBy;
+    lines << sql::kOrderByMarker << orderBy;
     return lines;
 }
 
 } // namespace
 
-int markerLine(const QStringList& lines, const QString& marker)
-{
-    for (int i = int(lines.size()) - 1; i >= 1; --i)
-        if (lines[i].contains(marker))
-            return i;
-    return -1;
-}
-
-QString quotedIdentifier(const QString& name)
-{
-    QString inner = name;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
 QStringList sortedStatement(QStringList lines, const QString& fieldName, const QString& direction)
 {
-    const bool whereMentioned = lines.join(QLatin1Char('\n')).contains(kWhereMarker);
-    const int sortLine = markerLine(lines, kOrderByMarker);
+    const bool whereMentioned = lines.join(QLatin1Char('\n')).contains(sql::kWhereMarker);
+    const int sortLine = sql::markerLine(lines, sql::kOrderByMarker);
     return withSort(std::move(lines), sortLine, !whereMentioned, fieldName, direction);
 }
 
 QStringList sortedDetailStatement(QStringList lines, const QString& fieldName)
 {
-    const int sortLine = markerLine(lines, kOrderByMarker);
+    const int sortLine = sql::markerLine(lines, sql::kOrderByMarker);
     return withSort(std::move(lines), sortLine, sortLine < 1, fieldName, {});
 }
 

@@ -2,7 +2,8 @@
 
 #include "framework/clause_markers.h"
 #include "platform/db/query.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QRegularExpression>
 #include <array>
@@ -39,13 +40,13 @@ bool numeroSimples(const QString& texto)
 
 bool levaMarcador(const QString& valor)
 {
-    return valor.contains(kWhereMarker) || valor.contains(kOrderByMarker);
+    return valor.contains(sql::kWhereMarker) || valor.contains(sql::kOrderByMarker);
 }
 
 // The date separator of the short date format ("dd/mm/yyyy" gives '/').
 QChar separadorData()
 {
-    for (QChar c : ui::formats().shortDateFormat())
+    for (QChar c : data::formats().shortDateFormat())
         if (!c.isLetter() && c != QLatin1Char('\''))
             return c;
     return QLatin1Char('/');
@@ -117,7 +118,7 @@ QString literalTexto(const QString& valor)
 
 std::optional<QString> literalData(const QString& valor)
 {
-    const QDate data = ui::formats().parseDate(valor);
+    const QDate data = data::formats().parseDate(valor);
     if (!data.isValid())
         return std::nullopt;
     const QChar sep = separadorData();
@@ -189,8 +190,8 @@ FiltroMontado montaFiltro(const QStringList& comando, const QList<Criterio>& cri
     FiltroMontado r;
     QStringList trabalho = comando;
     QStringList ordem;
-    const int w = markerLine(trabalho, kWhereMarker);
-    const int o = markerLine(trabalho, kOrderByMarker);
+    const int w = sql::markerLine(trabalho, sql::kWhereMarker);
+    const int o = sql::markerLine(trabalho, sql::kOrderByMarker);
     if (o >= 0) {
         ordem = trabalho.mid(o);
         trabalho.erase(trabalho.begin() + o, trabalho.end());
@@ -240,8 +241,8 @@ FiltroMontado montaFiltro(const QStringList& comando, const QList<Criterio>& cri
             valor = um;
         }
         if (linha == 0)
-            trabalho << kWhereMarker << QStringLiteral("WHERE ");
-        trabalho << conector + QStringLiteral("  ") + quotedIdentifier(campo) + QLatin1Char(' ') + sql
+            trabalho << sql::kWhereMarker << QStringLiteral("WHERE ");
+        trabalho << conector + QStringLiteral("  ") + sql::quotedIdentifier(campo) + QLatin1Char(' ') + sql
                         + QLatin1Char(' ') + valor;
     }
     r.teste = trabalho;

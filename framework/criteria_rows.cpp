@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "suite/sql_vocabulary.h"
 
 namespace morva::framework {
 
@@ -10,7 +11,7 @@ void configuraCriterios(db::Query& criterios, db::UpdateSQL& atualizacao)
     atualizacao.modifySQL = {QStringLiteral("/* inserido para permitir alterar */")};
     atualizacao.insertSQL = {QStringLiteral("/* inserido para permitir inserir */")};
     atualizacao.deleteSQL = {QStringLiteral("/* inserido para permitir excluir */")};
-    criterios.setDatabaseName(QStringLiteral("Data_base"));
+    criterios.setDatabaseName(morva::sql::kDataBase);
     criterios.setCachedUpdates(true);
     criterios.setUpdateObject(&atualizacao);
     // With no row to look at, the expressions are typed here.

@@ -4,7 +4,7 @@
 #include "framework/enter_key.h"
 #include "framework/tool_bar_strip.h"
 #include "framework/user_rights.h"
-#include "module/shared/db_helpers.h"
+#include "suite/db_helpers.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/i18n/form_translator.h"

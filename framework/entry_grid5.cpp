@@ -13,7 +13,7 @@
 #include "platform/i18n/form_translator.h"
 #include "platform/ui/align_layout.h"
 #include "platform/ui/banded_grid.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/design.h"
 #include "platform/ui/glyphs.h"
@@ -22,6 +22,7 @@
 #include "platform/ui/screen_cursor.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QApplication>
 
@@ -73,7 +74,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner)
     setPopupMenu(PopupMenu1);
 
     MainTable = m_mainTable.get();
-    MainTable->setDatabaseName(QStringLiteral("Data_Base"));
+    MainTable->setDatabaseName(morva::sql::kDataBase);
     MainTable->setCachedUpdates(true);
     UPD_MainTable = m_updMainTable.get();
     MainTable->setUpdateObject(UPD_MainTable);

@@ -19,6 +19,7 @@
 #include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -80,7 +81,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
     DS_Criterio = add<db::DataSource>(QStringLiteral("DS_Criterio"), this);
     DS_Criterio->setDataSet(Q_Criterio);
     QryTeste = m_qryTeste.get();
-    QryTeste->setDatabaseName(QStringLiteral("Data_Base"));
+    QryTeste->setDatabaseName(morva::sql::kDataBase);
 
     Panel1 = add<ui::Panel>(QStringLiteral("Panel1"), this);
     Panel1->setBevel(ui::BevelKind::Lowered);

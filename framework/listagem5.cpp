@@ -4,7 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/report/units.h"
 #include "platform/ui/banded_grid.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_grid.h"
 
 #include <QHeaderView>
@@ -64,7 +64,7 @@ void TF_Listagem5::CriaRelatorio(ui::DBGrid* Grid)
 
 void TF_Listagem5::CriaRelatorio(QTableView* cxGridTV)
 {
-    auto* model = cxGridTV ? qobject_cast<ui::DataSetModel*>(cxGridTV->model()) : nullptr;
+    auto* model = cxGridTV ? qobject_cast<data::DataSetModel*>(cxGridTV->model()) : nullptr;
     db::DataSet* ds = model ? model->dataSet() : nullptr;
     QList<Coluna> colunas;
     if (ds) {

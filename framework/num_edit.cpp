@@ -1,7 +1,7 @@
 #include "framework/num_edit.h"
 
 #include "framework/num_edit_rules.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/key_down.h"
 #include "platform/ui/services.h"
@@ -15,7 +15,7 @@
 #include <QStyleOptionFrame>
 
 namespace {
-QChar separator() { return ui::formats().decimalSeparator(); }
+QChar separator() { return data::formats().decimalSeparator(); }
 } // namespace
 
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
@@ -40,7 +40,7 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
 
 QString TNumEdit::fixedText(double value) const
 {
-    return ui::formats().formatNumber(value, m_decimals, false);
+    return data::formats().formatNumber(value, m_decimals, false);
 }
 
 void TNumEdit::setAlignment(Qt::Alignment alignment)
@@ -79,7 +79,7 @@ void TNumEdit::setValue(double v)
 
 QString TNumEdit::displayText() const
 {
-    return ui::formats().formatNumber(value(), m_decimals, m_showSeparator);
+    return data::formats().formatNumber(value(), m_decimals, m_showSeparator);
 }
 
 bool TNumEdit::inRange() const

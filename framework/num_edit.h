@@ -4,7 +4,7 @@
 // as a number with at most Decimals decimals; unfocused it paints the number formatted, with
 // thousands separators when ShowSeparator is on. Leaving it checks MinValue..MaxValue (unless
 // both are 0): out of range, OnOutOfRange runs (or a beep sounds), the focus stays and OnExit
-// does not run. The decimal separator is the locale's (ui::formats()).
+// does not run. The decimal separator is the locale's (data::formats()).
 #include "platform/ui/focus_control.h"
 
 #include <QLineEdit>

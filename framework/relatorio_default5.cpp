@@ -1,7 +1,7 @@
 #include "framework/relatorio_default5.h"
 
 #include "framework/preview.h"
-#include "module/shared/db_helpers.h"
+#include "suite/db_helpers.h"
 #include "platform/report/output.h"
 #include "platform/report/units.h"
 

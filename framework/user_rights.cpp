@@ -1,13 +1,14 @@
 #include "framework/user_rights.h"
 
 #include "platform/db/query.h"
+#include "suite/sql_vocabulary.h"
 
 namespace morva::framework {
 
 Direitos leDireitos()
 {
     db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSqlText(QStringLiteral(
         "SELECT NVL(morva.pkg_morva.get_NO_INSERT,0) NO_INSERT, "
         "NVL(morva.pkg_morva.get_NO_UPDATE,0) NO_UPDATE, "

@@ -1,7 +1,7 @@
 #include "gauging/afericao_consulta.h"
 
 #include "gauging/afericao_sql.h"
-#include "module/shared/db_helpers.h"
+#include "suite/db_helpers.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 

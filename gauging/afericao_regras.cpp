@@ -1,6 +1,6 @@
 #include "gauging/afericao_regras.h"
 
-#include "platform/ui/field_text.h"
+#include "platform/data/field_text.h"
 
 namespace morva::gauging {
 
@@ -23,7 +23,7 @@ Resultados avaliaResultados(const QVariant& temperatura, const Faixas& f)
 
 QString textoFaixa(const QVariant& ini, const QVariant& fim)
 {
-    const auto numero = [](const QVariant& v) { return ui::displayText(v, db::FieldType::Float); };
+    const auto numero = [](const QVariant& v) { return data::displayText(v, db::FieldType::Float); };
     return QStringLiteral("Temperatura esperada de ") + numero(ini) + QStringLiteral(" à ")
          + numero(fim) + QStringLiteral(" Cº");
 }

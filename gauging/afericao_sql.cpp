@@ -1,5 +1,7 @@
 #include "gauging/afericao_sql.h"
 
+#include "suite/sql_vocabulary.h"
+
 namespace morva::gauging {
 namespace {
 
@@ -150,8 +152,8 @@ QStringList afericaoSql()
     // The markers let the title-click sort and the filter rewrite their sections; the
     // newest gauging first until the person sorts otherwise.
     l << "       ) x"
-      << "/* Clausula WHERE */"
-      << "/* Clausula ORDER BY */"
+      << sql::kWhereMarker
+      << sql::kOrderByMarker
       << " order by x.id_equipamento_ctl_temperatura desc";
     return l;
 }

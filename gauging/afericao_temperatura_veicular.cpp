@@ -7,8 +7,8 @@
 #include "gauging/afericao_sql.h"
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
 #include "gauging/certificado.h"
-#include "module/shared/db_helpers.h"
-#include "module/shared/local_clock.h"
+#include "suite/db_helpers.h"
+#include "suite/local_clock.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -25,6 +25,7 @@
 #include "platform/ui/radio_group.h"
 #include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
+#include "suite/sql_vocabulary.h"
 
 using namespace morva::gauging;
 
@@ -71,16 +72,16 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
     MainTable->events.afterInsert = [this](db::DataSet& d) { MainTableAfterInsert(d); };
 
     Q_Empresa = m_empresa.get();
-    Q_Empresa->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Empresa->setDatabaseName(morva::sql::kDataBase);
     Q_Empresa->setSql(empresaSql());
     DS_Empresa = add<db::DataSource>(QStringLiteral("DS_Empresa"), this);
     DS_Empresa->setAutoEdit(false);
     DS_Empresa->setDataSet(Q_Empresa);
     Q_Parametros = m_parametros.get();
-    Q_Parametros->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Parametros->setDatabaseName(morva::sql::kDataBase);
     Q_Parametros->setSql(parametrosSql());
     Q_Relatorio = m_relatorio.get();
-    Q_Relatorio->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Relatorio->setDatabaseName(morva::sql::kDataBase);
     dsRelatorio = add<db::DataSource>(QStringLiteral("dsRelatorio"), this);
     dsRelatorio->setDataSet(Q_Relatorio);
     m_certificado = criaCertificado(*Q_Relatorio);
@@ -313,7 +314,7 @@ void TF_AfericaoTemperaturaVeicular::btnVeiculoClick(QObject*)
     // The lookup shows plates with blanks for hyphens; the filter and the check need the plate
     // as stored, or a plate picked from the system's own list would be reported as unknown.
     db::Query armazenada;
-    armazenada.setDatabaseName(QStringLiteral("Data_Base"));
+    armazenada.setDatabaseName(morva::sql::kDataBase);
     armazenada.setSqlText(placaArmazenadaSql());
     armazenada.paramByName(QStringLiteral("PLACA")).setAsString(placa.toString());
     armazenada.open();

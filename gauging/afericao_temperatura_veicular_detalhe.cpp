@@ -6,7 +6,7 @@
 #include "gauging/afericao_regras.h"
 #include "gauging/afericao_sql.h"
 #include "gauging/afericao_temperatura_veicular.h"
-#include "module/shared/db_helpers.h"
+#include "suite/db_helpers.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -22,6 +22,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -239,7 +240,7 @@ void TF_AfericaoTemperaturaVeicularDetalhe::edtEquipamentoExit(QObject*)
         return;
     }
     db::Query veiculo;
-    veiculo.setDatabaseName(QStringLiteral("Data_Base"));
+    veiculo.setDatabaseName(morva::sql::kDataBase);
     veiculo.setSqlText(veiculoVerificaSql());
     veiculo.paramByName(QStringLiteral("veiculo")).setAsString(codigo.asString());
     veiculo.open();
@@ -411,7 +412,7 @@ void TF_AfericaoTemperaturaVeicularDetalhe::AtualizaResultado()
 void TF_AfericaoTemperaturaVeicularDetalhe::releTextosFaixa(const QVariant& id)
 {
     db::Query copia;
-    copia.setDatabaseName(QStringLiteral("Data_Base"));
+    copia.setDatabaseName(morva::sql::kDataBase);
     preparaAfericao(copia, *MainTable, m_registro->empresaSelecionada().toDouble(),
                     m_registro->ultimaPlaca(), id);
     copia.open();

@@ -1,5 +1,7 @@
 #pragma once
 // Pieces the morva-host commands share: option parsing, opening the connection, CSV output.
+#include "suite/sql_vocabulary.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <QVariant>
@@ -59,7 +61,7 @@ std::optional<QDateTime> parseDateTime(const QString& text);
 // Opens a database component of the default session on the file, with SYSDATE pinned when asked.
 // The file must exist. Throws db::Error.
 std::unique_ptr<db::Database> openDatabase(const Connection& connection,
-                                           const QString& databaseName = "Data_Base");
+                                           const QString& databaseName = sql::kDataBase);
 
 // --param NAME=VALUE entries; values are text. Throws UsageError for an entry without "=" and
 // for a name given twice.

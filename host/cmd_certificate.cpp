@@ -6,12 +6,12 @@
 
 #include "gauging/afericao_consulta.h"
 #include "gauging/certificado.h"
-#include "module/shared/db_helpers.h"
+#include "suite/db_helpers.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "platform/report/output.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 
 #include <QApplication>
 #include <stdexcept>
@@ -36,7 +36,7 @@ int cmdCertificate(const QStringList& args)
         QApplication app(argc, argv);
         // The session's national settings are Brazilian; the numbers the report formats follow
         // them, as do those inside the texts the database builds.
-        ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
         auto database = morva::host::openDatabase(connection);
         morva::host::prepareRegisterSession(database->databaseName(), empresa);

@@ -11,7 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/edit.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/scripted_services.h"
 #include "platform/ui/speed_button.h"
@@ -65,7 +65,7 @@ int cmdListing(const QStringList& args)
         static char name[] = "morva-host";
         static char* argv[] = {name, nullptr};
         QApplication app(argc, argv);
-        ui::formats().setShortDateFormat(QStringLiteral("dd/mm/yyyy")); // as the module's load does
+        data::formats().setShortDateFormat(QStringLiteral("dd/mm/yyyy")); // as the module's load does
         ui::ScriptedServices servicos;
 
         auto database = morva::host::openDatabase(connection);

@@ -1,38 +1,21 @@
 #include "host/session.h"
 
 #include "gauging/afericao_sql.h"
-#include "platform/config/settings.h"
 #include "platform/db/query.h"
+#include "suite/sql_vocabulary.h"
 
 #include <stdexcept>
 
 namespace morva::host {
 
-namespace {
-
-void exec(const QString& databaseName, const QString& sql, double company = 0)
-{
-    db::Query q;
-    q.setDatabaseName(databaseName);
-    q.setSqlText(sql);
-    if (q.params().find("empresa"))
-        q.paramByName("empresa").setAsFloat(company);
-    q.execSQL();
-}
-
-} // namespace
-
 void prepareSession(const QString& databaseName, double company)
 {
-    exec(databaseName, "SET ROLE " + config::roleName() + " IDENTIFIED BY " + config::rolePassword());
-    exec(databaseName, "BEGIN MORVA.SET_NLS_PARAMETERS; END;");
-    exec(databaseName, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:empresa); END;", company);
+    sql::openSession(databaseName, company);
 }
 
 void prepareRegisterSession(const QString& databaseName, qint64 company)
 {
-    exec(databaseName, "BEGIN MORVA.SET_NLS_PARAMETERS; END;");
-    exec(databaseName, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:empresa); END;", double(company));
+    sql::openSession(databaseName, double(company), false);
 }
 
 void checkCompany(const QString& databaseName, const QString& userName, qint64 company,

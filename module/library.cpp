@@ -6,10 +6,10 @@
 #include "dialogs/pesquisa_global2.h"
 #include "dialogs/pesquisa_global5.h"
 #include "gauging/afericao_temperatura_veicular.h"
-#include "module/shared/datamodule_library.h"
+#include "suite/datamodule_library.h"
 #include "platform/soap/registries.h"
 #include "platform/ui/application.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "services/units.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ __attribute__((constructor)) void loadModule()
     create(F_PesquisaGlobal, "F_PesquisaGlobal");
     create(F_Erro, "F_Erro");
     create(DataModule_Library, "DataModule_Library");
-    ui::formats().setShortDateFormat("dd/mm/yyyy");
+    data::formats().setShortDateFormat("dd/mm/yyyy");
 }
 
 // Screens still open when the library goes (non-modal ones) go with the application object.

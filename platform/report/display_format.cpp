@@ -1,7 +1,7 @@
 #include "platform/report/display_format.h"
 
-#include "platform/ui/field_text.h"
-#include "platform/ui/formats.h"
+#include "platform/data/field_text.h"
+#include "platform/data/formats.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -25,7 +25,7 @@ QString formatNumber(double v, const QString& format)
     const qsizetype dot = mask.indexOf('.');
     const int decimals = dot < 0 ? 0 : int(mask.size() - dot - 1 - mask.mid(dot + 1).count(','));
     const bool grouped = mask.left(dot < 0 ? mask.size() : dot).contains(',');
-    return format.left(first) + ui::formats().formatNumber(v, decimals, grouped)
+    return format.left(first) + data::formats().formatNumber(v, decimals, grouped)
            + format.mid(last + 1);
 }
 
@@ -53,7 +53,7 @@ QString formatValue(const QVariant& value, db::FieldType type, const QString& fo
     if (value.isNull())
         return {};
     if (format.isEmpty())
-        return ui::displayText(value, type);
+        return data::displayText(value, type);
     if (value.userType() == QMetaType::QDateTime)
         return formatDate(value.toDateTime(), format);
     if (type == db::FieldType::Integer || type == db::FieldType::Float
@@ -63,7 +63,7 @@ QString formatValue(const QVariant& value, db::FieldType type, const QString& fo
         if (ok)
             return formatNumber(v, format);
     }
-    return ui::displayText(value, type);
+    return data::displayText(value, type);
 }
 
 } // namespace report

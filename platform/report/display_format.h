@@ -1,6 +1,6 @@
 #pragma once
 // A value as a report prints it. Without a format it reads as the data-aware controls show it
-// (ui::displayText). Number formats: "0", "0.00", "#,##0.00", with literal text around them
+// (data::displayText). Number formats: "0", "0.00", "#,##0.00", with literal text around them
 // ("0.0 Cº"); date formats use d, m (month), y, h, n (minute), s: "dd/mm/yyyy hh:nn".
 #include "platform/db/types.h"
 

@@ -4,7 +4,7 @@
 #include "platform/report/display_format.h"
 #include "platform/report/report.h"
 #include "platform/report/units.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -163,7 +163,7 @@ QString Pages::textOf(const Item& item, int page) const
         const QString total = m_complete ? QString::number(count()) : QStringLiteral("?");
         switch (item.sysData) {
         case SysData::DateTime:
-            return ui::formats().formatDateTime(m_printedAt);
+            return data::formats().formatDateTime(m_printedAt);
         case SysData::PageNumber:
             return QString::number(page);
         case SysData::PageCount:

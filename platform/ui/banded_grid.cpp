@@ -1,9 +1,9 @@
 #include "platform/ui/banded_grid.h"
 
 #include "platform/ui/cell_text.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/design.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/style_repository.h"
 
@@ -104,7 +104,7 @@ public:
         opt.text.clear();
         opt.features &= ~QStyleOptionViewItem::HasDecoration;
         opt.widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-        const QVariant value = index.data(DataSetModel::ValueRole);
+        const QVariant value = index.data(data::DataSetModel::ValueRole);
         const int picture = value.isNull() ? -1 : c.pictures.value(qint64(value.toDouble()), -1);
         if (picture >= 0 && picture < m_grid->images().size()) {
             const int side = qMin(scaled(16), option.rect.height());
@@ -124,8 +124,8 @@ public:
         QStyledItemDelegate::initStyleOption(option, index);
         const BandedColumn& c = m_grid->columns()[index.column()];
         if (c.asDate) {
-            const QDateTime dt = index.data(DataSetModel::ValueRole).toDateTime();
-            option->text = dt.isValid() ? formats().formatDate(dt.date()) : QString();
+            const QDateTime dt = index.data(data::DataSetModel::ValueRole).toDateTime();
+            option->text = dt.isValid() ? data::formats().formatDate(dt.date()) : QString();
         }
     }
 
@@ -137,7 +137,7 @@ private:
 } // namespace
 
 BandedGrid::BandedGrid(QWidget* parent)
-    : QWidget(parent), m_model(new DataSetModel(this)), m_view(new QTableView(this)),
+    : QWidget(parent), m_model(new data::DataSetModel(this)), m_view(new QTableView(this)),
       m_footer(new QLabel(this))
 {
     auto* box = new QVBoxLayout(this);
@@ -159,7 +159,7 @@ BandedGrid::BandedGrid(QWidget* parent)
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(scaled(19));
 
-    connectGuarded(m_model, &DataSetModel::currentRowChanged, this, [this](int row) {
+    connectGuarded(m_model, &data::DataSetModel::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < m_model->rowCount() && m_model->columnCount() > 0)
             m_view->setCurrentIndex(m_model->index(row, qMax(0, focusedColumn())));
     });

@@ -18,9 +18,12 @@ namespace db {
 class DataSource;
 }
 
+namespace data {
+class DataSetModel;
+} // namespace data
+
 namespace ui {
 
-class DataSetModel;
 class StyleRepository;
 
 struct Band {
@@ -51,7 +54,7 @@ public:
     explicit BandedGrid(QWidget* parent = nullptr);
 
     void setDataSource(db::DataSource* source);
-    DataSetModel* dataModel() const { return m_model; }
+    data::DataSetModel* dataModel() const { return m_model; }
     QTableView* view() const { return m_view; }
 
     void setBands(const QList<Band>& bands);
@@ -82,7 +85,7 @@ private:
     void layoutColumns();
     void updateFooter();
 
-    DataSetModel* m_model;
+    data::DataSetModel* m_model;
     QTableView* m_view;
     QLabel* m_footer;
     QList<Band> m_bands;

@@ -1,11 +1,11 @@
 #include "platform/ui/control_grid.h"
 
 #include "platform/db/dataset.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_control.h"
 #include "platform/ui/db_text.h"
 #include "platform/ui/design.h"
-#include "platform/ui/field_text.h"
+#include "platform/data/field_text.h"
 #include "platform/ui/guard.h"
 
 #include <QChildEvent>
@@ -34,13 +34,13 @@ QString fieldOf(QWidget* control)
 } // namespace
 
 ControlGrid::ControlGrid(QWidget* parent)
-    : QWidget(parent), m_model(new DataSetModel(this)), m_panel(new QWidget(this)),
+    : QWidget(parent), m_model(new data::DataSetModel(this)), m_panel(new QWidget(this)),
       m_scroll(new QScrollBar(Qt::Vertical, this))
 {
     m_panel->setAutoFillBackground(true);
     m_panel->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
-    connectGuarded(m_model, &DataSetModel::currentRowChanged, this, [this] { follow(); });
+    connectGuarded(m_model, &data::DataSetModel::currentRowChanged, this, [this] { follow(); });
     connectGuarded(m_model, &QAbstractItemModel::modelReset, this, [this] { follow(); });
     connectGuarded(m_model, &QAbstractItemModel::rowsInserted, this, [this] { follow(); });
     connectGuarded(m_model, &QAbstractItemModel::dataChanged, this, [this] { update(); });
@@ -219,7 +219,7 @@ void ControlGrid::paintRow(QPainter& painter, int row, int y)
         painter.setFont(control->font());
         painter.setPen(control->palette().color(QPalette::Text));
         painter.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         displayText(ds->valueAt(row, f->index()), f->dataType()));
+                         data::displayText(ds->valueAt(row, f->index()), f->dataType()));
     }
 }
 

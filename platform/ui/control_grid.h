@@ -16,9 +16,12 @@ namespace db {
 class DataSource;
 }
 
+namespace data {
+class DataSetModel;
+} // namespace data
+
 namespace ui {
 
-class DataSetModel;
 
 class ControlGrid : public QWidget {
     Q_OBJECT
@@ -26,7 +29,7 @@ public:
     explicit ControlGrid(QWidget* parent = nullptr);
 
     void setDataSource(db::DataSource* source);
-    DataSetModel* dataModel() const { return m_model; }
+    data::DataSetModel* dataModel() const { return m_model; }
     // The panel the screen puts its data-aware controls on (design pixels).
     QWidget* panel() const { return m_panel; }
     void setPanelSize(int designWidth, int designHeight);
@@ -53,7 +56,7 @@ private:
     // The first (or last) control of the current row that takes the focus.
     QWidget* rowControl(bool first) const;
 
-    DataSetModel* m_model;
+    data::DataSetModel* m_model;
     QWidget* m_panel;
     QScrollBar* m_scroll;
     int m_rows = 3;

@@ -1,7 +1,7 @@
 #include "platform/ui/db_combo_box.h"
 
 #include "platform/db/field.h"
-#include "platform/ui/field_text.h"
+#include "platform/data/field_text.h"
 #include "platform/ui/guard.h"
 
 #include <QLineEdit>
@@ -33,14 +33,14 @@ void DBComboBox::setDropDownList(bool on)
 void DBComboBox::showValue()
 {
     db::Field* f = link().field();
-    const QString text = f ? fieldText(*f) : QString();
+    const QString text = f ? data::fieldText(*f) : QString();
     if (isEditable())
         setCurrentText(text);
     else // the row set pads its texts with blanks
         setCurrentIndex(findText(text.trimmed()));
 }
 
-void DBComboBox::storeValue() { setFieldText(*link().field(), currentText()); }
+void DBComboBox::storeValue() { data::setFieldText(*link().field(), currentText()); }
 
 void DBComboBox::reapply()
 {

@@ -1,8 +1,8 @@
 #include "platform/ui/db_date_edit.h"
 
 #include "platform/db/field.h"
-#include "platform/ui/field_text.h"
-#include "platform/ui/formats.h"
+#include "platform/data/field_text.h"
+#include "platform/data/formats.h"
 #include "platform/ui/guard.h"
 
 #include <QAction>
@@ -18,7 +18,7 @@ namespace {
 // mask follows the module's format ("dd/mm/yyyy" gives "99/99/9999").
 QString dateMask()
 {
-    QString mask = formats().formatDate(QDate(2000, 11, 22));
+    QString mask = data::formats().formatDate(QDate(2000, 11, 22));
     for (QChar& c : mask)
         if (c.isDigit())
             c = QLatin1Char('9');
@@ -59,12 +59,12 @@ bool DBDateEdit::isBlank() const
 
 QDate DBDateEdit::value() const
 {
-    return isBlank() ? QDate() : formats().parseDate(text());
+    return isBlank() ? QDate() : data::formats().parseDate(text());
 }
 
 void DBDateEdit::showDate(const QDate& date)
 {
-    setText(date.isValid() ? formats().formatDate(date) : QString());
+    setText(date.isValid() ? data::formats().formatDate(date) : QString());
 }
 
 void DBDateEdit::showCalendar()
@@ -149,7 +149,7 @@ void DBDateEdit::storeValue()
     try {
         // A date that is no date ("31/02/2026", "15/12") is refused in the words of a typed
         // field's, and the box keeps it for correction.
-        setFieldText(*link().field(), text());
+        data::setFieldText(*link().field(), text());
     } catch (...) {
         selectAll();
         throw;

@@ -1,7 +1,7 @@
 #include "platform/ui/db_edit.h"
 
 #include "platform/db/field.h"
-#include "platform/ui/field_text.h"
+#include "platform/data/field_text.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/key_down.h"
 
@@ -28,13 +28,13 @@ void DBEdit::keyPressEvent(QKeyEvent* event)
 void DBEdit::showValue()
 {
     db::Field* f = link().field();
-    setText(f ? fieldText(*f) : QString());
+    setText(f ? data::fieldText(*f) : QString());
 }
 
 void DBEdit::storeValue()
 {
     try {
-        setFieldText(*link().field(), text());
+        data::setFieldText(*link().field(), text());
     } catch (...) {
         selectAll();
         throw;

@@ -1,6 +1,6 @@
 #include "platform/ui/db_grid.h"
 
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/design.h"
 #include "platform/ui/guard.h"
 
@@ -8,14 +8,14 @@
 
 namespace ui {
 
-DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), m_model(new data::DataSetModel(this))
 {
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(scaled(17));
     setReadOnly(false);
-    connectGuarded(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followRecord);
+    connectGuarded(m_model, &data::DataSetModel::currentRowChanged, this, &DBGrid::followRecord);
     connectGuarded(m_model, &QAbstractItemModel::modelReset, this, [this] { followRecord(m_model->currentRow()); });
     connectGuarded(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) {

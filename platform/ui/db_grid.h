@@ -10,9 +10,12 @@ namespace db {
 class DataSource;
 }
 
+namespace data {
+class DataSetModel;
+} // namespace data
+
 namespace ui {
 
-class DataSetModel;
 
 struct GridColumn {
     QString fieldName;
@@ -27,7 +30,7 @@ public:
 
     void setDataSource(db::DataSource* source);
     db::DataSource* dataSource() const;
-    DataSetModel* dataModel() const { return m_model; }
+    data::DataSetModel* dataModel() const { return m_model; }
     void setColumns(const QList<GridColumn>& columns);
     QList<GridColumn> columns() const { return m_columns; }
     int columnCount() const;
@@ -48,7 +51,7 @@ protected:
 private:
     void followRecord(int row);
 
-    DataSetModel* m_model;
+    data::DataSetModel* m_model;
     QList<GridColumn> m_columns;
     bool m_readOnly = false;
     int m_selected = 0;

@@ -2,7 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
-#include "platform/ui/field_text.h"
+#include "platform/data/field_text.h"
 #include "platform/ui/guard.h"
 
 namespace ui {
@@ -47,7 +47,7 @@ void DBLookupComboBox::fill()
     if (keyField && listField) {
         const int rows = ds->recordCount();
         for (int row = 0; row < rows; ++row)
-            addItem(displayText(ds->valueAt(row, listField->index()), listField->dataType()),
+            addItem(data::displayText(ds->valueAt(row, listField->index()), listField->dataType()),
                     ds->valueAt(row, keyField->index()));
     }
     if (!bound() && keyField && ds->recNo() >= 0)

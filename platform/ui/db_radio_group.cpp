@@ -1,7 +1,7 @@
 #include "platform/ui/db_radio_group.h"
 
 #include "platform/db/field.h"
-#include "platform/ui/field_text.h"
+#include "platform/data/field_text.h"
 
 namespace ui {
 
@@ -25,7 +25,7 @@ QString DBRadioGroup::valueOf(int index) const
 void DBRadioGroup::showField()
 {
     db::Field* f = m_link->field();
-    const QString value = f ? fieldText(*f) : QString();
+    const QString value = f ? data::fieldText(*f) : QString();
     int index = -1;
     for (int i = 0; i < items().size(); ++i)
         if (!value.isEmpty() && valueOf(i) == value)
@@ -41,7 +41,7 @@ void DBRadioGroup::chosen(int index)
         showField();
         return;
     }
-    setFieldText(*m_link->field(), valueOf(index));
+    data::setFieldText(*m_link->field(), valueOf(index));
 }
 
 } // namespace ui

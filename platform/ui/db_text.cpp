@@ -1,7 +1,7 @@
 #include "platform/ui/db_text.h"
 
 #include "platform/db/field.h"
-#include "platform/ui/field_text.h"
+#include "platform/data/field_text.h"
 
 namespace ui {
 
@@ -9,7 +9,7 @@ DBText::DBText(QWidget* parent) : QLabel(parent), m_link(new FieldLink(this))
 {
     m_link->onDataChange = [this] {
         db::Field* f = m_link->field();
-        setText(f ? fieldText(*f) : QString());
+        setText(f ? data::fieldText(*f) : QString());
     };
 }
 

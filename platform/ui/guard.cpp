@@ -59,4 +59,9 @@ void reportCurrentException() noexcept
     }
 }
 
+namespace {
+// The models below the kit (the grids' item model) report through the same message.
+[[maybe_unused]] const bool installed = (data::setReporter(&reportCurrentException), true);
+} // namespace
+
 } // namespace ui

@@ -6,11 +6,7 @@
 //
 // Signal handlers:   ui::connectGuarded(button, &QPushButton::clicked, this, [this] { ... });
 // Event overrides:   void keyPressEvent(QKeyEvent* e) override { ui::guard([&] { ... }); }
-#include <QObject>
-#include <concepts>
-#include <functional>
-#include <type_traits>
-#include <utility>
+#include "platform/data/guard.h"
 
 namespace ui {
 
@@ -21,13 +17,7 @@ void reportCurrentException() noexcept;
 template <class F>
 bool guard(F&& f) noexcept
 {
-    try {
-        std::forward<F>(f)();
-        return true;
-    } catch (...) {
-        reportCurrentException();
-        return false;
-    }
+    return data::guard(&reportCurrentException, std::forward<F>(f));
 }
 
 // QObject::connect whose slot runs through guard(). The slot is a callable taking a prefix of
@@ -37,22 +27,8 @@ QMetaObject::Connection connectGuarded(const Sender* sender, Signal signal, Rece
                                        Slot&& slot,
                                        Qt::ConnectionType type = Qt::AutoConnection)
 {
-    using Fn = std::decay_t<Slot>;
-    if constexpr (std::is_member_function_pointer_v<Fn>) {
-        return QObject::connect(
-            sender, signal, receiver,
-            [receiver, fn = Fn(std::forward<Slot>(slot))](auto&&... args)
-                requires std::invocable<Fn, Receiver*, decltype(args)...>
-            { guard([&] { std::invoke(fn, receiver, std::forward<decltype(args)>(args)...); }); },
-            type);
-    } else {
-        return QObject::connect(
-            sender, signal, receiver,
-            [fn = Fn(std::forward<Slot>(slot))](auto&&... args) mutable
-                requires std::invocable<Fn&, decltype(args)...>
-            { guard([&] { std::invoke(fn, std::forward<decltype(args)>(args)...); }); },
-            type);
-    }
+    return data::connectGuarded(&reportCurrentException, sender, signal, receiver,
+                                std::forward<Slot>(slot), type);
 }
 
 } // namespace ui

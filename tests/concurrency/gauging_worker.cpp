@@ -16,11 +16,12 @@
 #include "database/routines/server.h"
 #include "framework/record_transaction.h"
 #include "gauging/afericao_consulta.h"
-#include "module/shared/db_helpers.h"
+#include "suite/db_helpers.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/types.h"
 #include "platform/db/update_sql.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ namespace {
 
 using concurrency::LoggedSave;
 
-const QString kDatabase = QStringLiteral("Data_Base");
+const QString kDatabase = morva::sql::kDataBase;
 
 // The rows every writer's gaugings refer to: one company with its bands, and a vehicle and a
 // carrier per writer (0 to writers).

@@ -5,7 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/db/store.h"
 #ifdef MORVA_SERVER_LANE
-#include "tests/platform/db/support_server.h"
+#include "tests/support/support_server.h"
 #endif
 
 #include <QDir>

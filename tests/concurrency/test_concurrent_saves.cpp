@@ -5,7 +5,7 @@
 #include "tests/concurrency/support_workers.h"
 
 #ifdef MORVA_SERVER_LANE
-#include "tests/platform/db/support_server.h"
+#include "tests/support/support_server.h"
 #endif
 
 #include <QThread>

@@ -4,7 +4,7 @@
 // attempts for the promotion) fails, its worker stops with the message, and it may be there
 // whole or not at all.
 #include "tests/concurrency/support_workers.h"
-#include "tests/platform/db/support_pair.h"
+#include "tests/support/support_pair.h"
 
 #include <QThread>
 #include <QtTest>

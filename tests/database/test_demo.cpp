@@ -1,5 +1,5 @@
 // The schema and the demo-data generator.
-#include "support_lanes.h"
+#include "tests/support/support_lanes.h"
 #include "support_store.h"
 
 #include "database/demo/demo.h"

@@ -1,7 +1,7 @@
 // The differential test of the dialect: the same seeded statements on the embedded store and on
 // the server, each holding the same demo seed. Every difference is either a listed, reasoned
 // exception or printed here; the bound below is what is left to remove.
-#include "support_lanes.h"
+#include "tests/support/support_lanes.h"
 
 #include "bench/dialect_agreement.h"
 #include "database/demo/demo.h"

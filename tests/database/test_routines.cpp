@@ -1,6 +1,6 @@
 // The server routines on a demo database, on each store, through the engine's connections: the
 // same Oracle SQL, the same results and the same ORA texts.
-#include "support_lanes.h"
+#include "tests/support/support_lanes.h"
 
 #include "database/demo/demo.h"
 #include "database/routines/role.h"

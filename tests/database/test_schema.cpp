@@ -1,7 +1,7 @@
 // The suite's schema on each store: every table the module works with takes a row made of only
 // the columns the module names, and the server's schema is the embedded store's (tables,
 // columns with their Oracle types, keys, checks, defaults, indexes, sequences, seed rows).
-#include "support_lanes.h"
+#include "tests/support/support_lanes.h"
 #include "support_store.h"
 
 #include "database/demo/demo.h"

@@ -1,6 +1,6 @@
 #include "tests/dialogs/support_dialogs.h"
 
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_grid.h"
 
 #include <QApplication>
@@ -61,7 +61,7 @@ QTimer* whenModal(std::function<void(QWidget*)> step)
 QStringList gridColumn(ui::DBGrid* grid, int column)
 {
     QStringList values;
-    ui::DataSetModel* m = grid->dataModel();
+    data::DataSetModel* m = grid->dataModel();
     while (m->canFetchMore({}))
         m->fetchMore({});
     for (int r = 0; r < m->rowCount(); ++r)

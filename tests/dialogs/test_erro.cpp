@@ -6,7 +6,7 @@
 #include "platform/ui/guard.h"
 #include "platform/db/query.h"
 #include "platform/ui/banded_grid.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/scripted_services.h"
 #include "platform/ui/silent_abort.h"

@@ -5,6 +5,7 @@
 #include "dialogs/pesquisa_sql.h"
 #include "platform/db/query.h"
 #include "platform/db/text_case.h"
+#include "suite/sql_vocabulary.h"
 #include "tests/dialogs/support_dialogs.h"
 
 #include <QRandomGenerator>
@@ -118,7 +119,7 @@ void TestPesquisaFuzz::searchesMatchTheReference()
 
     QStringList sql = lookupStatement(testdlg::kPessoas);
     db::Query q;
-    q.setDatabaseName("Data_Base");
+    q.setDatabaseName(morva::sql::kDataBase);
     QRandomGenerator rng(20261215);
     int searches = 0, withRows = 0, totalRows = 0, failures = 0;
     QSet<QString> combos;
@@ -151,8 +152,8 @@ void TestPesquisaFuzz::searchesMatchTheReference()
         int conditions = 0, whereMarkers = 0, orderMarkers = 0;
         for (const QString& l : sql) {
             conditions += l.startsWith("WHERE ");
-            whereMarkers += l == kMarcadorWhere;
-            orderMarkers += l == kMarcadorOrderBy;
+            whereMarkers += l == morva::sql::kWhereMarker;
+            orderMarkers += l == morva::sql::kOrderByMarker;
         }
         if (conditions != 1 || whereMarkers != 1 || orderMarkers != 1 || sql.size() != 6) {
             if (++failures <= 5)

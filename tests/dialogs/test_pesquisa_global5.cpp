@@ -2,11 +2,11 @@
 #include "dialogs/pesquisa_global5.h"
 #include "platform/db/query.h"
 #include "platform/ui/db_grid.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/scripted_services.h"
 #include "platform/ui/speed_button.h"
 #include "tests/dialogs/support_dialogs.h"
-#include "tests/platform/ui/support_ui.h"
+#include "tests/support/support_ui.h"
 
 #include <QApplication>
 #include <QComboBox>

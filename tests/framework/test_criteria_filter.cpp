@@ -5,6 +5,7 @@
 #include "framework/criteria_rows.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "suite/sql_vocabulary.h"
 #include "tests/framework/support_cadastro.h"
 
 #include <QTest>
@@ -58,8 +59,8 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(int, where);
         QFETCH(int, orderBy);
-        QCOMPARE(markerLine(lines, kW), where);
-        QCOMPARE(markerLine(lines, kO), orderBy);
+        QCOMPARE(morva::sql::markerLine(lines, kW), where);
+        QCOMPARE(morva::sql::markerLine(lines, kO), orderBy);
     }
 
     void sorting()
@@ -213,7 +214,7 @@ private slots:
             return;
         QCOMPARE(m.comando, expected);
         QCOMPARE(m.teste.last(), trialEnd);
-        const int sort = markerLine(m.comando, kO);
+        const int sort = morva::sql::markerLine(m.comando, kO);
         QCOMPARE(m.teste.mid(0, m.teste.size() - 1),
                  sort < 0 ? m.comando : m.comando.mid(0, sort));
     }
@@ -229,8 +230,8 @@ private slots:
         base.funcionario(4, "CARLA", QDate(2023, 3, 5));
 
         db::Query tabela, teste;
-        tabela.setDatabaseName("Data_Base");
-        teste.setDatabaseName("Data_Base");
+        tabela.setDatabaseName(morva::sql::kDataBase);
+        teste.setDatabaseName(morva::sql::kDataBase);
         const QStringList comando{"SELECT * FROM (",
                                   "select codigo_funcionario codigo, nome, data_admissao admissao",
                                   "  from morva_rh.funcionario where situacao = :situacao",
@@ -272,7 +273,7 @@ private slots:
 
         // Valid by the rules, refused by the trial: a base section that cannot take a WHERE.
         db::Query ordenada;
-        ordenada.setDatabaseName("Data_Base");
+        ordenada.setDatabaseName(morva::sql::kDataBase);
         ordenada.setSql({"select nome from morva_rh.funcionario where situacao = 'A'"});
         ordenada.open();
         QCOMPARE(aplicaFiltro(ordenada, {c("NOME", "IGUAL", "ANA")}, teste), ResultadoFiltro::Invalido);

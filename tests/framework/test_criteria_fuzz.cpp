@@ -5,7 +5,8 @@
 #include "framework/criteria_filter.h"
 #include "platform/db/dialect/lexer.h"
 #include "platform/db/query.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
+#include "suite/sql_vocabulary.h"
 #include "tests/framework/support_cadastro.h"
 
 #include <QRandomGenerator>
@@ -59,7 +60,7 @@ std::optional<int> compara(const Linha& l, const QString& campo, const QString& 
         return l.codigo < v ? -1 : l.codigo > v ? 1 : 0;
     }
     case ClasseCampo::Data: {
-        const QDate d = ui::formats().parseDate(valor);
+        const QDate d = data::formats().parseDate(valor);
         if (!l.admissao.isValid())
             return std::nullopt;
         return l.admissao < d ? -1 : l.admissao > d ? 1 : 0;
@@ -327,7 +328,7 @@ private slots:
         }
 
         db::Query tabela;
-        tabela.setDatabaseName("Data_Base");
+        tabela.setDatabaseName(morva::sql::kDataBase);
         tabela.setSql(teste::comandoFuncionarios());
         tabela.open();
         QCOMPARE(tabela.recordCount(), 40);
@@ -338,7 +339,7 @@ private slots:
         int linhasGeradas = 0, aceitos = 0, datasInvalidas = 0, recusados = 0, linhasAceitas = 0;
         qint64 linhasComparadas = 0;
         db::Query execucao;
-        execucao.setDatabaseName("Data_Base");
+        execucao.setDatabaseName(morva::sql::kDataBase);
         while (linhasGeradas < 10000) {
             QList<Criterio> criterios;
             for (int n = 1 + g.ate(3); n > 0 && linhasGeradas < 10000; --n, ++linhasGeradas)

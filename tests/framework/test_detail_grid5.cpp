@@ -17,7 +17,7 @@
 #include "tests/framework/support_cadastro.h"
 #include "tests/support/modal.h"
 #include "tests/framework/tela_funcionarios.h"
-#include "tests/platform/ui/support_ui.h"
+#include "tests/support/support_ui.h"
 
 #include <QApplication>
 #include <QTest>

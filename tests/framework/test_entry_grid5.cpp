@@ -13,7 +13,7 @@
 #include "platform/report/item.h"
 #include "platform/report/viewer.h"
 #include "platform/ui/banded_grid.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_combo_box.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"

@@ -7,10 +7,11 @@
 #include "platform/db/query.h"
 #include "platform/report/units.h"
 #include "platform/ui/banded_grid.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_grid.h"
-#include "platform/ui/formats.h"
-#include "tests/platform/db/support_db.h"
+#include "platform/data/formats.h"
+#include "suite/sql_vocabulary.h"
+#include "tests/support/support_db.h"
 #include "tests/support/pdf_text.h"
 
 #include <QRegularExpression>
@@ -65,17 +66,17 @@ private:
 
 void TestListagem5::initTestCase()
 {
-    ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 void TestListagem5::init()
 {
     m_file = std::make_unique<testdb::TempDb>(testdb::itemSchema(120));
     m_db = std::make_unique<db::Database>();
-    m_db->setDatabaseName("Data_Base");
+    m_db->setDatabaseName(morva::sql::kDataBase);
     m_db->setParams(m_file->params());
     m_query = std::make_unique<db::Query>();
-    m_query->setDatabaseName("Data_Base");
+    m_query->setDatabaseName(morva::sql::kDataBase);
     m_query->setSqlText("select id, name, price, qty, born, notes from item order by id");
     m_query->open();
     m_source = std::make_unique<db::DataSource>();
@@ -108,7 +109,7 @@ void TestListagem5::build(TF_Listagem5& listing, Kind kind, const QList<Col>& co
     case Kind::TableView: {
         auto* view = new QTableView;
         m_grid.reset(view);
-        auto* model = new ui::DataSetModel(view);
+        auto* model = new data::DataSetModel(view);
         QStringList fields, titles;
         for (const Col& c : columns) {
             fields << c.field;

@@ -4,7 +4,7 @@
 #include "framework/num_edit_rules.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/form.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "platform/ui/scripted_services.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ struct Fixture {
     }
 };
 
-QChar sep() { return ui::formats().decimalSeparator(); }
+QChar sep() { return data::formats().decimalSeparator(); }
 QString local(QString text) { return text.replace(QLatin1Char(','), sep()); }
 
 } // namespace
@@ -57,11 +57,11 @@ private:
     void useLocale()
     {
         QFETCH(QLocale, locale);
-        ui::formats().setLocale(locale);
+        data::formats().setLocale(locale);
     }
 
 private slots:
-    void cleanup() { ui::formats().setLocale(QLocale::system()); }
+    void cleanup() { data::formats().setLocale(QLocale::system()); }
 
     void enteringSelectsTheNumber_data() { locales(); }
     void enteringSelectsTheNumber()
@@ -158,7 +158,7 @@ private slots:
 
     void alignmentAndDecimals()
     {
-        ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         Fixture f;
         QCOMPARE(f.edit->alignment(), Qt::AlignRight);
         QCOMPARE(f.edit->decimals(), 2);
@@ -184,7 +184,7 @@ private slots:
     {
         QFETCH(QString, clipboard);
         QFETCH(QString, after);
-        ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         ui::ScriptedServices scripted;
         scripted.clipboard.content = clipboard;
         Fixture f;

@@ -10,11 +10,12 @@
 #include "platform/report/output.h"
 #include "platform/report/pages.h"
 #include "platform/ui/db_grid.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/speed_button.h"
-#include "tests/platform/db/support_db.h"
+#include "suite/sql_vocabulary.h"
+#include "tests/support/support_db.h"
 #include "tests/support/pdf_text.h"
 
 #include <QApplication>
@@ -76,17 +77,17 @@ private:
 
 void TestPreview::initTestCase()
 {
-    ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 void TestPreview::init()
 {
     m_file = std::make_unique<testdb::TempDb>(testdb::itemSchema(120));
     m_db = std::make_unique<db::Database>();
-    m_db->setDatabaseName("Data_Base");
+    m_db->setDatabaseName(morva::sql::kDataBase);
     m_db->setParams(m_file->params());
     m_query = std::make_unique<db::Query>();
-    m_query->setDatabaseName("Data_Base");
+    m_query->setDatabaseName(morva::sql::kDataBase);
     m_query->setSqlText("select id, name, price from item order by id");
     m_query->open();
     m_source = std::make_unique<db::DataSource>();

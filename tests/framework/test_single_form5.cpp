@@ -9,7 +9,7 @@
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/tool_bar.h"
-#include "tests/platform/ui/support_ui.h"
+#include "tests/support/support_ui.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -3,6 +3,7 @@
 #include "gauging/afericao_consulta.h"
 #include "platform/db/update_sql.h"
 #include "platform/db/query.h"
+#include "suite/sql_vocabulary.h"
 
 namespace teste {
 namespace {
@@ -110,7 +111,7 @@ QList<QVariantMap> Base::lista(int empresa, int ultimaPlaca, const QString& plac
 {
     db::Query mainTable;
     db::UpdateSQL upd;
-    mainTable.setDatabaseName(QStringLiteral("Data_Base"));
+    mainTable.setDatabaseName(morva::sql::kDataBase);
     morva::gauging::configuraMainTable(mainTable, upd);
     morva::gauging::preparaLista(mainTable, empresa, ultimaPlaca, placa);
     mainTable.open();
@@ -124,8 +125,8 @@ QVariantMap Base::umaAfericao(int empresa, int ultimaPlaca, qint64 id)
 {
     db::Query mainTable, copia;
     db::UpdateSQL upd;
-    mainTable.setDatabaseName(QStringLiteral("Data_Base"));
-    copia.setDatabaseName(QStringLiteral("Data_Base"));
+    mainTable.setDatabaseName(morva::sql::kDataBase);
+    copia.setDatabaseName(morva::sql::kDataBase);
     morva::gauging::configuraMainTable(mainTable, upd);
     // The copy takes the text as the browse list left it, plate clause switched on.
     morva::gauging::preparaLista(mainTable, empresa, ultimaPlaca, QStringLiteral("XYZ"));

@@ -4,6 +4,7 @@
 #include "gauging/afericao_consulta.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QtTest>
 #include <memory>
@@ -29,7 +30,7 @@ void TestAfericaoGravacao::init()
     m_base = std::make_unique<teste::Base>();
     m_base->cadastroBasico();
     m_mainTable = std::make_unique<db::Query>();
-    m_mainTable->setDatabaseName(QStringLiteral("Data_Base"));
+    m_mainTable->setDatabaseName(morva::sql::kDataBase);
     morva::gauging::configuraMainTable(*m_mainTable, m_upd);
     morva::gauging::preparaLista(*m_mainTable, 1, 0, QString());
     m_mainTable->open();

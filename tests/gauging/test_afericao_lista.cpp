@@ -3,6 +3,7 @@
 
 #include "gauging/afericao_sql.h"
 #include "platform/db/query.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QtTest>
 #include <memory>
@@ -146,7 +147,7 @@ void TestAfericaoLista::urgencia()
 void TestAfericaoLista::empresas()
 {
     db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSql(morva::gauging::empresaSql());
     q.open();
     QStringList l;
@@ -161,7 +162,7 @@ void TestAfericaoLista::empresas()
 void TestAfericaoLista::parametros()
 {
     db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSql(morva::gauging::parametrosSql());
     q.paramByName("codigo_empresa").setAsFloat(2);
     q.open();

@@ -1,7 +1,7 @@
 // The register and its detail screen driven by keys and clicks, with the database checked
 // through the engine after each step.
 #include "tests/gauging/support_afericao.h"
-#include "tests/platform/ui/support_ui.h"
+#include "tests/support/support_ui.h"
 #include "tests/support/modal.h"
 #include "tests/support/pdf_text.h"
 
@@ -21,7 +21,7 @@
 #include "platform/ui/db_lookup_combo_box.h"
 #include "platform/ui/db_text.h"
 #include "platform/ui/edit.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/scripted_services.h"
@@ -114,8 +114,8 @@ private:
 
 void TestAfericaoTelas::initTestCase()
 {
-    ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ui::formats().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+    data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    data::formats().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
 }
 
 void TestAfericaoTelas::init()

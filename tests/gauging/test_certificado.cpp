@@ -8,7 +8,8 @@
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "platform/report/output.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
+#include "suite/sql_vocabulary.h"
 #include "tests/support/pdf_text.h"
 
 #include <QRegularExpression>
@@ -64,7 +65,7 @@ private:
 
 void TestCertificado::initTestCase()
 {
-    ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     m_base = std::make_unique<teste::Base>();
     m_base->exec("BEGIN MORVA.SET_NLS_PARAMETERS; END;");
     m_base->cadastroBasico();
@@ -90,8 +91,8 @@ report::Report& TestCertificado::certificado(qint64 id)
 {
     m_rep.reset();
     m_relatorio.close();
-    m_mainTable.setDatabaseName(QStringLiteral("Data_Base"));
-    m_relatorio.setDatabaseName(QStringLiteral("Data_Base"));
+    m_mainTable.setDatabaseName(morva::sql::kDataBase);
+    m_relatorio.setDatabaseName(morva::sql::kDataBase);
     morva::gauging::configuraMainTable(m_mainTable, m_upd);
     // The copy takes the text as the browse list left it, plate clause switched on.
     morva::gauging::preparaLista(m_mainTable, 1, 0, QStringLiteral("ABC-1234"));
@@ -130,7 +131,7 @@ void TestCertificado::rotulosAoLadoDosValores_data()
         << "Congelado Mercado Externo: Reprovado Temperatura esperada de -20 à -15 Cº Variação: -20 Cº";
     QTest::newRow("valid until") << "Validade: 30/03/2024";
     QTest::newRow("footer")
-        << "BRENTICA - Software Usuário: MARIA Emissão: " + ui::formats().formatDate(QDate::currentDate());
+        << "BRENTICA - Software Usuário: MARIA Emissão: " + data::formats().formatDate(QDate::currentDate());
 }
 
 void TestCertificado::rotulosAoLadoDosValores()

@@ -3,7 +3,7 @@
 // reference date; a wrong password fails with Oracle's message and never shows the password.
 #include "support_host.h"
 
-#include "../platform/db/support_server.h"
+#include "tests/support/support_server.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The module's SQL, as the screens and helpers send it, run through morva-host sql on a demo
 // database (handcrafted gaugings only), each case on a fresh copy; on the server lane the demo
 // database and its copies are databases of the test cluster.
-#include "tests/database/support_lanes.h"
-#include "tests/platform/db/support_server.h"
+#include "tests/support/support_lanes.h"
+#include "tests/support/support_server.h"
 #include "tests/support/base_suite.h"
 
 #include <QFile>

@@ -5,8 +5,9 @@
 #include "platform/db/postgres/postgres_store.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
-#include "tests/database/support_lanes.h"
-#include "tests/platform/db/support_server.h"
+#include "suite/sql_vocabulary.h"
+#include "tests/support/support_lanes.h"
+#include "tests/support/support_server.h"
 #include "tests/support/base_suite.h"
 
 #include <QDir>
@@ -175,7 +176,7 @@ void hostExec(const QString& sql)
 
 db::Database& moduleDatabase()
 {
-    db::Database* d = db::Session::defaultSession().findDatabase("Data_Base");
+    db::Database* d = db::Session::defaultSession().findDatabase(morva::sql::kDataBase);
     if (!d)
         throw std::runtime_error("the module's Data_Base is not registered");
     return *d;

@@ -1,9 +1,10 @@
 // Switching tagged optional clauses of a query text on and off.
 #include "support_module.h"
 
-#include "module/shared/db_helpers.h"
+#include "suite/db_helpers.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QTest>
 
@@ -72,10 +73,10 @@ private slots:
     void queryParametersFollowTheClauses()
     {
         db::Database database;
-        database.setDatabaseName("Data_Base");
+        database.setDatabaseName(morva::sql::kDataBase);
         database.setParams({"SERVER NAME=" + testhost::demoDatabase(), "USER NAME=MORVA"});
         db::Query q;
-        q.setDatabaseName("Data_Base");
+        q.setDatabaseName(morva::sql::kDataBase);
         q.setSqlText("select 1 x from dual where 1 = 1 /*T(I)*/ and :P = :P /*T(F)*/");
         QCOMPARE(q.params().names(), QStringList{"P"});
 

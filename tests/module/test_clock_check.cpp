@@ -3,10 +3,11 @@
 #include "support_module.h"
 
 #include "gauging/afericao_temperatura_veicular.h"
-#include "module/shared/local_clock.h"
+#include "suite/local_clock.h"
 #include "platform/db/database.h"
 #include "platform/db/session.h"
 #include "platform/ui/scripted_services.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -46,7 +47,7 @@ class TestClockCheck : public QObject {
 private slots:
     void initTestCase()
     {
-        database.setDatabaseName("Data_Base");
+        database.setDatabaseName(morva::sql::kDataBase);
         database.setParams({"SERVER NAME=" + testhost::demoDatabase(), "USER NAME=MORVA"});
         database.open();
         morva::module::setLocalClock([this] { return local; });

@@ -1,11 +1,12 @@
 // The helper routines on the real engine, on a demo database, through the module's data module.
 #include "support_module.h"
 
-#include "module/shared/datamodule_library.h"
-#include "module/shared/db_helpers.h"
+#include "suite/datamodule_library.h"
+#include "suite/db_helpers.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -15,7 +16,7 @@ namespace {
 void exec(const QString& sql, const QVariantList& values = {})
 {
     db::Query q;
-    q.setDatabaseName("Data_Base");
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSqlText(sql);
     for (int i = 0; i < values.size(); ++i)
         q.params()[i].setValue(values[i]);
@@ -195,7 +196,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, expected);
         db::Query q;
-        q.setDatabaseName("Data_Base");
+        q.setDatabaseName(morva::sql::kDataBase);
         q.setCachedUpdates(true);
         q.setSqlText("select codigo_empresa, razao_social, nome_fantasia, logotipo "
                      "from MORVA_FIS.EMPRESA where codigo_empresa = 99");

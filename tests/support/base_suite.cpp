@@ -4,8 +4,9 @@
 #include "platform/db/postgres/postgres_store.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
-#include "tests/database/support_lanes.h"
-#include "tests/platform/db/support_server.h"
+#include "suite/sql_vocabulary.h"
+#include "tests/support/support_lanes.h"
+#include "tests/support/support_server.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -34,7 +35,7 @@ template <typename Valores, typename Define>
 void executa(const QString& sql, const Valores& valores, Define define)
 {
     db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSqlText(sql);
     define(q, valores);
     q.execSQL();
@@ -44,7 +45,7 @@ template <typename Valores, typename Define>
 QVariant primeiro(const QString& sql, const Valores& valores, Define define)
 {
     db::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSqlText(sql);
     define(q, valores);
     q.open();
@@ -88,7 +89,7 @@ BaseSuite::BaseSuite(const QString& usuario, const QDateTime& relogio) : m_usuar
     if (relogio.isValid())
         session.pinClock(m_handle, relogio);
     m_database = std::make_unique<db::Database>();
-    m_database->setDatabaseName(QStringLiteral("Data_Base"));
+    m_database->setDatabaseName(morva::sql::kDataBase);
     m_database->setDriverName(QStringLiteral("ORACLE"));
     m_database->attach(m_handle);
 }

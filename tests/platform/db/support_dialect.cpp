@@ -5,7 +5,7 @@
 #include "platform/db/postgres/postgres_dialect.h"
 #include "platform/db/postgres/postgres_store.h"
 #ifdef MORVA_SERVER_LANE
-#include "support_server.h"
+#include "tests/support/support_server.h"
 #endif
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // The cached-update cycle on the embedded store: OLD_ parameters, commit, cancel, a failed
 // apply that the caller rolls back.
-#include "support_db.h"
+#include "tests/support/support_db.h"
 
 #include <QThread>
 

@@ -2,7 +2,7 @@
 // of the server store: the next statement carries on, or says why it cannot.
 #include "platform/db/postgres/postgres_store.h"
 #include "platform/db/types.h"
-#include "tests/platform/db/support_pair.h"
+#include "tests/support/support_pair.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

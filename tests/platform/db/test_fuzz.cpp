@@ -2,7 +2,7 @@
 // outer-join markers, functions with odd arguments, huge and tiny numbers, dates and texts. The
 // seed is fixed, so a failure names a statement that fails again. Each one must end in rows or
 // in an Oracle error: no crash, no other exception, no infinity, no impossible date stored.
-#include "support_db.h"
+#include "tests/support/support_db.h"
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"

@@ -1,6 +1,6 @@
 // Queries on the embedded store: field names and types, parameter binding, text changes,
 // prepared statements.
-#include "support_db.h"
+#include "tests/support/support_db.h"
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"

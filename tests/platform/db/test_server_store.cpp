@@ -1,6 +1,6 @@
 // The server store on PostgreSQL: logins, Oracle's errors, statement-level rollback, anonymous
 // blocks, binds and column types.
-#include "support_server.h"
+#include "tests/support/support_server.h"
 
 #include "platform/db/postgres/postgres_dialect.h"
 #include "platform/db/postgres/postgres_store.h"

@@ -1,6 +1,6 @@
 // Connections by handle, database components, attaching and detaching, after-connect,
 // transactions.
-#include "support_db.h"
+#include "tests/support/support_db.h"
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"

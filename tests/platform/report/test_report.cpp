@@ -1,12 +1,12 @@
 // The report layer: items placed at run time, lazy page layout, the page count, stretching
 // memos, the empty report and the header and footer options, value formats, PDF output.
-#include "support_ui.h"
+#include "tests/support/support_ui.h"
 
 #include "platform/report/output.h"
 #include "platform/report/pages.h"
 #include "platform/report/report.h"
 #include "platform/report/units.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "tests/support/pdf_text.h"
 
 #include <QPainter>
@@ -85,7 +85,7 @@ private slots:
 
 void TestReport::initTestCase()
 {
-    ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 void TestReport::itemsAddedAtRunTimeGoToTheRight()

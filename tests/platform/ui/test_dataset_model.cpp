@@ -1,10 +1,10 @@
 // The item model under the grids: lazy fetching, values read without moving the data set, the
 // current record followed both ways, and Qt's model checks through every kind of change.
 #include "platform/db/data_source.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_grid.h"
-#include "platform/ui/formats.h"
-#include "support_ui.h"
+#include "platform/data/formats.h"
+#include "tests/support/support_ui.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -18,7 +18,7 @@ namespace {
 struct Fixture {
     std::unique_ptr<MemorySet> set;
     db::DataSource source;
-    ui::DataSetModel model;
+    data::DataSetModel model;
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     explicit Fixture(int rows) : set(testui::itemSet(rows))
@@ -34,7 +34,7 @@ struct Fixture {
 class TestDataSetModel : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    void initTestCase() { data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
     void fetchesOnlyWhatIsAskedFor()
     {
@@ -44,7 +44,7 @@ private slots:
         QVERIFY(f.model.canFetchMore({}));
         f.model.fetchMore({});
         QCOMPARE(f.model.rowCount(), f.set->fetchedCount());
-        QVERIFY(f.set->fetched <= 1 + ui::DataSetModel::FetchBatch);
+        QVERIFY(f.set->fetched <= 1 + data::DataSetModel::FetchBatch);
         while (f.model.canFetchMore({}))
             f.model.fetchMore({});
         QCOMPARE(f.model.rowCount(), 10000);
@@ -54,9 +54,9 @@ private slots:
     {
         Fixture f(600);
         f.model.fetchMore({});
-        QSignalSpy moved(&f.model, &ui::DataSetModel::currentRowChanged);
+        QSignalSpy moved(&f.model, &data::DataSetModel::currentRowChanged);
         QCOMPARE(f.model.index(2, 2).data().toString(), QString("4,5"));
-        QCOMPARE(f.model.index(2, 2).data(ui::DataSetModel::ValueRole).toDouble(), 4.5);
+        QCOMPARE(f.model.index(2, 2).data(data::DataSetModel::ValueRole).toDouble(), 4.5);
         QCOMPARE(f.model.index(9, 1).data().toString(), QString("name10"));
         QCOMPARE(f.model.headerData(1, Qt::Horizontal).toString(), QString("NAME"));
         QCOMPARE(f.set->recNo(), 0);
@@ -66,7 +66,7 @@ private slots:
     void followsTheCurrentRecordBothWays()
     {
         Fixture f(1000);
-        QSignalSpy moved(&f.model, &ui::DataSetModel::currentRowChanged);
+        QSignalSpy moved(&f.model, &data::DataSetModel::currentRowChanged);
         f.set->moveBy(5);
         QCOMPARE(moved.last().at(0).toInt(), 5);
         QCOMPARE(f.model.currentRow(), 5);

@@ -11,10 +11,10 @@
 #include "platform/ui/db_radio_group.h"
 #include "platform/ui/db_text.h"
 #include "platform/ui/form.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/scripted_services.h"
-#include "support_ui.h"
+#include "tests/support/support_ui.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -121,7 +121,7 @@ QString shown(QWidget* control)
     if (auto* m = qobject_cast<QPlainTextEdit*>(control))
         return m->toPlainText();
     if (auto* d = qobject_cast<ui::DBDateEdit*>(control))
-        return d->value().isValid() ? ui::formats().formatDate(d->value()) : QString();
+        return d->value().isValid() ? data::formats().formatDate(d->value()) : QString();
     if (auto* c = qobject_cast<QComboBox*>(control))
         return c->currentText();
     if (auto* r = qobject_cast<ui::DBRadioGroup*>(control))
@@ -134,7 +134,7 @@ QString shown(QWidget* control)
 class TestDbControls : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { ui::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    void initTestCase() { data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
     void roundTrip_data()
     {

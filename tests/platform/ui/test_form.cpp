@@ -8,7 +8,7 @@
 #include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
 #include "platform/ui/guard.h"
-#include "support_ui.h"
+#include "tests/support/support_ui.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -6,12 +6,12 @@
 #include "platform/ui/banded_grid.h"
 #include "platform/ui/cell_text.h"
 #include "platform/ui/control_grid.h"
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 #include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
 #include "platform/ui/db_navigator.h"
 #include "platform/ui/style_repository.h"
-#include "support_ui.h"
+#include "tests/support/support_ui.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -239,7 +239,7 @@ private slots:
         QTRY_VERIFY(view->rowAt(view->viewport()->height() - 1) >= 0);
         const int shown = view->viewport()->height() / view->verticalHeader()->defaultSectionSize() + 1;
         QVERIFY2(d.set->fetched <= shown + 3, qPrintable(QString("%1 fetched, %2 shown").arg(d.set->fetched).arg(shown)));
-        QVERIFY(d.set->fetched < 1 + ui::DataSetModel::FetchBatch);
+        QVERIFY(d.set->fetched < 1 + data::DataSetModel::FetchBatch);
         view->scrollToBottom();
         QTRY_VERIFY(d.set->fetched > shown + 3); // scrolling fetches on
     }

@@ -1,6 +1,6 @@
-#include "support_lanes.h"
+#include "tests/support/support_lanes.h"
 
-#include "../platform/db/support_server.h"
+#include "tests/support/support_server.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
-#include "platform/ui/field_text.h"
+#include "platform/data/field_text.h"
 
 #include "platform/db/field.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 
-namespace ui {
+namespace data {
 
 QString displayText(const QVariant& value, db::FieldType type)
 {
@@ -65,4 +65,4 @@ void setFieldText(db::Field& field, const QString& text)
     }
 }
 
-} // namespace ui
+} // namespace data

@@ -1,11 +1,11 @@
-#include "platform/ui/dataset_model.h"
+#include "platform/data/dataset_model.h"
 
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/field_text.h"
-#include "platform/ui/guard.h"
+#include "platform/data/field_text.h"
+#include "platform/data/guard.h"
 
-namespace ui {
+namespace data {
 
 DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -21,10 +21,10 @@ void DataSetModel::setDataSource(db::DataSource* source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        connectGuarded(source, &db::DataSource::dataSetChanged, this, &DataSetModel::reset);
-        connectGuarded(source, &db::DataSource::stateChanged, this, &DataSetModel::recordChanged);
-        connectGuarded(source, &db::DataSource::recordChanged, this, &DataSetModel::recordChanged);
-        connectGuarded(source, &db::DataSource::fieldChanged, this, &DataSetModel::recordChanged);
+        connectGuarded(&reportCurrentException, source, &db::DataSource::dataSetChanged, this, &DataSetModel::reset);
+        connectGuarded(&reportCurrentException, source, &db::DataSource::stateChanged, this, &DataSetModel::recordChanged);
+        connectGuarded(&reportCurrentException, source, &db::DataSource::recordChanged, this, &DataSetModel::recordChanged);
+        connectGuarded(&reportCurrentException, source, &db::DataSource::fieldChanged, this, &DataSetModel::recordChanged);
     }
     reset();
 }
@@ -106,7 +106,7 @@ bool DataSetModel::setCurrentRow(int row)
     db::DataSet* ds = dataSet();
     if (!ds || row < 0 || row == ds->recNo())
         return ds && row == ds->recNo();
-    bool moved = guard([&] { ds->moveBy(row - ds->recNo()); });
+    bool moved = guard(&reportCurrentException, [&] { ds->moveBy(row - ds->recNo()); });
     syncRowCount();
     return moved && ds->recNo() == row;
 }
@@ -163,7 +163,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const int field = fieldIndex(index.column());
     if (!ds || !m_editable || role != Qt::EditRole || field < 0 || !setCurrentRow(index.row()))
         return false;
-    return guard([&] {
+    return guard(&reportCurrentException, [&] {
         ds->edit();
         setFieldText(ds->field(field), value.toString());
     });
@@ -204,8 +204,8 @@ void DataSetModel::fetchMore(const QModelIndex& parent)
     // Those told of a change may ask for more at once; rows arrive on the next request.
     if (parent.isValid() || !ds || m_telling)
         return;
-    guard([&] { ds->fetchMore(m_batch); });
+    guard(&reportCurrentException, [&] { ds->fetchMore(m_batch); });
     syncRowCount();
 }
 
-} // namespace ui
+} // namespace data

@@ -1,4 +1,4 @@
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 
 #include <QTest>
 
@@ -8,7 +8,7 @@ class TestFormats : public QObject {
 private slots:
     void shortDateIsTheModulesFormat()
     {
-        ui::Formats f;
+        data::Formats f;
         QCOMPARE(f.shortDateFormat(), QString("dd/mm/yyyy"));
         QCOMPARE(f.formatDate(QDate(2024, 2, 5)), QString("05/02/2024"));
         QCOMPARE(f.formatDateTime(QDateTime(QDate(2024, 2, 5), QTime(14, 7, 9))), QString("05/02/2024 14:07:09"));
@@ -32,7 +32,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QDate, expected);
-        QCOMPARE(ui::Formats().parseDate(text), expected);
+        QCOMPARE(data::Formats().parseDate(text), expected);
     }
 
     void numbers_data()
@@ -60,7 +60,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(double, value);
-        ui::Formats f;
+        data::Formats f;
         f.setLocale(locale);
         const auto parsed = f.parseNumber(text);
         QCOMPARE(parsed.has_value(), ok);
@@ -70,7 +70,7 @@ private slots:
 
     void formatNumberUsesTheLocaleSeparators()
     {
-        ui::Formats f;
+        data::Formats f;
         f.setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         QCOMPARE(f.decimalSeparator(), QChar(','));
         QCOMPARE(f.thousandSeparator(), QChar('.'));

@@ -1,15 +1,16 @@
-#include "module/shared/db_helpers.h"
+#include "suite/db_helpers.h"
 
 #include "platform/db/ascii.h"
 #include "platform/db/query.h"
 #include "platform/db/types.h"
+#include "suite/sql_vocabulary.h"
 
 namespace {
 
 // Every helper runs on the shared connection; the query is freed when the helper leaves.
 void prepareQuery(db::Query& q, const QStringList& lines)
 {
-    q.setDatabaseName("Data_Base");
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSql(lines);
 }
 

@@ -13,7 +13,7 @@ namespace db {
 class DataSet;
 } // namespace db
 
-namespace ui {
+namespace data {
 
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -89,4 +89,4 @@ private:
     bool m_telling = false; // inside a reset or an insertion notice
 };
 
-} // namespace ui
+} // namespace data

@@ -1,11 +1,12 @@
-#include "module/shared/datamodule_library.h"
+#include "suite/datamodule_library.h"
 
 #include "platform/config/settings.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/i18n/grid_localizer.h"
 #include "platform/i18n/language_dispatcher.h"
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
+#include "suite/sql_vocabulary.h"
 
 #include <QCoreApplication>
 
@@ -23,7 +24,7 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
 {
     setObjectName("DataModule_Library");
     siLangDispatcher_Main->setObjectName("siLangDispatcher_Main");
-    Database1->setDatabaseName("Data_Base");
+    Database1->setDatabaseName(morva::sql::kDataBase);
     Database1->setDriverName("ORACLE");
     Database1->setLoginPrompt(false);
     Database1->setParams(designTimeParams());
@@ -68,31 +69,19 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect(db::Database& Sender)
 {
-    db::Query q;
-    q.setDatabaseName("Data_Base");
-    q.setSqlText("SET ROLE " + config::roleName() + " IDENTIFIED BY " + config::rolePassword());
-    q.execSQL();
-    q.setSqlText("BEGIN MORVA.SET_NLS_PARAMETERS; END;");
-    q.execSQL();
-    q.setSqlText("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:empresa); END;");
-    const std::optional<double> empresa = ui::formats().parseNumber(Sender.paramValue("DEFAULT COMPANY"));
-    q.paramByName("empresa").setAsFloat(empresa.value_or(1));
-    q.execSQL();
+    const std::optional<double> empresa = data::formats().parseNumber(Sender.paramValue("DEFAULT COMPANY"));
+    morva::sql::openSession(morva::sql::kDataBase, empresa.value_or(1));
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
-    db::Query q;
-    q.setDatabaseName("Data_Base");
-    q.setSqlText("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:empresa); END;");
-    q.paramByName("empresa").setAsFloat(codigo_empresa);
-    q.execSQL();
+    morva::sql::setCompany(morva::sql::kDataBase, codigo_empresa);
 }
 
 QStringList TDataModule_Library::leParametros()
 {
     db::Query q;
-    q.setDatabaseName("data_base");
+    q.setDatabaseName(morva::sql::kDataBase);
     q.setSqlText("select * from morva.morva_session where name like '*BDE*%' order by n_value");
     q.open();
     QStringList lines;

@@ -1,4 +1,4 @@
-#include "module/shared/local_clock.h"
+#include "suite/local_clock.h"
 
 namespace morva::module {
 

@@ -1,4 +1,4 @@
-#include "tests/platform/db/support_pair.h"
+#include "tests/support/support_pair.h"
 
 #include <QFile>
 #include <QProcess>

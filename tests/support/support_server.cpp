@@ -1,4 +1,4 @@
-#include "support_server.h"
+#include "tests/support/support_server.h"
 
 #include "platform/db/postgres/postgres_store.h"
 #include "platform/db/types.h"

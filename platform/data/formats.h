@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace ui {
+namespace data {
 
 class Formats {
 public:
@@ -43,4 +43,4 @@ private:
 // The module's formats.
 Formats& formats();
 
-} // namespace ui
+} // namespace data

@@ -1,4 +1,4 @@
-#include "support_ui.h"
+#include "tests/support/support_ui.h"
 
 #include <QtTest>
 

@@ -11,11 +11,11 @@ namespace db {
 class Field;
 }
 
-namespace ui {
+namespace data {
 
 QString displayText(const QVariant& value, db::FieldType type);
 QString fieldText(const db::Field& field);
 // Empty text stores null. Throws db::Error when the text is not a value of the field's type.
 void setFieldText(db::Field& field, const QString& text);
 
-} // namespace ui
+} // namespace data

@@ -1,6 +1,6 @@
-#include "platform/ui/formats.h"
+#include "platform/data/formats.h"
 
-namespace ui {
+namespace data {
 
 namespace {
 
@@ -99,4 +99,4 @@ Formats& formats()
     return instance;
 }
 
-} // namespace ui
+} // namespace data

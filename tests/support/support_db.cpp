@@ -1,4 +1,4 @@
-#include "support_db.h"
+#include "tests/support/support_db.h"
 
 #include <sqlite3.h>
 #include <stdexcept>

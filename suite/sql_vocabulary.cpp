@@ -1,0 +1,83 @@
+
+#include "platform/config/settings.h"
+#include "platform/db/query.h"
+#include "suite/sql_vocabulary.h"
+
+namespace morva::sql {
+
+namespace {
+
+// The line with its quoted literals and names blanked out.
+QString outsideQuotes(const QString& line)
+{
+    QString out;
+    out.reserve(line.size());
+    QChar quote;
+    for (const QChar ch : line) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+            out += QLatin1Char(' ');
+        } else if (ch == u'\'' || ch == u'"') {
+            quote = ch;
+            out += QLatin1Char(' ');
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+QString quoted(const QString& text, QChar quote)
+{
+    QString doubled = text;
+    doubled.replace(quote, QString(2, quote));
+    return quote + doubled + quote;
+}
+
+void exec(const QString& databaseName, const QString& sql)
+{
+    db::Query q;
+    q.setDatabaseName(databaseName);
+    q.setSqlText(sql);
+    q.execSQL();
+}
+
+} // namespace
+
+int markerLine(const QStringList& lines, const QString& marker)
+{
+    for (int i = int(lines.size()) - 1; i >= 1; --i)
+        if (outsideQuotes(lines[i]).contains(marker))
+            return i;
+    return -1;
+}
+
+QString sqlLiteral(const QString& value)
+{
+    return quoted(value, u'\'');
+}
+
+QString quotedIdentifier(const QString& name)
+{
+    return quoted(name, u'"');
+}
+
+void openSession(const QString& databaseName, double company, bool withRole)
+{
+    if (withRole)
+        exec(databaseName, "SET ROLE " + config::roleName() + " IDENTIFIED BY " + config::rolePassword());
+    exec(databaseName, QStringLiteral("BEGIN MORVA.SET_NLS_PARAMETERS; END;"));
+    setCompany(databaseName, company);
+}
+
+void setCompany(const QString& databaseName, double company)
+{
+    db::Query q;
+    q.setDatabaseName(databaseName);
+    q.setSqlText(QStringLiteral("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(:empresa); END;"));
+    q.paramByName(QStringLiteral("empresa")).setAsFloat(company);
+    q.execSQL();
+}
+
+} // namespace morva::sql
