@@ -201,7 +201,7 @@ void type(QWidget* box, const QString& text)
 
 Tela* openRegister()
 {
-    Tela* tela = ui::createForm<Tela>();
+    Tela* tela = ui::createForm<Tela>().release();
     tela->show();
     paintRegister(tela);
     return tela;
@@ -230,7 +230,7 @@ int measureScreen(const Request& r)
 
     if (r.scene == QLatin1String("open")) {
         phases.start();
-        Tela* tela = ui::createForm<Tela>();
+        Tela* tela = ui::createForm<Tela>().release();
         phases.mark("  create the form");
         tela->show();
         phases.mark("  show (its SQL)");

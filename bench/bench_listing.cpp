@@ -240,7 +240,7 @@ Figures measure(const QString& file, const QString& dir)
         // The first page on screen: open the query, build the listing, open the viewer and paint.
         clock.start();
         Engine e(file);
-        TF_Preview* preview = ui::createForm<TF_Preview>();
+        TF_Preview* preview = ui::createForm<TF_Preview>().release();
         preview->resize(1280, 960);
         preview->ppViewer1->setReport(&e.listing.Report());
         preview->setWindowState(Qt::WindowNoState);

@@ -120,7 +120,7 @@ public:
 int gallerySample(const QString& out)
 {
     data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    Sample* form = ui::createForm<Sample>();
+    Sample* form = ui::createForm<Sample>().release();
     form->show();
     form->activateWindow();
     if (!QTest::qWaitForWindowExposed(form))

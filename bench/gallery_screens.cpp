@@ -66,7 +66,7 @@ void desenhaModal(std::function<ui::Form*()> alvo, const QString& out, bool& sal
 // urgency colour of the next action.
 TF_AfericaoTemperaturaVeicular* abreRegistro()
 {
-    auto* tela = ui::createForm<TF_AfericaoTemperaturaVeicular>();
+    auto* tela = ui::createForm<TF_AfericaoTemperaturaVeicular>().release();
     tela->show();
     tela->activateWindow();
     if (!QTest::qWaitForWindowExposed(tela))

@@ -23,7 +23,7 @@
 
 using namespace morva::dialogs;
 
-TF_Erro* F_Erro = nullptr;
+QPointer<TF_Erro> F_Erro;
 
 namespace {
 
@@ -140,10 +140,10 @@ void TF_Erro::contabil()
         return;
     }
     std::exception_ptr failure;
-    ui::Form* form = nullptr;
+    ui::FormPtr<TF_ProcessarContabilizacaoInconsistencia> form;
     try {
         form = ui::createForm<TF_ProcessarContabilizacaoInconsistencia>();
-        F_ProcessarContabilizacaoInconsistencia = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(form);
+        F_ProcessarContabilizacaoInconsistencia = form.get();
         auto& q = *F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
         q.close();
         q.open();
@@ -153,8 +153,9 @@ void TF_Erro::contabil()
         failure = std::current_exception();
     }
     F_ProcessarContabilizacaoInconsistencia = nullptr;
+    // Later, not now: the list's own events may still be queued.
     if (form)
-        form->deleteLater();
+        form.release()->deleteLater();
     try {
         executa(kZeraInconsistencia);
     } catch (...) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 // U_Erro: the module-wide error dialog. Its Translate is the handler of every exception that
 // escapes an event handler of the module's windows: an ordinary error is translated by the
 // database and shown; an accounting-integration error ("CTB_ONLINE") records, lists and clears
@@ -54,4 +55,4 @@ private:
     morva::dialogs::MenuKeys* m_keys;
 };
 
-extern TF_Erro* F_Erro;
+extern QPointer<TF_Erro> F_Erro;

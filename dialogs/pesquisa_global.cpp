@@ -27,7 +27,7 @@
 
 using namespace morva::dialogs;
 
-TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 
 namespace {
 

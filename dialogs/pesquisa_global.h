@@ -5,6 +5,7 @@
 // column (OrdenaPorColuna), and GetResults gives every column of the accepted row.
 #include "platform/ui/form.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -82,4 +83,4 @@ private:
 // shows "Erro no filtro!" and the previous one is reopened.
 void OrdenaPorColuna(ui::DBGrid*& Grid, int Column);
 
-extern TF_PesquisaGlobal* F_PesquisaGlobal;
+extern QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner)
     : PesquisaForm(owner, {{"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"},

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 // C_PesquisaGlobal2: the lookup dialog F_PesquisaGlobal2. As F_PesquisaGlobal5 without a first
 // order, ROWID handling or automatic acceptance; "Contendo" heads its operator list and its
 // search button B_Pesquisa stands in the search panel.
@@ -20,4 +21,4 @@ protected:
     void search() override;
 };
 
-extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
+extern QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;

@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
     : PesquisaForm(owner, {{"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 // C_PesquisaGlobal5: the lookup dialog F_PesquisaGlobal5, the one the gauging screens call.
 // Open wraps the caller's statement in an inline view with clause markers (and a first order
 // when OrderField is given), hides ROWID, lets the user narrow the rows with a typed search and
@@ -27,4 +28,4 @@ protected:
     void search() override;
 };
 
-extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
+extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;

@@ -12,7 +12,7 @@
 #include "platform/ui/tool_bar.h"
 #include "suite/sql_vocabulary.h"
 
-TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
+QPointer<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabilizacaoInconsistencia;
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* owner)
     : TF_Single_Form5(owner), Q_Inconsistencia(std::make_unique<db::Query>())

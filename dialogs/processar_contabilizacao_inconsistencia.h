@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 // U_ProcessarContabilizacaoInconsistencia: the list of accounting inconsistencies the error
 // dialog shows for a "CTB_ONLINE" error, with its printed report.
 #include "framework/single_form5.h"
@@ -41,4 +42,4 @@ public:
     morva::dialogs::RelatorioInconsistencia Relatorio();
 };
 
-extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;
+extern QPointer<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabilizacaoInconsistencia;

@@ -224,17 +224,10 @@ void TF_EntryGrid5::CliqueTituloCxGrid(ui::BandedGrid* view, int)
 
 void TF_EntryGrid5::B_FiltroClick(QObject*)
 {
-    // The dialog goes when the run ends, also when a step fails.
-    struct Libera {
-        TF_EntryGrid5* tela;
-        ~Libera()
-        {
-            if (tela->F_FiltroGlobal2)
-                tela->F_FiltroGlobal2->free();
-            tela->F_FiltroGlobal2 = nullptr;
-        }
-    } libera{this};
-    F_FiltroGlobal2 = ui::createForm<TF_FiltroGlobal2>(this);
+    // The dialog goes when the run ends, also when a step fails; the guarded member is empty
+    // again then.
+    const ui::FormPtr<TF_FiltroGlobal2> filtro = ui::createForm<TF_FiltroGlobal2>(this);
+    F_FiltroGlobal2 = filtro.get();
     copiaCriterios(*Q_Criterio_Filtro2, *F_FiltroGlobal2->Q_Criterio);
     F_FiltroGlobal2->Filtro(*MainTable);
     if (F_FiltroGlobal2->OK)

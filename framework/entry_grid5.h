@@ -79,7 +79,7 @@ public:
     void CliqueTituloCxGrid(ui::BandedGrid* view, int column);
 
     // The filter dialog while it is open.
-    TF_FiltroGlobal2* F_FiltroGlobal2 = nullptr;
+    QPointer<TF_FiltroGlobal2> F_FiltroGlobal2;
 
 protected:
     bool NO_Insert = false;

@@ -75,15 +75,9 @@ void TF_Relatorio_Default5::CarregaLogotipo()
 
 void TF_Relatorio_Default5::Preview(QWidget* owner)
 {
-    TF_Preview* preview = ui::createForm<TF_Preview>(owner);
-    try {
-        preview->setInitialZoomItem(1); // "Página Inteira": zoomed to fit
-        preview->Execute(&m_report);
-    } catch (...) {
-        preview->free();
-        throw;
-    }
-    preview->free();
+    const ui::FormPtr<TF_Preview> preview = ui::createForm<TF_Preview>(owner);
+    preview->setInitialZoomItem(1); // "Página Inteira": zoomed to fit
+    preview->Execute(&m_report);
 }
 
 void TF_Relatorio_Default5::SaveToPdf(const QString& path) { report::writePdf(m_report, path); }

@@ -243,15 +243,13 @@ void TF_AfericaoTemperaturaVeicular::FormCreate(QObject* Sender)
 {
     TF_EntryGrid5::FormCreate(Sender);
     m_detalhe = ui::createForm<TF_AfericaoTemperaturaVeicularDetalhe>(this);
-    F_AfericaoTemperaturaVeicularDetalhe = m_detalhe;
+    F_AfericaoTemperaturaVeicularDetalhe = m_detalhe.get();
 }
 
 void TF_AfericaoTemperaturaVeicular::FormDestroy(QObject* Sender)
 {
     TF_EntryGrid5::FormDestroy(Sender);
-    if (m_detalhe)
-        m_detalhe->free();
-    m_detalhe = nullptr;
+    m_detalhe.reset();
 }
 
 void TF_AfericaoTemperaturaVeicular::FormShow(QObject* Sender)
@@ -387,11 +385,8 @@ void TF_AfericaoTemperaturaVeicular::B_PrintClick(QObject*)
     const QVariant id = MainTable->fieldByName(QStringLiteral("ID_EQUIPAMENTO_CTL_TEMPERATURA")).value();
     preparaAfericao(*Q_Relatorio, *MainTable, empresaSelecionada().toDouble(), ultimaPlaca(), id);
     Q_Relatorio->open();
-    struct Libera {
-        TF_Preview* preview;
-        ~Libera() { preview->free(); }
-    } libera{ui::createForm<TF_Preview>(this)};
-    libera.preview->Execute(ppRelatorio);
+    const ui::FormPtr<TF_Preview> preview = ui::createForm<TF_Preview>(this);
+    preview->Execute(ppRelatorio);
 }
 
 void TF_AfericaoTemperaturaVeicular::ppHeaderBand1BeforePrint(report::Band& Band)

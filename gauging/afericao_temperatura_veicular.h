@@ -53,7 +53,7 @@ public:
     ui::StyleRepository Main_StyleRepository;
 
     // The detail screen this register created; null before FormCreate and after FormDestroy.
-    TF_AfericaoTemperaturaVeicularDetalhe* Detalhe() const { return m_detalhe; }
+    TF_AfericaoTemperaturaVeicularDetalhe* Detalhe() const { return m_detalhe.get(); }
 
     // Non-modal: shows the screen and returns; closing it only hides it. Modal: refuses to open
     // when the server clock is more than three hours away from the local one, otherwise runs
@@ -92,7 +92,7 @@ private:
     std::unique_ptr<db::Query> m_empresa, m_parametros, m_relatorio;
     std::unique_ptr<report::Report> m_certificado;
     QVariant m_empresaParametros; // the company whose limits Q_Parametros holds
-    TF_AfericaoTemperaturaVeicularDetalhe* m_detalhe = nullptr;
+    ui::FormPtr<TF_AfericaoTemperaturaVeicularDetalhe> m_detalhe;
 };
 
 // The screen the last call of the entry created; null once it is gone.

@@ -72,11 +72,9 @@ int cmdListing(const QStringList& args)
         morva::host::prepareSession(database->databaseName(), double(empresa));
         morva::host::checkCompany(database->databaseName(), connection.userName, empresa, "listing");
 
-        struct Libera {
-            TF_AfericaoTemperaturaVeicular* tela;
-            ~Libera() { tela->free(); }
-        } libera{ui::createForm<TF_AfericaoTemperaturaVeicular>()};
-        TF_AfericaoTemperaturaVeicular& tela = *libera.tela;
+        const ui::FormPtr<TF_AfericaoTemperaturaVeicular> aberta =
+            ui::createForm<TF_AfericaoTemperaturaVeicular>();
+        TF_AfericaoTemperaturaVeicular& tela = *aberta;
         tela.show(); // opens the company list on the session's company and runs Locate
         QApplication::processEvents();
         semMensagens(servicos.messages, "opening the register");

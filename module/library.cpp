@@ -26,7 +26,7 @@ Q_LOGGING_CATEGORY(lcLifecycle, "morva.module.lifecycle", QtWarningMsg)
 ui::Application* application = nullptr;
 
 template <class T>
-void create(T*& reference, const char* name)
+void create(QPointer<T>& reference, const char* name)
 {
     reference = application->own(new T());
     qCDebug(lcLifecycle, "created %s", name);
@@ -34,9 +34,9 @@ void create(T*& reference, const char* name)
 
 // The reference is cleared before the instance goes, so nothing reaches a half-destroyed form.
 template <class T>
-void destroy(T*& reference, const char* name)
+void destroy(QPointer<T>& reference, const char* name)
 {
-    T* instance = reference;
+    T* instance = reference.data();
     reference = nullptr;
     if (!instance)
         return;
@@ -111,7 +111,7 @@ void Ex_F_AfericaoTemperaturaVeicular(std::uint32_t, std::uint8_t Modal)
     if (!ready("Ex_F_AfericaoTemperaturaVeicular"))
         return;
     F_AfericaoTemperaturaVeicular =
-        application->own(ui::createForm<TF_AfericaoTemperaturaVeicular>());
+        application->own(ui::createForm<TF_AfericaoTemperaturaVeicular>().release());
     F_AfericaoTemperaturaVeicular->MostraTela(Modal != 0);
 }
 

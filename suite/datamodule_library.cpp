@@ -10,7 +10,7 @@
 
 #include <QCoreApplication>
 
-TDataModule_Library* DataModule_Library = nullptr;
+QPointer<TDataModule_Library> DataModule_Library;
 
 namespace {
 constexpr QLatin1String kMarker("*BDE*");

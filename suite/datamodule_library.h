@@ -4,6 +4,7 @@
 #include "platform/db/types.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -48,4 +49,4 @@ private:
     QStringList leParametros();
 };
 
-extern TDataModule_Library* DataModule_Library;
+extern QPointer<TDataModule_Library> DataModule_Library;

@@ -20,6 +20,7 @@
 
 class QEventLoop;
 #include <QMenu>
+#include <memory>
 
 namespace ui {
 
@@ -131,11 +132,21 @@ private:
     int m_modalResult = mrNone;
 };
 
-// Constructs a form and runs its create event.
+// Frees a form as the suite frees one: its destroy event, then the form (see Form::free).
+struct FormDeleter {
+    void operator()(Form* form) const { form->free(); }
+};
+// The owner of a form: a form that a call opens goes when the call ends, also on an error.
+// release() hands it to another owner (a parent that frees it in its own destroy event, the
+// application).
+template <class T>
+using FormPtr = std::unique_ptr<T, FormDeleter>;
+
+// Constructs a form and runs its create event; a create event that fails frees the form.
 template <class T, class... Args>
-T* createForm(Args&&... args)
+FormPtr<T> createForm(Args&&... args)
 {
-    T* form = new T(std::forward<Args>(args)...);
+    FormPtr<T> form(new T(std::forward<Args>(args)...));
     form->create();
     return form;
 }

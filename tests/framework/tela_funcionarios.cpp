@@ -66,7 +66,7 @@ TF_Funcionarios::TF_Funcionarios(QWidget* owner) : TF_EntryGrid5(owner)
 void TF_Funcionarios::FormCreate(QObject* Sender)
 {
     TF_EntryGrid5::FormCreate(Sender);
-    Detalhe = ui::createForm<TF_FuncionariosDetalhe>(this, DS_MainTable);
+    Detalhe = ui::createForm<TF_FuncionariosDetalhe>(this, DS_MainTable).release();
 }
 
 void TF_Funcionarios::FormDestroy(QObject* Sender)

@@ -39,7 +39,7 @@ struct Cenario {
     {
         base.funcionario(1, "ANA", QDate(2020, 1, 10));
         base.funcionario(2, "BRUNO", QDate(2021, 6, 1));
-        tela = ui::createForm<TF_Funcionarios>();
+        tela = ui::createForm<TF_Funcionarios>().release();
         tela->show();
     }
     ~Cenario()

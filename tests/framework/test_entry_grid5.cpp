@@ -49,7 +49,7 @@ struct Cenario {
     }
     void mostra()
     {
-        tela = ui::createForm<TF_Funcionarios>();
+        tela = ui::createForm<TF_Funcionarios>().release();
         tela->show();
     }
     ~Cenario()
@@ -238,7 +238,7 @@ private slots:
     {
         Cenario c;
         c.mostra();
-        auto* f = ui::createForm<TF_FiltroGlobal2>(c.tela);
+        auto* f = ui::createForm<TF_FiltroGlobal2>(c.tela).release();
         teste::duranteModal(f, [&] {
             auto& q = *f->Q_Criterio;
             q.append();

@@ -115,7 +115,7 @@ void TestPreview::cleanup()
 
 TF_Preview* TestPreview::open()
 {
-    m_preview = ui::createForm<TF_Preview>();
+    m_preview = ui::createForm<TF_Preview>().release();
     m_preview->ppViewer1->setReport(&m_listing->Report());
     m_preview->show();
     m_preview->activateWindow();
@@ -173,7 +173,7 @@ void TestPreview::opensOnPageOneWithThePagesGenerated()
 
 void TestPreview::generatesWhenAnotherControlHasTheFocus()
 {
-    m_preview = ui::createForm<TF_Preview>();
+    m_preview = ui::createForm<TF_Preview>().release();
     m_preview->NumEdit1->setEnabled(false); // the page box never gets the focus
     m_preview->ppViewer1->setReport(&m_listing->Report());
     m_preview->show();
@@ -358,7 +358,7 @@ void TestPreview::printing()
 
 void TestPreview::escCloses()
 {
-    m_preview = ui::createForm<TF_Preview>();
+    m_preview = ui::createForm<TF_Preview>().release();
     bool sawPages = false;
     QTimer poll;
     poll.setInterval(50);

@@ -46,7 +46,7 @@ public:
 struct Fixture {
     std::unique_ptr<testui::MemorySet> set{testui::itemSet(3)};
     db::DataSource source;
-    Screen* form = ui::createForm<Screen>();
+    Screen* form = ui::createForm<Screen>().release();
 
     Fixture()
     {
@@ -69,7 +69,7 @@ class TestSingleForm5 : public QObject {
 private slots:
     void layout()
     {
-        std::unique_ptr<TF_Single_Form5> form(ui::createForm<TF_Single_Form5>());
+        const auto form = ui::createForm<TF_Single_Form5>();
         QStringList names;
         for (QObject* c : form->components())
             names << c->objectName();
@@ -89,7 +89,7 @@ private slots:
 
     void resizableAndMinimisableWithoutMaximise()
     {
-        std::unique_ptr<TF_Single_Form5> single(ui::createForm<TF_Single_Form5>());
+        const auto single = ui::createForm<TF_Single_Form5>();
         QVERIFY(single->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(single->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(single->minimumSize() != single->maximumSize());

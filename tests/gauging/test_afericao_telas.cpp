@@ -145,7 +145,7 @@ void TestAfericaoTelas::cleanup()
 
 Tela* TestAfericaoTelas::abre()
 {
-    Tela* tela = ui::createForm<Tela>();
+    Tela* tela = ui::createForm<Tela>().release();
     m_telas << tela;
     tela->show();
     tela->activateWindow();

@@ -75,7 +75,7 @@ private slots:
         QFETCH(bool, opens);
         db::Session::defaultSession().pinClock(database.handle(), local.addSecs(serverAheadSeconds));
         ui::ScriptedServices scripted;
-        QPointer<TF_AfericaoTemperaturaVeicular> screen = ui::createForm<TF_AfericaoTemperaturaVeicular>();
+        QPointer<TF_AfericaoTemperaturaVeicular> screen = ui::createForm<TF_AfericaoTemperaturaVeicular>().release();
         ModalCloser closer;
         screen->MostraTela(true);
 
@@ -97,7 +97,7 @@ private slots:
         // No clock check: even a far-off server clock opens the screen.
         db::Session::defaultSession().pinClock(database.handle(), local.addDays(3));
         ui::ScriptedServices scripted;
-        QPointer<TF_AfericaoTemperaturaVeicular> screen = ui::createForm<TF_AfericaoTemperaturaVeicular>();
+        QPointer<TF_AfericaoTemperaturaVeicular> screen = ui::createForm<TF_AfericaoTemperaturaVeicular>().release();
         screen->MostraTela(false);
         QVERIFY(screen && screen->isVisible());
         screen->close();

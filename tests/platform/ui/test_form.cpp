@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QtTest>
+#include <stdexcept>
 
 namespace {
 
@@ -85,13 +86,47 @@ private slots:
                 events.onDestroy = [&log](QObject*) { log << "destroy"; };
             }
         };
-        auto* form = ui::createForm<Logged>(log);
+        auto* form = ui::createForm<Logged>(log).release();
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
         form->close();
         form->free();
         QCOMPARE(log, (QStringList{"create", "show", "activate", "close", "destroy"}));
+    }
+
+    // A form a call opens goes when the call ends, and one whose create event fails is not left
+    // behind half made.
+    void formPtrFreesTheForm_data()
+    {
+        QTest::addColumn<bool>("createFails");
+        QTest::newRow("scope ends") << false;
+        QTest::newRow("create event fails") << true;
+    }
+    void formPtrFreesTheForm()
+    {
+        QFETCH(bool, createFails);
+        QStringList log;
+        struct Logged : ui::Form {
+            Logged(QStringList& log, bool fails)
+            {
+                events.onCreate = [fails](QObject*) {
+                    if (fails)
+                        throw std::runtime_error("no");
+                };
+                events.onDestroy = [&log](QObject*) { log << "destroy"; };
+            }
+        };
+        QPointer<Logged> seen;
+        try {
+            const ui::FormPtr<Logged> form = ui::createForm<Logged>(log, createFails);
+            seen = form.get();
+            QVERIFY(!createFails);
+        } catch (const std::runtime_error&) {
+            QVERIFY(createFails);
+        }
+        QVERIFY(!seen);
+        QCOMPARE(log, QStringList{"destroy"});
     }
 
     void modalResult_data()
