@@ -103,9 +103,9 @@ TF_Erro::TF_Erro(QWidget* owner) : ui::Form(owner)
     m_keys = new MenuKeys(this);
     m_keys->carry(Memo1, PopupMenu1);
 
-    SpeedButton1->onClick = [this](QObject* s) { SpeedButton1Click(s); };
-    Fechar1->onClick = [this](QObject* s) { SpeedButton1Click(s); };
-    Copiarinformaestcnicas1->onClick = [this](QObject* s) { Copiarinformaestcnicas1Click(s); };
+    SpeedButton1->onClick = ui::on(this, &TF_Erro::SpeedButton1Click);
+    Fechar1->onClick = ui::on(this, &TF_Erro::SpeedButton1Click);
+    Copiarinformaestcnicas1->onClick = ui::on(this, &TF_Erro::Copiarinformaestcnicas1Click);
     events.onShow = [this](QObject*) { setActiveControl(Memo1); };
 }
 

@@ -100,14 +100,14 @@ PesquisaForm::PesquisaForm(QWidget* owner, const Design& design)
         if (QApplication::focusWidget() == Word_Search)
             Word_SearchKeyDown(Word_Search, key);
     };
-    B_OK->onClick = [this](QObject* s) { B_OKClick(s); };
-    B_Cancela->onClick = [this](QObject* s) { B_CancelaClick(s); };
-    DBGrid1->onTitleClick = [this](int column) { DBGrid1TitleClick(column); };
-    DBGrid1->onDblClick = [this](QObject* s) { DBGrid1DblClick(s); };
-    Pesquisar1->onClick = [this](QObject* s) { Pesquisar1Click(s); };
-    OK1->onClick = [this](QObject* s) { OK1Click(s); };
-    Cancela1->onClick = [this](QObject* s) { Cancela1Click(s); };
-    Localizar1->onClick = [this](QObject* s) { Localizar1Click(s); };
+    B_OK->onClick = ui::on(this, &PesquisaForm::B_OKClick);
+    B_Cancela->onClick = ui::on(this, &PesquisaForm::B_CancelaClick);
+    DBGrid1->onTitleClick = ui::on(this, &PesquisaForm::DBGrid1TitleClick);
+    DBGrid1->onDblClick = ui::on(this, &PesquisaForm::DBGrid1DblClick);
+    Pesquisar1->onClick = ui::on(this, &PesquisaForm::Pesquisar1Click);
+    OK1->onClick = ui::on(this, &PesquisaForm::OK1Click);
+    Cancela1->onClick = ui::on(this, &PesquisaForm::Cancela1Click);
+    Localizar1->onClick = ui::on(this, &PesquisaForm::Localizar1Click);
 }
 
 PesquisaForm::~PesquisaForm()

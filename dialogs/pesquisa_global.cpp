@@ -107,11 +107,11 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : ui::Form(owner), Query(st
     showsMenu(DBGrid1, PopupMenu1);
     showsMenu(Panel1, PopupMenu2);
 
-    events.onShow = [this](QObject* s) { FormShow(s); };
-    B_OK->onClick = [this](QObject* s) { B_OKClick(s); };
-    B_Cancela->onClick = [this](QObject* s) { B_CancelaClick(s); };
-    B_Pesquisa->onClick = [this](QObject* s) { B_PesquisaClick(s); };
-    DBGrid1->onTitleClick = [this](int column) { DBGrid1TitleClick(column); };
+    events.onShow = ui::on(this, &TF_PesquisaGlobal::FormShow);
+    B_OK->onClick = ui::on(this, &TF_PesquisaGlobal::B_OKClick);
+    B_Cancela->onClick = ui::on(this, &TF_PesquisaGlobal::B_CancelaClick);
+    B_Pesquisa->onClick = ui::on(this, &TF_PesquisaGlobal::B_PesquisaClick);
+    DBGrid1->onTitleClick = ui::on(this, &TF_PesquisaGlobal::DBGrid1TitleClick);
     DBGrid1->onDblClick = [this](QObject*) { B_OK->click(); };
     Pesquisar1->onClick = [this](QObject*) { B_PesquisaClick(B_Pesquisa); };
     OK1->onClick = [this](QObject*) { B_OK->click(); };

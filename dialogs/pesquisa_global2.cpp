@@ -34,8 +34,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner)
     B_Pesquisa->setup(QStringLiteral("&Pesquisar"), {}, ui::Glyph::Find);
     B_Pesquisa->move(ui::scaled(556), ui::scaled(2));
 
-    events.onShow = [this](QObject* s) { FormShow(s); };
-    B_Pesquisa->onClick = [this](QObject* s) { B_PesquisaClick(s); };
+    events.onShow = ui::on(this, &TF_PesquisaGlobal2::FormShow);
+    B_Pesquisa->onClick = ui::on(this, &TF_PesquisaGlobal2::B_PesquisaClick);
 }
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField,

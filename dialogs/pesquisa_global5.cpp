@@ -43,10 +43,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner)
     RadioMinuscula->setGeometry(ui::scaled(452), ui::scaled(19), ui::scaled(84), ui::scaled(16));
     RadioIdentico->setGeometry(ui::scaled(452), ui::scaled(35), ui::scaled(84), ui::scaled(16));
 
-    Query->events.afterOpen = [this](db::DataSet&) { QueryAfterOpen(); };
-    events.onShow = [this](QObject* s) { FormShow(s); };
+    Query->events.afterOpen = ui::on(this, &TF_PesquisaGlobal5::QueryAfterOpen);
+    events.onShow = ui::on(this, &TF_PesquisaGlobal5::FormShow);
     ui::connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(Word_Search); });
-    B_Localiza->onClick = [this](QObject* s) { B_LocalizaClick(s); };
+    B_Localiza->onClick = ui::on(this, &TF_PesquisaGlobal5::B_LocalizaClick);
     setActiveControl(Word_Search);
 }
 

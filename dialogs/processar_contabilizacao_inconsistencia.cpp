@@ -45,7 +45,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->column(1).asDate = true;
     cxGrid1->setDataSource(DS_Inconsistencia);
 
-    B_Imprime->onClick = [this](QObject* s) { B_ImprimeClick(s); };
+    B_Imprime->onClick = ui::on(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia()

@@ -95,15 +95,15 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : ui::Form(owner)
                               QStringLiteral("Usuario sin permiso para incluir registros. Nada fue grabado."),
                               QStringLiteral("You may not add records. Nothing was saved."));
 
-    B_Novo->onClick = [this](QObject* s) { B_NovoClick(s); };
-    B_Grava->onClick = [this](QObject* s) { B_GravaClick(s); };
-    B_Sair->onClick = [this](QObject* s) { B_SairClick(s); };
+    B_Novo->onClick = ui::on(this, &TF_DetailGrid5::B_NovoClick);
+    B_Grava->onClick = ui::on(this, &TF_DetailGrid5::B_GravaClick);
+    B_Sair->onClick = ui::on(this, &TF_DetailGrid5::B_SairClick);
     Novo1->onClick = ui::clicks(B_Novo);
     Grava1->onClick = ui::clicks(B_Grava);
     Sair1->onClick = ui::clicks(B_Sair);
-    events.onCreate = [this](QObject* s) { FormCreate(s); };
-    events.onShow = [this](QObject* s) { FormShow(s); };
-    events.onActivate = [this](QObject* s) { FormActivate(s); };
+    events.onCreate = ui::on(this, &TF_DetailGrid5::FormCreate);
+    events.onShow = ui::on(this, &TF_DetailGrid5::FormShow);
+    events.onActivate = ui::on(this, &TF_DetailGrid5::FormActivate);
     events.onClose = [this](QObject* s, bool& canClose) { FormClose(s, canClose); };
     events.onKeyPress = [this](QObject* s, QChar& key) { FormKeyPress(s, key); };
 

@@ -78,9 +78,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner)
     MainTable->setCachedUpdates(true);
     UPD_MainTable = m_updMainTable.get();
     MainTable->setUpdateObject(UPD_MainTable);
-    MainTable->events.afterOpen = [this](db::DataSet&) { Ativa_Desativa_Botoes(); };
-    MainTable->events.afterPost = [this](db::DataSet&) { Ativa_Desativa_Botoes(); };
-    MainTable->events.afterDelete = [this](db::DataSet&) { Ativa_Desativa_Botoes(); };
+    MainTable->events.afterOpen = ui::on(this, &TF_EntryGrid5::Ativa_Desativa_Botoes);
+    MainTable->events.afterPost = ui::on(this, &TF_EntryGrid5::Ativa_Desativa_Botoes);
+    MainTable->events.afterDelete = ui::on(this, &TF_EntryGrid5::Ativa_Desativa_Botoes);
     DS_MainTable = add<db::DataSource>(QStringLiteral("DS_MainTable"), this);
     DS_MainTable->setDataSet(MainTable);
 
@@ -126,22 +126,22 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner)
     siLang_F_EntryGrid5->add(QStringLiteral("IDS_0"), QStringLiteral("Listagem "),
                              QStringLiteral("Listado"), QStringLiteral("Report"));
 
-    B_Altera->onClick = [this](QObject* s) { B_AlteraClick(s); };
-    B_Exclui->onClick = [this](QObject* s) { B_ExcluiClick(s); };
-    B_Localiza->onClick = [this](QObject* s) { B_LocalizaClick(s); };
-    B_Filtro->onClick = [this](QObject* s) { B_FiltroClick(s); };
-    B_Print->onClick = [this](QObject* s) { B_PrintClick(s); };
-    B_Sair->onClick = [this](QObject* s) { B_SairClick(s); };
+    B_Altera->onClick = ui::on(this, &TF_EntryGrid5::B_AlteraClick);
+    B_Exclui->onClick = ui::on(this, &TF_EntryGrid5::B_ExcluiClick);
+    B_Localiza->onClick = ui::on(this, &TF_EntryGrid5::B_LocalizaClick);
+    B_Filtro->onClick = ui::on(this, &TF_EntryGrid5::B_FiltroClick);
+    B_Print->onClick = ui::on(this, &TF_EntryGrid5::B_PrintClick);
+    B_Sair->onClick = ui::on(this, &TF_EntryGrid5::B_SairClick);
     Novo1->onClick = ui::clicks(B_Novo);
     Altera1->onClick = ui::clicks(B_Altera);
     Exclui1->onClick = ui::clicks(B_Exclui);
     Filtro1->onClick = ui::clicks(B_Filtro);
     Imprime1->onClick = ui::clicks(B_Print);
     Sair1->onClick = ui::clicks(B_Sair);
-    events.onCreate = [this](QObject* s) { FormCreate(s); };
-    events.onShow = [this](QObject* s) { FormShow(s); };
+    events.onCreate = ui::on(this, &TF_EntryGrid5::FormCreate);
+    events.onShow = ui::on(this, &TF_EntryGrid5::FormShow);
     events.onClose = [this](QObject* s, bool& canClose) { FormClose(s, canClose); };
-    events.onDestroy = [this](QObject* s) { FormDestroy(s); };
+    events.onDestroy = ui::on(this, &TF_EntryGrid5::FormDestroy);
     events.onKeyPress = [this](QObject* s, QChar& key) { FormKeyPress(s, key); };
 
     setClientSize(619, 323);

@@ -77,7 +77,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
     Q_Criterio = m_criterio.get();
     Upd_Criterio = m_updCriterio.get();
     configuraCriterios(*Q_Criterio, *Upd_Criterio);
-    Q_Criterio->events.afterInsert = [this](db::DataSet&) { Q_CriterioAfterInsert(); };
+    Q_Criterio->events.afterInsert = ui::on(this, &TF_FiltroGlobal2::Q_CriterioAfterInsert);
     DS_Criterio = add<db::DataSource>(QStringLiteral("DS_Criterio"), this);
     DS_Criterio->setDataSet(Q_Criterio);
     QryTeste = m_qryTeste.get();
@@ -135,10 +135,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* owner)
     DBEdit1 = edit("DBEdit1", "VALOR1", 350, Qt::IBeamCursor);
     DBEdit2 = edit("DBEdit2", "VALOR2", 466, Qt::ForbiddenCursor);
 
-    B_OK->onClick = [this](QObject* s) { B_OK1Click(s); };
-    B_Cancela->onClick = [this](QObject* s) { B_Cancela1Click(s); };
-    DBComboBox2->onChange = [this](QObject* s) { DBComboBox2Change(s); };
-    DBEdit2->onEnter = [this](QObject* s) { DBEdit2Click(s); };
+    B_OK->onClick = ui::on(this, &TF_FiltroGlobal2::B_OK1Click);
+    B_Cancela->onClick = ui::on(this, &TF_FiltroGlobal2::B_Cancela1Click);
+    DBComboBox2->onChange = ui::on(this, &TF_FiltroGlobal2::DBComboBox2Change);
+    DBEdit2->onEnter = ui::on(this, &TF_FiltroGlobal2::DBEdit2Click);
     // The keyboard starts in the criteria: the first row's connector, or, with none, the grid
     // waiting for the Ins that adds one.
     events.onShow = [this](QObject*) { DBCtrlGrid1->setFocus(Qt::OtherFocusReason); };

@@ -113,20 +113,20 @@ TF_Preview::TF_Preview(QWidget* owner) : ui::Form(owner)
                                                   QKeySequence(Qt::Key_Escape)));
     setPopupMenu(PopupMenu1);
 
-    events.onShow = [this](QObject* s) { FormShow(s); };
-    NumEdit1->onEnter = [this](QObject* s) { NumEdit1Enter(s); };
-    NumEdit1->onExit = [this](QObject* s) { NumEdit1Exit(s); };
+    events.onShow = ui::on(this, &TF_Preview::FormShow);
+    NumEdit1->onEnter = ui::on(this, &TF_Preview::NumEdit1Enter);
+    NumEdit1->onExit = ui::on(this, &TF_Preview::NumEdit1Exit);
     NumEdit1->onKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { NumEdit1KeyDown(s, k, m); };
-    SpeedButton3->onClick = [this](QObject* s) { SpeedButton3Click(s); };
-    SpeedButton4->onClick = [this](QObject* s) { SpeedButton4Click(s); };
-    SpeedButton5->onClick = [this](QObject* s) { SpeedButton5Click(s); };
-    SpeedButton6->onClick = [this](QObject* s) { SpeedButton6Click(s); };
-    B_Imprime->onClick = [this](QObject* s) { B_ImprimeClick(s); };
-    B_Sair->onClick = [this](QObject* s) { B_SairClick(s); };
-    Imprime1->onClick = [this](QObject* s) { Imprime1Click(s); };
-    Irparapgina1->onClick = [this](QObject* s) { Irparapgina1Click(s); };
-    Zoom1->onClick = [this](QObject* s) { Zoom1Click(s); };
-    Sair1->onClick = [this](QObject* s) { Sair1Click(s); };
+    SpeedButton3->onClick = ui::on(this, &TF_Preview::SpeedButton3Click);
+    SpeedButton4->onClick = ui::on(this, &TF_Preview::SpeedButton4Click);
+    SpeedButton5->onClick = ui::on(this, &TF_Preview::SpeedButton5Click);
+    SpeedButton6->onClick = ui::on(this, &TF_Preview::SpeedButton6Click);
+    B_Imprime->onClick = ui::on(this, &TF_Preview::B_ImprimeClick);
+    B_Sair->onClick = ui::on(this, &TF_Preview::B_SairClick);
+    Imprime1->onClick = ui::on(this, &TF_Preview::Imprime1Click);
+    Irparapgina1->onClick = ui::on(this, &TF_Preview::Irparapgina1Click);
+    Zoom1->onClick = ui::on(this, &TF_Preview::Zoom1Click);
+    Sair1->onClick = ui::on(this, &TF_Preview::Sair1Click);
     ui::connectGuarded(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
                        [this] { AdrockComboBox1Change(AdrockComboBox1); });
     ui::connectGuarded(ppViewer1, &report::Viewer::pageChanged, this,

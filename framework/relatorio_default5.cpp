@@ -14,10 +14,10 @@ TF_Relatorio_Default5::TF_Relatorio_Default5()
     m_report.firstPageHeader = true;
     m_report.lastPageFooter = true;
     m_report.printIfEmpty = true;
-    m_report.beforePrint = [this](report::Report&) { QuickRepBeforePrint(); };
+    m_report.beforePrint = ui::on(this, &TF_Relatorio_Default5::QuickRepBeforePrint);
 
     QRBand2 = m_report.addBand(report::BandKind::PageHeader, QStringLiteral("QRBand2"), units(56));
-    QRBand2->beforePrint = [this](report::Band&) { QRBand2BeforePrint(); };
+    QRBand2->beforePrint = ui::on(this, &TF_Relatorio_Default5::QRBand2BeforePrint);
     QRImage1 = QRBand2->add(report::ItemKind::Picture, QStringLiteral("QRImage1"), units(145), units(47));
     QRImage1->left = units(4);
     QRImage1->top = units(2);

@@ -23,12 +23,12 @@ TF_Single_Form5::TF_Single_Form5(QWidget* owner) : TF_Global_Form5(owner)
                                                   QKeySequence(Qt::Key_Escape)));
     setPopupMenu(PopupMenu3);
 
-    B_Sair->onClick = [this](QObject* s) { B_SairClick(s); };
-    Sair1->onClick = [this](QObject* s) { Sair1Click(s); };
-    events.onCreate = [this](QObject* s) { FormCreate(s); };
-    events.onShow = [this](QObject* s) { FormShow(s); };
+    B_Sair->onClick = ui::on(this, &TF_Single_Form5::B_SairClick);
+    Sair1->onClick = ui::on(this, &TF_Single_Form5::Sair1Click);
+    events.onCreate = ui::on(this, &TF_Single_Form5::FormCreate);
+    events.onShow = ui::on(this, &TF_Single_Form5::FormShow);
     events.onKeyPress = [this](QObject* s, QChar& key) { FormKeyPress(s, key); };
-    events.onDestroy = [this](QObject* s) { FormDestroy(s); };
+    events.onDestroy = ui::on(this, &TF_Single_Form5::FormDestroy);
 }
 
 void TF_Single_Form5::B_SairClick(QObject*) { close(); }

@@ -69,7 +69,7 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
     // Until the first Locate the list is empty: every parameter reads null.
     for (int i = 0; i < MainTable->params().count(); ++i)
         MainTable->params()[i].clear();
-    MainTable->events.afterInsert = [this](db::DataSet& d) { MainTableAfterInsert(d); };
+    MainTable->events.afterInsert = ui::on(this, &TF_AfericaoTemperaturaVeicular::MainTableAfterInsert);
 
     Q_Empresa = m_empresa.get();
     Q_Empresa->setDatabaseName(morva::sql::kDataBase);
@@ -87,7 +87,7 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
     m_certificado = criaCertificado(*Q_Relatorio);
     ppRelatorio = m_certificado.get();
     if (report::Band* cabecalho = ppRelatorio->band(QStringLiteral("ppHeaderBand1")))
-        cabecalho->beforePrint = [this](report::Band& b) { ppHeaderBand1BeforePrint(b); };
+        cabecalho->beforePrint = ui::on(this, &TF_AfericaoTemperaturaVeicular::ppHeaderBand1BeforePrint);
 
     Main_StyleRepository = ui::StyleRepository::suite();
     imgList = {ui::glyph(ui::Glyph::StatusRed), ui::glyph(ui::Glyph::StatusAmber),
@@ -95,7 +95,7 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
     montaFiltros();
     montaGrade();
 
-    B_Novo->onClick = [this](QObject* s) { B_NovoClick(s); };
+    B_Novo->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::B_NovoClick);
     // Wide enough for the grid's designed column widths, so dates and plates are never cut.
     setClientSize(1224, 600);
 }
@@ -124,7 +124,7 @@ void TF_AfericaoTemperaturaVeicular::montaFiltros()
     place(Label5, 12, 58, 100, 14);
     edtPlaca = add<ui::Edit>(QStringLiteral("edtPlaca"), pnlTemp);
     place(edtPlaca, 12, 74, 110, 22);
-    edtPlaca->onExit = [this](QObject* s) { edtPlacaExit(s); };
+    edtPlaca->onExit = ui::on(this, &TF_AfericaoTemperaturaVeicular::edtPlacaExit);
     // A plate typed and confirmed with Enter is searched for, as the Locate button does (whose
     // first step is the plate check), and the caret stays in the box.
     edtPlaca->onKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers mods) {
@@ -139,7 +139,7 @@ void TF_AfericaoTemperaturaVeicular::montaFiltros()
     btnVeiculo = add<ui::SpeedButton>(QStringLiteral("btnVeiculo"), pnlTemp);
     btnVeiculo->setupGlyphOnly(QStringLiteral("Pesquisa veículo"), ui::Glyph::Lookup);
     place(btnVeiculo, 124, 74, 22, 22);
-    btnVeiculo->onClick = [this](QObject* s) { btnVeiculoClick(s); };
+    btnVeiculo->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::btnVeiculoClick);
     lblPlaca = add<ui::Label>(QStringLiteral("lblPlaca"), QStringLiteral("<Todos>"), pnlTemp);
     lblPlaca->setFont(ui::designFont(11, true));
     lblPlaca->setFontColor(ui::colors::navy());
@@ -152,7 +152,7 @@ void TF_AfericaoTemperaturaVeicular::montaFiltros()
     rdgAfericoes->setItems({QStringLiteral("Todas"), QStringLiteral("Última por Placa (Equipamento)")});
     rdgAfericoes->setItemIndex(1);
     place(rdgAfericoes, 372, 26, 360, 40);
-    rdgAfericoes->onClick = [this](QObject* s) { rdgAfericoesClick(s); };
+    rdgAfericoes->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::rdgAfericoesClick);
 }
 
 void TF_AfericaoTemperaturaVeicular::montaGrade()
@@ -191,7 +191,7 @@ void TF_AfericaoTemperaturaVeicular::montaGrade()
     grdPrincipal->setColumnAutoWidth(true);
     grdPrincipal->applyStyles(Main_StyleRepository, QStringLiteral("Default2"));
     grdPrincipal->setDataSource(DS_MainTable);
-    grdPrincipal->onDblClick = [this](QObject* s) { grdPrincipalDblClick(s); };
+    grdPrincipal->onDblClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::grdPrincipalDblClick);
     grdPrincipal->onColumnHeaderClick = [this](int coluna) {
         CliqueTituloCxGrid(grdPrincipal, coluna);
     };

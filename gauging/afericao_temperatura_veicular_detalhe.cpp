@@ -157,23 +157,23 @@ void TF_AfericaoTemperaturaVeicularDetalhe::montaDados()
     place(edtDesvio, 328, 296, 90, 22);
     lblUnidadeDesvio = rotulo("lblUnidadeDesvio", "Cº", 422, 300, 20);
 
-    edtEquipamento->onExit = [this](QObject* s) { edtEquipamentoExit(s); };
+    edtEquipamento->onExit = ui::on(this, &TF_AfericaoTemperaturaVeicularDetalhe::edtEquipamentoExit);
     edtEquipamento->onKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) {
         edtEquipamentoKeyDown(s, k, m);
     };
-    btnVeiculo->onClick = [this](QObject* s) { btnVeiculoClick(s); };
-    edtMotorista->onExit = [this](QObject* s) { edtMotoristaExit(s); };
+    btnVeiculo->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicularDetalhe::btnVeiculoClick);
+    edtMotorista->onExit = ui::on(this, &TF_AfericaoTemperaturaVeicularDetalhe::edtMotoristaExit);
     edtMotorista->onKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) {
         edtMotoristaKeyDown(s, k, m);
     };
-    btnMotorista->onClick = [this](QObject* s) { btnMotoristaClick(s); };
-    edtTransp->onExit = [this](QObject* s) { edtTranspExit(s); };
+    btnMotorista->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicularDetalhe::btnMotoristaClick);
+    edtTransp->onExit = ui::on(this, &TF_AfericaoTemperaturaVeicularDetalhe::edtTranspExit);
     edtTransp->onKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) {
         edtTranspKeyDown(s, k, m);
     };
-    btnTransportadora->onClick = [this](QObject* s) { btnTransportadoraClick(s); };
-    edtTempVeiculo->onExit = [this](QObject* s) { edtTempVeiculoExit(s); };
-    edtTempTermometro->onExit = [this](QObject* s) { edtTempTermometroExit(s); };
+    btnTransportadora->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicularDetalhe::btnTransportadoraClick);
+    edtTempVeiculo->onExit = ui::on(this, &TF_AfericaoTemperaturaVeicularDetalhe::edtTempVeiculoExit);
+    edtTempTermometro->onExit = ui::on(this, &TF_AfericaoTemperaturaVeicularDetalhe::edtTempTermometroExit);
 }
 
 void TF_AfericaoTemperaturaVeicularDetalhe::montaResultado()

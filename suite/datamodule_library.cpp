@@ -28,7 +28,7 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
     Database1->setDriverName("ORACLE");
     Database1->setLoginPrompt(false);
     Database1->setParams(designTimeParams());
-    Database1->afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
+    Database1->afterConnect = [this](db::Database& d) { Database1AfterConnect(d); };
     DataModuleCreate();
 }
 

@@ -38,8 +38,8 @@ DBDateEdit::DBDateEdit(QWidget* parent) : QLineEdit(parent), DBControl(this)
     m_calendar->setWindowFlags(Qt::Popup);
     m_calendar->setGridVisible(true);
     m_calendar->installEventFilter(this);
-    connectGuarded(m_calendar, &QCalendarWidget::activated, this, [this](QDate d) { pick(d); });
-    connectGuarded(m_calendar, &QCalendarWidget::clicked, this, [this](QDate d) { pick(d); });
+    connectGuarded(m_calendar, &QCalendarWidget::activated, this, ui::on(this, &DBDateEdit::pick));
+    connectGuarded(m_calendar, &QCalendarWidget::clicked, this, ui::on(this, &DBDateEdit::pick));
 
     bindShow();
     connectGuarded(this, &QLineEdit::textEdited, this, [this](const QString&) {

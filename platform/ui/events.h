@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QtGlobal>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 class QObject;
 
@@ -17,6 +19,20 @@ using KeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
 using KeyEvent = std::function<void(QObject* sender, int& key, Qt::KeyboardModifiers shift)>;
 // canClose starts true; a handler that clears it keeps the form open.
 using CloseEvent = std::function<void(QObject* sender, bool& canClose)>;
+
+// Binds an event to a member function of the screen, as the suite's event properties name a
+// method: edtPlaca->onExit = ui::on(this, &TF_Tela::edtPlacaExit). The method takes the event's
+// arguments, or none.
+template <class Owner, class Method>
+auto on(Owner* owner, Method method)
+{
+    return [owner, method](auto&&... args) {
+        if constexpr (std::is_invocable_v<Method, Owner*, decltype(args)...>)
+            std::invoke(method, owner, std::forward<decltype(args)>(args)...);
+        else
+            std::invoke(method, owner);
+    };
+}
 
 inline void fire(const Notify& handler, QObject* sender)
 {
