@@ -14,19 +14,20 @@
 
 namespace db::dialect::detail {
 
-struct Session {
+// What the functions of one connection share; the connection owns it (registerFunctions).
+struct ConnectionState {
     ServerContext* ctx = nullptr;
     std::unordered_map<std::string, std::int64_t> currval;   // per connection, as in Oracle
 };
 
-inline Session* session(sqlite3_context* c)
+inline ConnectionState* connectionState(sqlite3_context* c)
 {
-    return static_cast<Session*>(sqlite3_user_data(c));
+    return static_cast<ConnectionState*>(sqlite3_user_data(c));
 }
 
 inline char decimalChar(sqlite3_context* c)
 {
-    const ServerContext* ctx = session(c)->ctx;
+    const ServerContext* ctx = connectionState(c)->ctx;
     return ctx ? char(ctx->decimalChar.toLatin1()) : '.';
 }
 

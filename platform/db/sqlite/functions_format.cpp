@@ -78,7 +78,7 @@ void toCharNumber(sqlite3_context* c, double v, std::string_view format)
             return resultError(c, "ORA-01481: invalid number format model");
         }
     }
-    const ServerContext* ctx = session(c)->ctx;
+    const ServerContext* ctx = connectionState(c)->ctx;
     const char groupMark = ctx ? char(ctx->groupChar.toLatin1()) : ',';
     const int fraction = int(fracModel.size());
     int intPositions = 0;
@@ -449,7 +449,7 @@ bool parseDateText(sqlite3_context* c, std::string_view s, std::string_view f, C
     if (p.twelveHour && p.pm)
         p.hour += 12;
     if (p.year < 0 || p.month < 0) {
-        const ServerContext* ctx = session(c)->ctx;
+        const ServerContext* ctx = connectionState(c)->ctx;
         const QDate today = ctx ? ctx->now().date() : QDate::currentDate();
         if (p.year < 0)
             p.year = today.year();
