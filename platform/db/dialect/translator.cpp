@@ -303,6 +303,7 @@ Translation Translator::run()
         tr.statements = block(0, e);
     } else if (word(0, "SET") && word(1, "ROLE")) {
         tr.kind = StatementKind::Block;
+        tr.carriesSecret = true;
         tr.statements.push_back(setRole(0, e));
     } else {
         tr.statements.push_back(statement(0, e, tr.kind));

@@ -161,13 +161,6 @@ struct Part {
     std::vector<QByteArray> literals;
 };
 
-// SET ROLE carries a password.
-bool carriesSecret(const QString& sql, const Translation& translation)
-{
-    return translation.kind == StatementKind::Block && translation.statements.size() == 1
-        && sql.trimmed().startsWith("SET", Qt::CaseInsensitive);
-}
-
 // The text with each quoted literal as a parameter $1, $2, ... whose value goes to values.
 std::string literalsAsParameters(const std::string& sql, std::vector<QByteArray>& values)
 {
@@ -427,7 +420,7 @@ struct Core {
         if (guarded)
             run("SAVEPOINT morva_prepare");
         try {
-            prepareParts(sql, *p);
+            prepareParts(*p);
         } catch (...) {
             if (guarded)
                 PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT morva_prepare; RELEASE SAVEPOINT morva_prepare"));
@@ -440,9 +433,9 @@ struct Core {
     }
 
 private:
-    void prepareParts(const QString& sql, Prepared& p)
+    void prepareParts(Prepared& p)
     {
-        const bool secret = carriesSecret(sql, *p.translation);
+        const bool secret = p.translation->carriesSecret;
         for (const std::string& text : p.translation->statements) {
             Part part;
             std::vector<bool> used;
@@ -571,8 +564,7 @@ private:
                 }
             }
         }
-        // SET ROLE carries a password: never kept beyond the call.
-        if (carriesSecret(sql, *p->translation))
+        if (p->translation->carriesSecret)
             return;
         cache.emplace(sql, p);
     }
