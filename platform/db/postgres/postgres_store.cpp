@@ -1,6 +1,7 @@
 #include "platform/db/postgres/postgres_store.h"
 
 #include "platform/db/postgres/postgres_dialect.h"
+#include "platform/db/session.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDateTime>
@@ -1311,6 +1312,7 @@ void Core::reconnect()
 std::unique_ptr<StoreConnection> open(const QString& address, const QString& user,
                                       const QString& password, const QString& userName)
 {
+    Q_ASSERT(onEngineThread());
     const QByteArray where = address.trimmed().toUtf8();
     {
         // A malformed address fails here, without libpq quoting any of it (it may hold a secret).

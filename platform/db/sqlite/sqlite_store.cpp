@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/sqlite_store.h"
 
+#include "platform/db/session.h"
 #include "platform/db/sqlite/sqlite_dialect.h"
 #include "platform/db/sqlite/prepared_statement.h"
 
@@ -585,6 +586,7 @@ void setUpConnection(sqlite3* db, ServerContext* ctx)
 
 std::unique_ptr<StoreConnection> open(const QString& path, const QString& userName)
 {
+    Q_ASSERT(onEngineThread());
     auto core = std::make_shared<Core>();
     core->ctx.userName = userName;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &core->db,
