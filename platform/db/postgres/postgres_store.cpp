@@ -1,5 +1,6 @@
 #include "platform/db/postgres/postgres_store.h"
 
+#include "platform/db/oracle_errors.h"
 #include "platform/db/postgres/postgres_dialect.h"
 #include "platform/db/session.h"
 
@@ -40,7 +41,7 @@ enum : Oid {
 
 [[noreturn]] void notConnected()
 {
-    throw Error(3114, "not connected to ORACLE");
+    throw oraError(OraError::NotConnected);
 }
 
 using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
@@ -667,7 +668,7 @@ public:
                 return QVariant(i);
             const double d = n.toDouble();
             if (pastNumberRange(d))
-                throw Error(1426, "numeric overflow");
+                throw oraError(OraError::NumericOverflow);
             return QVariant(roundSignificant(d));
         }
         case kDate: return QVariant(QString::fromLatin1(text, length) + " 00:00:00");
@@ -1203,7 +1204,7 @@ PGconn* connectServer(const Login& l)
     values.push_back(nullptr);
     PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
     if (!conn)
-        throw Error(12541, "TNS:no listener");
+        throw oraError(OraError::NoListener);
     if (PQstatus(conn) != CONNECTION_OK) {
         QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQfinish(conn);
@@ -1213,12 +1214,12 @@ PGconn* connectServer(const Login& l)
             || (msg.contains("role \"") && msg.contains("does not exist"))
             || msg.contains("is not permitted to log in") || msg.contains("pg_hba.conf")
             || msg.contains("permission denied for database"))
-            throw Error(1017, "invalid username/password; logon denied");
+            throw oraError(OraError::LogonDenied);
         if (msg.contains("does not exist") && msg.contains("database"))
-            throw Error(12514, "TNS:listener does not currently know of service requested in connect descriptor");
+            throw oraError(OraError::UnknownService);
         if (!l.secret.isEmpty())
             msg.replace(QString::fromUtf8(l.secret), "***");
-        throw Error(12541, "TNS:no listener (" + msg.section('\n', 0, 0) + ")");
+        throw oraError(OraError::NoListenerSaying, msg.section('\n', 0, 0));
     }
     PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     return conn;
@@ -1321,7 +1322,7 @@ std::unique_ptr<StoreConnection> open(const QString& address, const QString& use
         if (err)
             PQfreemem(err);
         if (!parsed)
-            throw Error(12154, "TNS:could not resolve the connect identifier specified");
+            throw oraError(OraError::UnknownConnectIdentifier);
         PQconninfoFree(parsed);
     }
     auto core = std::make_shared<Core>();

@@ -75,7 +75,7 @@ void toCharNumber(sqlite3_context* c, double v, std::string_view format)
             decimal = true;
             decimalMark = ch == 'D' ? decimalChar(c) : '.';
         } else {
-            return resultError(c, "ORA-01481: invalid number format model");
+            return resultError(c, OraError::NumberFormatInvalid);
         }
     }
     const ServerContext* ctx = connectionState(c)->ctx;
@@ -259,7 +259,7 @@ bool toCharDate(sqlite3_context* c, const Civil& d, std::string_view f, std::str
         else if (take("J")) appendPadded(out, days + 2440588, 7, fill);
         else if (take("CC")) appendPadded(out, d.year > 0 ? (d.year + 99) / 100 : -((-d.year + 99) / 100), 2, fill);
         else if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
-            resultError(c, "ORA-01821: date format not recognized");
+            resultError(c, OraError::DateFormatUnknown);
             return false;
         } else {
             out += ch;
@@ -306,18 +306,18 @@ struct DateParts {
 struct NumericElement {
     const char* name;
     int min, max;
-    const char* error;
+    OraError error;
     int DateParts::*field;
     bool twelveHour;
 };
 const NumericElement kNumericElements[] = {
-    {"MM", 1, 12, "ORA-01843: not a valid month", &DateParts::month, false},
-    {"MI", 0, 59, "ORA-01851: minutes must be between 0 and 59", &DateParts::minute, false},
-    {"DD", 1, 31, "ORA-01847: day of month must be between 1 and last day of month", &DateParts::day, false},
-    {"HH24", 0, 23, "ORA-01850: hour must be between 0 and 23", &DateParts::hour, false},
-    {"HH12", 1, 12, "ORA-01849: hour must be between 1 and 12", &DateParts::hour, true},
-    {"HH", 1, 12, "ORA-01849: hour must be between 1 and 12", &DateParts::hour, true},
-    {"SS", 0, 59, "ORA-01852: seconds must be between 0 and 59", &DateParts::second, false},
+    {"MM", 1, 12, OraError::NotAMonth, &DateParts::month, false},
+    {"MI", 0, 59, OraError::MinuteOutOfRange, &DateParts::minute, false},
+    {"DD", 1, 31, OraError::DayOutOfRange, &DateParts::day, false},
+    {"HH24", 0, 23, OraError::Hour24OutOfRange, &DateParts::hour, false},
+    {"HH12", 1, 12, OraError::Hour12OutOfRange, &DateParts::hour, true},
+    {"HH", 1, 12, OraError::Hour12OutOfRange, &DateParts::hour, true},
+    {"SS", 0, 59, OraError::SecondOutOfRange, &DateParts::second, false},
 };
 
 // The element that the format has at k, moving k past it; null when none is there.
@@ -352,7 +352,7 @@ bool readNumber(sqlite3_context* c, std::string_view s, std::size_t& i, int widt
         ++n;
     }
     if (n == 0) {
-        resultError(c, "ORA-01858: a non-numeric character was found where a numeric was expected");
+        resultError(c, OraError::NotANumeral);
         return false;
     }
     out = v;
@@ -384,7 +384,7 @@ bool parseDateText(sqlite3_context* c, std::string_view s, std::string_view f, C
                 return false;
             p.year = v;
             if (v == 0) {
-                resultError(c, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+                resultError(c, OraError::YearOutOfRange);
                 return false;
             }
         } else if (take("YY") || take("RR")) {
@@ -404,7 +404,7 @@ bool parseDateText(sqlite3_context* c, std::string_view s, std::string_view f, C
                     }
             }
             if (found < 0) {
-                resultError(c, "ORA-01843: not a valid month");
+                resultError(c, OraError::NotAMonth);
                 return false;
             }
             p.month = found + 1;
@@ -421,7 +421,7 @@ bool parseDateText(sqlite3_context* c, std::string_view s, std::string_view f, C
             if (startsWith(s, i, "PM"))
                 p.pm = true;
             else if (!startsWith(s, i, "AM")) {
-                resultError(c, "ORA-01855: AM/A.M. or PM/P.M. required");
+                resultError(c, OraError::MeridianRequired);
                 return false;
             }
             i += 2;
@@ -431,7 +431,7 @@ bool parseDateText(sqlite3_context* c, std::string_view s, std::string_view f, C
             i += std::min(stop - k - 1, s.size() - i);
             k = stop + 1;
         } else if (isAlnum(f[k])) {
-            resultError(c, "ORA-01821: date format not recognized");
+            resultError(c, OraError::DateFormatUnknown);
             return false;
         } else {
             // Any punctuation in the input matches any punctuation of the format.
@@ -443,7 +443,7 @@ bool parseDateText(sqlite3_context* c, std::string_view s, std::string_view f, C
     while (i < s.size() && s[i] == ' ')
         ++i;
     if (i < s.size()) {
-        resultError(c, "ORA-01830: date format picture ends before converting entire input string");
+        resultError(c, OraError::FormatEndsBeforeInput);
         return false;
     }
     if (p.twelveHour && p.pm)
@@ -459,7 +459,7 @@ bool parseDateText(sqlite3_context* c, std::string_view s, std::string_view f, C
     if (p.day < 0)
         p.day = 1;
     if (p.day > daysInMonth(p.year, p.month)) {
-        resultError(c, "ORA-01839: date not valid for month specified");
+        resultError(c, OraError::DayNotInMonth);
         return false;
     }
     result = {p.year, p.month, p.day, p.hour, p.minute, p.second};

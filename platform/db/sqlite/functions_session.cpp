@@ -36,10 +36,10 @@ void nextval(sqlite3_context* c, int, sqlite3_value** a)
         sqlite::PreparedStatement read(db, "SELECT next_value FROM ora_sequence WHERE name = ?1");
         read.bind(1, QString::fromUtf8(name.data(), qsizetype(name.size())));
         if (!read.step())
-            return resultError(c, "ORA-02289: sequence does not exist");
+            return resultError(c, OraError::NoSuchSequence);
         value = read.int64(0);
     } catch (const std::exception&) {
-        return resultError(c, "ORA-02289: sequence does not exist");
+        return resultError(c, OraError::NoSuchSequence);
     }
     try {
         sqlite::PreparedStatement bump(db, "UPDATE ora_sequence SET next_value = next_value + "
@@ -57,12 +57,8 @@ void currval(sqlite3_context* c, int, sqlite3_value** a)
     const std::string name(rawText(a[0]));
     const auto& known = connectionState(c)->currval;
     const auto it = known.find(name);
-    if (it == known.end()) {
-        const std::string msg = "ORA-08002: sequence " +
-                                oracleName(QString::fromStdString(name)).toStdString() +
-                                ".CURRVAL is not yet defined in this session";
-        return sqlite3_result_error(c, msg.c_str(), -1);
-    }
+    if (it == known.end())
+        return resultError(c, OraError::CurrvalUndefined, oracleName(QString::fromStdString(name)));
     sqlite3_result_int64(c, it->second);
 }
 
@@ -100,14 +96,14 @@ void registerFunctions(sqlite3* db, ServerContext* ctx)
     if (sqlite3_create_function_v2(db, "ora_session", 0, SQLITE_UTF8, state, noop, nullptr,
                                    nullptr, destroyConnectionState) != SQLITE_OK) {
         delete state;
-        throw Error(900, QString::fromUtf8(sqlite3_errmsg(db)));
+        throw oraError(OraError::StoreMessage, QString::fromUtf8(sqlite3_errmsg(db)));
     }
     auto install = [&](std::span<const FunctionDef> defs) {
         for (const FunctionDef& f : defs) {
             const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
             if (sqlite3_create_function_v2(db, f.name, f.nArg, flags, state, f.fn, nullptr,
                                            nullptr, nullptr) != SQLITE_OK)
-                throw Error(900, QString::fromUtf8(sqlite3_errmsg(db)));
+                throw oraError(OraError::StoreMessage, QString::fromUtf8(sqlite3_errmsg(db)));
         }
     };
     install(arithmeticFunctions());

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/sqlite_store.h"
 
+#include "platform/db/oracle_errors.h"
 #include "platform/db/session.h"
 #include "platform/db/sqlite/sqlite_dialect.h"
 #include "platform/db/sqlite/prepared_statement.h"
@@ -26,7 +27,7 @@ constexpr int kCacheSize = 64;
 
 [[noreturn]] void notConnected()
 {
-    throw Error(3114, "not connected to ORACLE");
+    throw oraError(OraError::NotConnected);
 }
 
 // The field type of a column from its declared type (Oracle's names, as the schema writes them);
@@ -247,7 +248,7 @@ public:
             // Oracle has no such number.
             const double d = sqlite3_value_double(v);
             if (pastNumberRange(d))
-                throw Error(1426, "numeric overflow");
+                throw oraError(OraError::NumericOverflow);
             return QVariant(roundSignificant(d)); // the store's own SUM and AVG add binary noise
         }
         case SQLITE_TEXT: {
@@ -506,8 +507,8 @@ public:
                 prepareAll(text, p);
         } catch (const Error& e) {
             p.finalize();
-            if (e.oraCode() == 900 && e.message().endsWith(dialect::kSyntaxError))
-                throw Error(900, QString(dialect::kSyntaxError) + " in " + sql.simplified());
+            if (e.message() == oraError(OraError::SyntaxError).message())
+                throw oraError(OraError::SyntaxErrorIn, sql.simplified());
             throw;
         } catch (...) {
             p.finalize();
