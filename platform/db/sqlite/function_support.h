@@ -3,7 +3,7 @@
 // conversions, and results that keep Oracle's rules (an empty text is null).
 #include "platform/db/oracle_errors.h"
 #include "platform/db/server_context.h"
-#include "platform/db/sqlite/values.h"
+#include "platform/db/values.h"
 
 #include <sqlite3.h>
 
