@@ -80,17 +80,13 @@ QString dateProblem(const QString& v)
 {
     auto part = [&](int from, int length) { return QString("substr(%1, %2, %3)").arg(v).arg(from).arg(length); };
     return ("SELECT CASE"
-            " WHEN typeof(%1) IN ('integer', 'real') THEN"
-            " " + raise(OraError::ExpectedType, "DATE", "NUMBER") +
-            " WHEN typeof(%1) <> 'text' THEN"
-            " " + raise(OraError::ExpectedType, "DATE", "BINARY") +
-            " WHEN %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' THEN"
-            " " + raise(OraError::NotANumeral) +
-            " WHEN %2 = '0000' THEN"
-            " " + raise(OraError::YearOutOfRange) +
+            " WHEN typeof(%1) IN ('integer', 'real') THEN " + raise(OraError::ExpectedType, "DATE", "NUMBER") +
+            " WHEN typeof(%1) <> 'text' THEN " + raise(OraError::ExpectedType, "DATE", "BINARY") +
+            " WHEN %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' THEN "
+            + raise(OraError::NotANumeral) +
+            " WHEN %2 = '0000' THEN " + raise(OraError::YearOutOfRange) +
             " WHEN %3 NOT BETWEEN '01' AND '12' THEN " + raise(OraError::NotAMonth) +
-            " WHEN date(julianday(%4)) IS NOT %4 THEN"
-            " " + raise(OraError::DayOutOfRange) +
+            " WHEN date(julianday(%4)) IS NOT %4 THEN " + raise(OraError::DayOutOfRange) +
             " WHEN %5 > '23' THEN " + raise(OraError::Hour24OutOfRange) +
             " WHEN %6 > '59' THEN " + raise(OraError::MinuteOutOfRange) +
             " WHEN %7 > '59' THEN " + raise(OraError::SecondOutOfRange) +
@@ -103,7 +99,8 @@ QString rulesFor(const NumberColumn& c)
     const QString t = quoted(c.table), col = quoted(c.column);
     const QString name = "ora_number_" + c.table + "_" + c.column;
     if (c.precision == 0) {
-        const QString check = QString("SELECT CASE WHEN %1 THEN %2 END;").arg(isNotANumber("NEW." + col), raise(OraError::InvalidNumber));
+        const QString check =
+            QString("SELECT CASE WHEN %1 THEN %2 END;").arg(isNotANumber("NEW." + col), raise(OraError::InvalidNumber));
         const QString when = QString("WHEN NEW.%1 IS NOT NULL").arg(col);
         return QString("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 %3 BEGIN %4 END;\n"
                        "CREATE TRIGGER IF NOT EXISTS %5 BEFORE UPDATE OF %6 ON %2 %3 BEGIN %4 END;\n")
