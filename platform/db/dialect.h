@@ -26,6 +26,9 @@ struct Translation {
     // Double-quoted identifiers of the text, as written: result columns with these names keep
     // their case; all other column names are reported in capitals.
     QSet<QString> quotedNames;
+    // SET ROLE ... IDENTIFIED BY: the text holds a password, so nothing keeps it beyond the call
+    // (no cache, no prepared statement on the server) and no log shows it.
+    bool carriesSecret = false;
 };
 
 // What differs between back ends in translated SQL.

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/fault_injection.h"
+#include "platform/db/oracle_errors.h"
 #include "platform/db/session.h"
 #include "platform/db/store.h"
 
@@ -79,9 +80,8 @@ StoreStatement& Query::statement()
             m_stmt = conn.prepare(m_parsed.sql);
         } catch (const Error& e) {
             // The store quotes the text it was given, parameters as ?N; the user wrote :name.
-            const QString syntax = "invalid SQL statement: syntax error in ";
-            if (e.oraCode() == 900 && e.message().mid(11).startsWith(syntax))
-                throw Error(900, syntax + sqlText().simplified());
+            if (e.message().startsWith(oraError(OraError::SyntaxErrorIn).message()))
+                throw oraError(OraError::SyntaxErrorIn, sqlText().simplified());
             throw;
         }
         m_stmtHandle = db.handle();
@@ -99,7 +99,7 @@ void Query::bindParams()
 {
     for (int i = 0; i < m_params.count(); ++i) {
         if (!m_params[i].isBound())
-            throw Error(1008, "not all variables bound: " + m_params[i].name());
+            throw oraError(OraError::VariableNotBound, m_params[i].name());
         m_stmt->bind(i + 1, m_params[i].value());
     }
 }

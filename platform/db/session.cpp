@@ -2,6 +2,8 @@
 
 #include "platform/db/database.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <map>
 #include <vector>
 
@@ -11,6 +13,13 @@ namespace {
 // Handles are never reused, so a stale handle cannot reach a newer connection.
 constexpr Handle kFirstHandle = 0x2A170001;
 } // namespace
+
+bool onEngineThread()
+{
+    static QThread* const first = QThread::currentThread();
+    const QCoreApplication* app = QCoreApplication::instance();
+    return QThread::currentThread() == (app ? app->thread() : first);
+}
 
 struct Session::Impl {
     std::map<Handle, std::unique_ptr<StoreConnection>> connections;

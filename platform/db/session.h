@@ -2,6 +2,11 @@
 // The process's default session: every open connection, known by its handle, and every
 // database component, known by its database name. The engine is a shared library, so a host
 // and the module it loads see the same session.
+//
+// The engine is for the GUI thread: the one that made the QCoreApplication or, where there is
+// none, opened the first connection. Connections and their statements never cross threads, so
+// the process-wide tables (this session, the translation caches, the stores' hooks and
+// settings, the schema's names) take no locks. Opening a connection asserts it.
 #include "platform/db/store.h"
 #include "platform/db/types.h"
 
@@ -12,6 +17,9 @@
 namespace db {
 
 class Database;
+
+// True on the thread the engine belongs to (above).
+bool onEngineThread();
 
 class Session {
 public:

@@ -1,5 +1,6 @@
 #include "platform/db/store.h"
 
+#include "platform/db/oracle_errors.h"
 #include "platform/db/postgres/postgres_store.h"
 #include "platform/db/sqlite/sqlite_store.h"
 
@@ -34,7 +35,7 @@ std::unique_ptr<StoreConnection> openStore(const QStringList& params)
         return postgres::open(server, paramValue(params, "USER NAME"), paramValue(params, "PASSWORD"),
                               user);
     if (server.isEmpty() || !file.isFile())
-        throw Error(12154, "TNS:could not resolve the connect identifier specified");
+        throw oraError(OraError::UnknownConnectIdentifier);
     return sqlite::open(file.absoluteFilePath(), user);
 }
 

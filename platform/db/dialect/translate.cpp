@@ -19,11 +19,6 @@ QHash<QString, std::shared_ptr<const Translation>>& cache(const Backend& backend
     return caches[&backend];
 }
 
-bool isSetRole(const std::vector<detail::Token>& t)
-{
-    return t.size() > 1 && t[0].upper == "SET" && t[1].upper == "ROLE";
-}
-
 } // namespace
 
 std::string decodeAsCase(const std::vector<std::string>& args,
@@ -45,13 +40,10 @@ std::shared_ptr<const Translation> translate(const QString& oracleSql, const Bac
     if (const auto it = c.constFind(oracleSql); it != c.constEnd())
         return *it;
     const std::string sql = oracleSql.toStdString();
-    auto tokens = detail::tokenize(sql);
-    const bool secret = isSetRole(tokens);
-    auto result = std::make_shared<Translation>(detail::Translator(std::move(tokens), backend).run());
+    auto result = std::make_shared<Translation>(detail::Translator(detail::tokenize(sql), backend).run());
     if (result->kind == StatementKind::Other)
         result->statements = {sql};
-    // SET ROLE carries a password: never kept beyond the call.
-    if (!secret) {
+    if (!result->carriesSecret) {
         if (c.size() >= kCacheLimit)
             c.clear();
         c.insert(oracleSql, result);

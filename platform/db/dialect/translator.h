@@ -1,5 +1,7 @@
 #pragma once
-// Rewrites one tokenized Oracle statement into SQLite SQL. Ranges are [b, e) token indexes.
+// Rewrites one tokenized Oracle statement into the SQL of a store. Ranges are [b, e) token
+// indexes. The class's work is in files by job: statements.cpp, queries.cpp, expressions.cpp, the
+// (+) joins in outer_join.cpp, ROWNUM in rownum.cpp, and what they share in translator.cpp.
 #include "platform/db/dialect.h"
 #include "platform/db/dialect/lexer.h"
 
@@ -11,6 +13,9 @@
 namespace db::dialect::detail {
 
 std::string dateLiteral(std::string_view text);
+
+// True for the words that end an operand (keywords); any other word is a name.
+bool isDelimiter(const std::string& upper);
 
 // Output with the spacing SQLite needs and no more.
 class Out {

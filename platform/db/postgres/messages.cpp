@@ -1,6 +1,9 @@
 // PostgreSQL's failures in Oracle's form: the SQLSTATE picks Oracle's code, the error fields
 // name the object in SCHEMA.OBJECT form.
 #include "platform/db/postgres/postgres_dialect.h"
+#include "platform/db/oracle_errors.h"
+
+#include <cstring>
 
 namespace db::dialect {
 
@@ -38,14 +41,63 @@ QString missingColumn(const QString& message)
     return "\"" + parts.join("\".\"") + "\"";
 }
 
+// The server's SQLSTATE, exactly or by its class (the first two characters), and the error it
+// is in Oracle's words; errorOf refines some by what the server says besides.
+struct StateError {
+    const char* state;
+    OraError error;
+};
+constexpr StateError kStateErrors[] = {
+    {"23505", OraError::UniqueViolated},
+    {"23502", OraError::NullInserted},
+    {"23503", OraError::ParentKeyNotFound},
+    {"23514", OraError::CheckViolated},
+    {"22001", OraError::ValueTooLarge},
+    {"22003", OraError::PrecisionExceeded},
+    {"22012", OraError::DivisorIsZero},
+    {"22P02", OraError::InvalidNumber},
+    {"22018", OraError::InvalidNumber},
+    {"22007", OraError::LiteralMismatch},
+    {"22008", OraError::LiteralMismatch},
+    {"42P01", OraError::NoSuchTable},
+    {"42703", OraError::InvalidIdentifier},
+    {"42883", OraError::InvalidIdentifier},
+    {"42702", OraError::AmbiguousColumn},
+    {"42P09", OraError::AmbiguousColumn},
+    {"42804", OraError::InconsistentTypes},
+    {"42846", OraError::InconsistentTypes},
+    {"42501", OraError::InsufficientPrivileges},
+    {"40P01", OraError::Deadlock},
+    {"40001", OraError::CannotSerialize},
+    {"55P03", OraError::ResourceBusy},
+    {"57014", OraError::Cancelled},
+    {"28P01", OraError::LogonDenied},
+    {"28000", OraError::LogonDenied},
+    {"08", OraError::ConnectionLost},
+    {"57P01", OraError::ConnectionLost},
+    {"57P02", OraError::ConnectionLost},
+    {"57P03", OraError::ConnectionLost},
+    {"53100", OraError::DiskFull},
+};
+
+OraError errorOf(const QString& sqlState)
+{
+    for (const StateError& s : kStateErrors)
+        if (std::strlen(s.state) == 2 ? sqlState.startsWith(QLatin1String(s.state))
+                                      : sqlState == QLatin1String(s.state))
+            return s.error;
+    return OraError::StoreMessage;
+}
+
 } // namespace
 
 Error postgresError(const ServerFailure& f, StatementKind kind)
 {
     if (f.message.startsWith("ORA-"))
         return Error::fromOracleMessage(f.message);
-    const QString& s = f.sqlState;
-    if (s == "23505") {
+    const OraError error = errorOf(f.sqlState);
+    switch (error) {
+    case OraError::UniqueViolated: {
         // Named as the embedded store names it, by table and key columns: "Key (a, b)=(...)";
         // only the names are read, never the values.
         const qsizetype open = f.detail.indexOf("Key (");
@@ -54,82 +106,49 @@ Error postgresError(const ServerFailure& f, StatementKind kind)
             QStringList columns = f.detail.mid(open + 5, close - open - 5).split(',');
             for (QString& c : columns)
                 c = c.trimmed().remove('"').toUpper();
-            return Error(1, "unique constraint (" + upperPath(f, f.table) + "." + columns.join(',')
-                                + ") violated");
+            return oraError(error, upperPath(f, f.table) + "." + columns.join(','));
         }
-        return Error(1, "unique constraint (" + upperPath(f, f.constraint) + ") violated");
+        return oraError(error, upperPath(f, f.constraint));
     }
-    if (s == "23502") {
+    case OraError::NullInserted: {
         QStringList parts;
         for (const QString& p : {f.schema, f.table, f.column})
             if (!p.isEmpty() && p != "public")
                 parts << p.toUpper();
-        return Error(1400, "cannot insert NULL into (\"" + parts.join("\".\"") + "\")");
+        return oraError(error, "\"" + parts.join("\".\"") + "\"");
     }
-    // The parent's side (a delete, or an update of a key rows still reference) is told by the
-    // detail, "is still referenced from table"; the primary message never says so.
-    if (s == "23503")
-        return kind == StatementKind::Delete || f.detail.contains("still referenced")
-                       || f.message.startsWith("update or delete on table")
-                   ? Error(2292, "integrity constraint violated - child record found")
-                   : Error(2291, "integrity constraint violated - parent key not found");
-    if (s == "23514" && f.schema == "ora") {
+    case OraError::ParentKeyNotFound:
+        // The parent's side (a delete, or an update of a key rows still reference) is told by the
+        // detail, "is still referenced from table"; the primary message never says so.
+        return oraError(kind == StatementKind::Delete || f.detail.contains("still referenced")
+                                || f.message.startsWith("update or delete on table")
+                            ? OraError::ChildRecordFound
+                            : error);
+    case OraError::CheckViolated:
         // The checks of the domains that keep results of schema ora within Oracle's limits.
-        if (f.constraint == "ora_number_range")
-            return Error(1426, "numeric overflow");
-        if (f.constraint == "ora_text_length")
-            return Error(1489, "result of string concatenation is too long");
-    }
-    if (s == "23514")
-        return Error(2290, "check constraint (" + upperPath(f, f.constraint) + ") violated");
-    if (s == "22001")
-        return Error(12899, "value too large for column");
-    if (s == "22003")
-        return Error(1438, "value larger than specified precision allowed for this column");
-    if (s == "22012")
-        return Error(1476, "divisor is equal to zero");
-    if (s == "22P02" || s == "22018")
-        return f.message.contains("timestamp") || f.message.contains("date")
-                   ? Error(1861, "literal does not match format string")
-                   : Error(1722, "invalid number");
-    if (s == "22007" || s == "22008")
-        return Error(1861, "literal does not match format string");
-    if (s == "42P01")
-        return Error(942, "table or view does not exist");
-    if (s == "42703" || s == "42883") {
-        if (s == "42883" && f.message.startsWith("operator"))
-            return Error(932, "inconsistent datatypes");
+        if (f.schema == "ora" && f.constraint == "ora_number_range")
+            return oraError(OraError::NumericOverflow);
+        if (f.schema == "ora" && f.constraint == "ora_text_length")
+            return oraError(OraError::TextTooLong);
+        return oraError(error, upperPath(f, f.constraint));
+    case OraError::InvalidNumber:
+        return oraError(f.message.contains("timestamp") || f.message.contains("date") ? OraError::LiteralMismatch
+                                                                                      : error);
+    case OraError::InvalidIdentifier: {
+        if (f.sqlState == "42703")
+            return oraError(error, missingColumn(f.message));
+        if (f.message.startsWith("operator"))
+            return oraError(OraError::InconsistentTypes);
+        // A missing function may be named only unquoted: function name(args) does not exist.
         const QString name = quotedIn(f.message);
-        if (s == "42883" && name.isEmpty()) {
-            // function name(args) does not exist
-            const QString fn = f.message.section(' ', 1, 1).section('(', 0, 0);
-            return Error(904, "\"" + fn.toUpper() + "\": invalid identifier");
-        }
-        if (s == "42703")
-            return Error(904, missingColumn(f.message) + ": invalid identifier");
-        return Error(904, "\"" + name.toUpper() + "\": invalid identifier");
+        const QString fn = name.isEmpty() ? f.message.section(' ', 1, 1).section('(', 0, 0) : name;
+        return oraError(error, "\"" + fn.toUpper() + "\"");
     }
-    if (s == "42702" || s == "42P09")
-        return Error(918, "column ambiguously defined");
-    if (s == "42804" || s == "42846")
-        return Error(932, "inconsistent datatypes");
-    if (s == "42501")
-        return Error(1031, "insufficient privileges");
-    if (s == "40P01")
-        return Error(60, "deadlock detected while waiting for resource");
-    if (s == "40001")
-        return Error(8177, "can't serialize access for this transaction");
-    if (s == "55P03")
-        return Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
-    if (s == "57014")
-        return Error(1013, "user requested cancel of current operation");
-    if (s == "28P01" || s == "28000")
-        return Error(1017, "invalid username/password; logon denied");
-    if (s.startsWith("08") || s == "57P01" || s == "57P02" || s == "57P03")
-        return Error(3113, "end-of-file on communication channel");
-    if (s == "53100")
-        return Error(1653, "unable to extend: the disk is full");
-    return Error(900, f.message);
+    case OraError::StoreMessage:
+        return oraError(error, f.message);
+    default:
+        return oraError(error);
+    }
 }
 
 } // namespace db::dialect

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/column_rules.h"
 
+#include "platform/db/oracle_errors.h"
 #include "platform/db/sqlite/prepared_statement.h"
 
 #include <QRegularExpression>
@@ -63,7 +64,11 @@ void readColumns(sqlite3* db, QList<NumberColumn>& numbers, QList<DateColumn>& d
     }
 }
 
-const char* const kNotANumber = "RAISE(ABORT, 'ORA-01722: invalid number')";
+// A trigger's failure: SQLite hands the message on, and the store reads Oracle's code from it.
+QString raise(OraError e, const QString& arg1 = {}, const QString& arg2 = {})
+{
+    return "RAISE(ABORT, '" + oraError(e, arg1, arg2).message() + "')";
+}
 
 // SQLite's NUMERIC affinity has already made a number of any text that writes one.
 QString isNotANumber(const QString& value)
@@ -74,22 +79,18 @@ QString isNotANumber(const QString& value)
 QString dateProblem(const QString& v)
 {
     auto part = [&](int from, int length) { return QString("substr(%1, %2, %3)").arg(v).arg(from).arg(length); };
-    return QString("SELECT CASE"
-                   " WHEN typeof(%1) IN ('integer', 'real') THEN"
-                   " RAISE(ABORT, 'ORA-00932: inconsistent datatypes: expected DATE got NUMBER')"
-                   " WHEN typeof(%1) <> 'text' THEN"
-                   " RAISE(ABORT, 'ORA-00932: inconsistent datatypes: expected DATE got BINARY')"
-                   " WHEN %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' THEN"
-                   " RAISE(ABORT, 'ORA-01858: a non-numeric character was found where a numeric was expected')"
-                   " WHEN %2 = '0000' THEN"
-                   " RAISE(ABORT, 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0')"
-                   " WHEN %3 NOT BETWEEN '01' AND '12' THEN RAISE(ABORT, 'ORA-01843: not a valid month')"
-                   " WHEN date(julianday(%4)) IS NOT %4 THEN"
-                   " RAISE(ABORT, 'ORA-01847: day of month must be between 1 and last day of month')"
-                   " WHEN %5 > '23' THEN RAISE(ABORT, 'ORA-01850: hour must be between 0 and 23')"
-                   " WHEN %6 > '59' THEN RAISE(ABORT, 'ORA-01851: minutes must be between 0 and 59')"
-                   " WHEN %7 > '59' THEN RAISE(ABORT, 'ORA-01852: seconds must be between 0 and 59')"
-                   " END")
+    return ("SELECT CASE"
+            " WHEN typeof(%1) IN ('integer', 'real') THEN " + raise(OraError::ExpectedType, "DATE", "NUMBER") +
+            " WHEN typeof(%1) <> 'text' THEN " + raise(OraError::ExpectedType, "DATE", "BINARY") +
+            " WHEN %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' THEN "
+            + raise(OraError::NotANumeral) +
+            " WHEN %2 = '0000' THEN " + raise(OraError::YearOutOfRange) +
+            " WHEN %3 NOT BETWEEN '01' AND '12' THEN " + raise(OraError::NotAMonth) +
+            " WHEN date(julianday(%4)) IS NOT %4 THEN " + raise(OraError::DayOutOfRange) +
+            " WHEN %5 > '23' THEN " + raise(OraError::Hour24OutOfRange) +
+            " WHEN %6 > '59' THEN " + raise(OraError::MinuteOutOfRange) +
+            " WHEN %7 > '59' THEN " + raise(OraError::SecondOutOfRange) +
+            " END")
         .arg(v, part(1, 4), part(6, 2), part(1, 10), part(12, 2), part(15, 2), part(18, 2));
 }
 
@@ -98,7 +99,8 @@ QString rulesFor(const NumberColumn& c)
     const QString t = quoted(c.table), col = quoted(c.column);
     const QString name = "ora_number_" + c.table + "_" + c.column;
     if (c.precision == 0) {
-        const QString check = QString("SELECT CASE WHEN %1 THEN %2 END;").arg(isNotANumber("NEW." + col), kNotANumber);
+        const QString check =
+            QString("SELECT CASE WHEN %1 THEN %2 END;").arg(isNotANumber("NEW." + col), raise(OraError::InvalidNumber));
         const QString when = QString("WHEN NEW.%1 IS NOT NULL").arg(col);
         return QString("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 %3 BEGIN %4 END;\n"
                        "CREATE TRIGGER IF NOT EXISTS %5 BEFORE UPDATE OF %6 ON %2 %3 BEGIN %4 END;\n")
@@ -107,10 +109,9 @@ QString rulesFor(const NumberColumn& c)
     const QString rounded = QString("round(NEW.%1, %2)").arg(col).arg(c.scale);
     const QString limit = "1e" + QString::number(c.precision - c.scale);
     const QString check =
-        QString("SELECT CASE WHEN typeof(NEW.%1) NOT IN ('integer', 'real') THEN "
-                "RAISE(ABORT, 'ORA-01722: invalid number') WHEN abs(%2) >= %3 THEN "
-                "RAISE(ABORT, 'ORA-01438: value larger than specified precision allowed for "
-                "this column') END;")
+        ("SELECT CASE WHEN typeof(NEW.%1) NOT IN ('integer', 'real') THEN "
+         + raise(OraError::InvalidNumber) + " WHEN abs(%2) >= %3 THEN "
+         + raise(OraError::PrecisionExceeded) + " END;")
             .arg(col, rounded, limit);
     const QString round =
         QString("UPDATE %1 SET %2 = %3 WHERE rowid = NEW.rowid;").arg(t, col, rounded);

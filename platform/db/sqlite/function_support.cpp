@@ -37,7 +37,7 @@ bool numberArg(sqlite3_context* c, sqlite3_value* v, Number& out)
         out.isInt = false;
         out.d = sqlite3_value_double(v);
         if (!std::isfinite(out.d)) {
-            resultError(c, "ORA-01426: numeric overflow");
+            resultError(c, OraError::NumericOverflow);
             return false;
         }
         return true;
@@ -46,11 +46,11 @@ bool numberArg(sqlite3_context* c, sqlite3_value* v, Number& out)
     }
     double d;
     if (!parseNumber(rawText(v), decimalChar(c), d)) {
-        resultError(c, "ORA-01722: invalid number");
+        resultError(c, OraError::InvalidNumber);
         return false;
     }
     if (!std::isfinite(d)) {
-        resultError(c, "ORA-01426: numeric overflow");
+        resultError(c, OraError::NumericOverflow);
         return false;
     }
     out.isInt = false;
@@ -63,7 +63,7 @@ void resultText(sqlite3_context* c, std::string_view s)
     if (s.empty())
         sqlite3_result_null(c);
     else if (s.size() > kMaxTextBytes)
-        resultError(c, kTextTooLong);
+        resultError(c, OraError::TextTooLong);
     else
         sqlite3_result_text(c, s.data(), int(s.size()), SQLITE_TRANSIENT);
 }
@@ -71,7 +71,7 @@ void resultText(sqlite3_context* c, std::string_view s)
 void resultDouble(sqlite3_context* c, double v)
 {
     if (!std::isfinite(v))
-        return resultError(c, "ORA-01426: numeric overflow");
+        return resultError(c, OraError::NumericOverflow);
     v = roundSignificant(v);
     std::int64_t i;
     if (isExactInteger(v, i))
@@ -92,15 +92,15 @@ void resultDateSeconds(sqlite3_context* c, std::int64_t seconds)
 {
     const Civil d = fromSeconds(seconds);
     if (d.year < 1 || d.year > 9999) {
-        resultError(c, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+        resultError(c, OraError::YearOutOfRange);
         return;
     }
     resultDate(c, d);
 }
 
-void resultError(sqlite3_context* c, const char* oraMessage)
+void resultError(sqlite3_context* c, OraError e, const QString& arg1, const QString& arg2)
 {
-    sqlite3_result_error(c, oraMessage, -1);
+    sqlite3_result_error(c, oraError(e, arg1, arg2).what(), -1);
 }
 
 std::string& scratchBuffer(int which)

@@ -1,8 +1,9 @@
 #pragma once
 // What the SQL functions share: the connection's state, argument access with Oracle's
 // conversions, and results that keep Oracle's rules (an empty text is null).
-#include "platform/db/sqlite/values.h"
+#include "platform/db/oracle_errors.h"
 #include "platform/db/server_context.h"
+#include "platform/db/values.h"
 
 #include <sqlite3.h>
 
@@ -14,19 +15,20 @@
 
 namespace db::dialect::detail {
 
-struct Session {
+// What the functions of one connection share; the connection owns it (registerFunctions).
+struct ConnectionState {
     ServerContext* ctx = nullptr;
     std::unordered_map<std::string, std::int64_t> currval;   // per connection, as in Oracle
 };
 
-inline Session* session(sqlite3_context* c)
+inline ConnectionState* connectionState(sqlite3_context* c)
 {
-    return static_cast<Session*>(sqlite3_user_data(c));
+    return static_cast<ConnectionState*>(sqlite3_user_data(c));
 }
 
 inline char decimalChar(sqlite3_context* c)
 {
-    const ServerContext* ctx = session(c)->ctx;
+    const ServerContext* ctx = connectionState(c)->ctx;
     return ctx ? char(ctx->decimalChar.toLatin1()) : '.';
 }
 
@@ -64,13 +66,12 @@ inline bool dateArg(sqlite3_value* v, Civil& out)
 
 // Oracle's longest text (of PL/SQL); every text a function builds stays within it.
 constexpr std::size_t kMaxTextBytes = 32767;
-inline const char* const kTextTooLong = "ORA-01489: result of string concatenation is too long";
 
 void resultText(sqlite3_context* c, std::string_view s);   // empty → null; too long → ORA-01489
 void resultDouble(sqlite3_context* c, double v);            // rounded; integral → integer; inf → ORA-01426
 void resultDate(sqlite3_context* c, const Civil& d);
 void resultDateSeconds(sqlite3_context* c, std::int64_t seconds);   // checks the year range
-void resultError(sqlite3_context* c, const char* oraMessage);
+void resultError(sqlite3_context* c, OraError e, const QString& arg1 = {}, const QString& arg2 = {});
 
 // A per-thread buffer for building results without allocating on every row.
 std::string& scratchBuffer(int which = 0);

@@ -51,7 +51,7 @@ void oraAdd(sqlite3_context* c, int, sqlite3_value** a)
     Civil d1;
     const bool d1ok = dateArg(a[1], d1);
     if (d0 && d1ok)
-        return resultError(c, "ORA-00975: date + date not allowed");
+        return resultError(c, OraError::DatePlusDate);
     if (d0 || d1ok) {
         Number n;
         if (!numberArg(c, a[d0 ? 1 : 0], n))
@@ -77,7 +77,7 @@ void oraSub(sqlite3_context* c, int, sqlite3_value** a)
     if (isDate0 && isDate1)
         return resultDouble(c, double(toSeconds(d0) - toSeconds(d1)) / double(kDay));
     if (isDate1)
-        return resultError(c, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+        return resultError(c, OraError::ExpectedType, "NUMBER", "DATE");
     if (isDate0) {
         Number n;
         if (!numberArg(c, a[1], n))
@@ -97,7 +97,7 @@ bool numbersOnly(sqlite3_context* c, sqlite3_value** a, Number& x, Number& y)
 {
     Civil d;
     if (dateArg(a[0], d) || dateArg(a[1], d)) {
-        resultError(c, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+        resultError(c, OraError::ExpectedType, "NUMBER", "DATE");
         return false;
     }
     return numberArg(c, a[0], x) && numberArg(c, a[1], y);
@@ -124,7 +124,7 @@ void oraDiv(sqlite3_context* c, int, sqlite3_value** a)
     if (!numbersOnly(c, a, x, y))
         return;
     if (y.d == 0)
-        return resultError(c, "ORA-01476: divisor is equal to zero");
+        return resultError(c, OraError::DivisorIsZero);
     if (x.isInt && y.isInt && y.i != -1 && x.i % y.i == 0)
         return sqlite3_result_int64(c, x.i / y.i);
     resultDouble(c, x.d / y.d);
@@ -148,7 +148,7 @@ void oraCat(sqlite3_context* c, int n, sqlite3_value** a)
             out += rawText(a[k]);
         }
         if (out.size() > kMaxTextBytes)
-            return resultError(c, kTextTooLong);
+            return resultError(c, OraError::TextTooLong);
     }
     resultText(c, out);
 }
@@ -213,7 +213,7 @@ void decodeMatch(sqlite3_context* c, int, sqlite3_value** a)
 void decode(sqlite3_context* c, int n, sqlite3_value** a)
 {
     if (n < 3)
-        return resultError(c, "ORA-00938: not enough arguments for function");
+        return resultError(c, OraError::TooFewArguments);
     int k = 1;
     for (; k + 1 < n; k += 2)
         if (decodeMatches(c, a[0], a[k]))
@@ -345,7 +345,7 @@ void dateTruncOrRound(sqlite3_context* c, int n, sqlite3_value** a, const Civil&
         const std::int64_t start = day + d.hour * 3600 + d.minute * 60;
         return result(start, start + 60);
     }
-    resultError(c, "ORA-01821: date format not recognized");
+    resultError(c, OraError::DateFormatUnknown);
 }
 
 void truncOrRound(sqlite3_context* c, int n, sqlite3_value** a, bool truncate)
@@ -478,12 +478,12 @@ void toNumber(sqlite3_context* c, int n, sqlite3_value** a)
         bool badFormat = false;
         const std::string plain = byNumberFormat(rawText(a[0]), rawText(a[1]), decimalChar(c), badFormat);
         if (badFormat)
-            return resultError(c, "ORA-01481: invalid number format model");
+            return resultError(c, OraError::NumberFormatInvalid);
         if (plain.empty())
-            return resultError(c, "ORA-01722: invalid number");
+            return resultError(c, OraError::InvalidNumber);
         double d = 0;
         if (!parseNumber(plain, '.', d))
-            return resultError(c, "ORA-01722: invalid number");
+            return resultError(c, OraError::InvalidNumber);
         return resultDouble(c, d);
     }
     Number x;
@@ -496,10 +496,8 @@ void toNumber(sqlite3_context* c, int n, sqlite3_value** a)
 void outOfRange(sqlite3_context* c, double v)
 {
     std::string& m = scratchBuffer(1);
-    m = "ORA-01428: argument '";
     appendNumber(v, decimalChar(c), m);
-    m += "' is out of range";
-    sqlite3_result_error(c, m.c_str(), int(m.size()));
+    resultError(c, OraError::ArgumentOutOfRange, QString::fromStdString(m));
 }
 
 void sqrtFn(sqlite3_context* c, int, sqlite3_value** a)

@@ -1,272 +1,22 @@
-// TO_CHAR and TO_DATE with Oracle's format models (the subset the suite writes), and the
-// numeric format 0/9 digits, sign position, FM, D/G and ./, separators.
-#include "platform/db/ascii.h"
+// TO_CHAR and TO_DATE as SQL functions: the arguments as Oracle converts them, the session's
+// marks and clock, and the format models' results (oracle_format.h) as SQLite's.
+#include "platform/db/oracle_format.h"
 #include "platform/db/sqlite/function_support.h"
 
 #include <QDateTime>
-
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace db::dialect::detail {
 
 namespace {
 
-bool startsWith(std::string_view s, std::size_t at, const char* word)
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+void resultFormatted(sqlite3_context* c, const OraResult<std::string>& text)
 {
-    const std::size_t n = std::strlen(word);
-    if (at + n > s.size())
-        return false;
-    for (std::size_t k = 0; k < n; ++k)
-        if (asciiUpper(s[at + k]) != word[k])
-            return false;
-    return true;
-}
-
-// ---- numbers -------------------------------------------------------------------------------
-
-// Renders |v| rounded to `fraction` decimals as a digit string (no separator).
-bool scaledDigits(double v, int fraction, std::string& out)
-{
-    const double scaled = std::round(roundSignificant(std::fabs(v) * std::pow(10.0, fraction)));
-    if (scaled >= 1e30)
-        return false;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", scaled);
-    out = buf;
-    if (int(out.size()) <= fraction)
-        out.insert(0, std::size_t(fraction + 1) - out.size(), '0');
-    return true;
-}
-
-enum class Sign { Default, Leading, TrailingS, TrailingMI };
-
-void toCharNumber(sqlite3_context* c, double v, std::string_view format)
-{
-    std::string f;
-    for (const char ch : format)
-        f += asciiUpper(ch);
-    bool fm = false;
-    if (f.rfind("FM", 0) == 0) {
-        fm = true;
-        f.erase(0, 2);
-    }
-    Sign sign = Sign::Default;
-    if (!f.empty() && f.front() == 'S') {
-        sign = Sign::Leading;
-        f.erase(0, 1);
-    } else if (!f.empty() && f.back() == 'S') {
-        sign = Sign::TrailingS;
-        f.pop_back();
-    } else if (f.size() >= 2 && f.compare(f.size() - 2, 2, "MI") == 0) {
-        sign = Sign::TrailingMI;
-        f.resize(f.size() - 2);
-    }
-    std::string intModel, fracModel;
-    bool decimal = false;
-    char decimalMark = '.';
-    for (const char ch : f) {
-        if (ch == '9' || ch == '0') {
-            (decimal ? fracModel : intModel) += ch;
-        } else if ((ch == ',' || ch == 'G') && !decimal) {
-            intModel += ch;
-        } else if ((ch == '.' || ch == 'D') && !decimal) {
-            decimal = true;
-            decimalMark = ch == 'D' ? decimalChar(c) : '.';
-        } else {
-            return resultError(c, "ORA-01481: invalid number format model");
-        }
-    }
-    const ServerContext* ctx = session(c)->ctx;
-    const char groupMark = ctx ? char(ctx->groupChar.toLatin1()) : ',';
-    const int fraction = int(fracModel.size());
-    int intPositions = 0;
-    int firstZero = -1;
-    for (const char ch : intModel) {
-        if (ch == '0' && firstZero < 0)
-            firstZero = intPositions;
-        intPositions += ch == '9' || ch == '0';
-    }
-    if (firstZero < 0)
-        firstZero = intPositions;
-    std::string digits;
-    const bool fits = scaledDigits(v, fraction, digits);
-    std::string intDigits = fits ? digits.substr(0, digits.size() - std::size_t(fraction)) : "";
-    const std::string fracDigits = fits ? digits.substr(digits.size() - std::size_t(fraction)) : "";
-    std::size_t lead = intDigits.find_first_not_of('0');
-    intDigits = lead == std::string::npos ? "" : intDigits.substr(lead);
-    if (!fits || int(intDigits.size()) > intPositions) {
-        const std::size_t width = f.size() + (sign == Sign::Default || sign == Sign::TrailingMI ? 1 : 0) +
-                                  (sign == Sign::TrailingMI ? 1 : 0);
-        return resultText(c, std::string(width, '#'));
-    }
-    const bool negative = v < 0 && digits.find_first_not_of('0') != std::string::npos;
-    int printFrom = std::min(firstZero, intPositions - int(intDigits.size()));
-    if (intDigits.empty() && fraction == 0 && printFrom == intPositions && intPositions > 0)
-        printFrom = intPositions - 1;   // zero shows as "0"
-    std::string& out = scratchBuffer(1);
-    if (sign == Sign::Default)
-        out += ' ';
-    const int offset = intPositions - int(intDigits.size());
-    int position = 0;
-    bool started = false;
-    for (const char ch : intModel) {
-        if (ch == '9' || ch == '0') {
-            if (position >= printFrom) {
-                out += position >= offset ? intDigits[std::size_t(position - offset)] : '0';
-                started = true;
-            } else {
-                out += ' ';
-            }
-            ++position;
-        } else {
-            out += started ? (ch == 'G' ? groupMark : ',') : ' ';
-        }
-    }
-    if (decimal) {
-        out += decimalMark;
-        std::string frac = fracDigits;
-        if (fm) {
-            std::size_t keep = frac.size();
-            while (keep > 0 && fracModel[keep - 1] == '9' && frac[keep - 1] == '0')
-                --keep;
-            frac.resize(keep);
-        }
-        out += frac;
-    }
-    const std::size_t firstMark = out.find_first_not_of(' ');
-    const std::size_t at = firstMark == std::string::npos ? out.size() : firstMark;
-    if (sign == Sign::Default && negative)
-        out[at - 1] = '-';
-    else if (sign == Sign::Leading)
-        out.insert(at, 1, negative ? '-' : '+');
-    else if (sign == Sign::TrailingS)
-        out += negative ? '-' : '+';
-    else if (sign == Sign::TrailingMI)
-        out += negative ? '-' : ' ';
-    if (fm) {
-        const std::size_t b = out.find_first_not_of(' ');
-        const std::size_t e = out.find_last_not_of(' ');
-        out = b == std::string::npos ? std::string() : out.substr(b, e - b + 1);
-    }
-    resultText(c, out);
-}
-
-// ---- dates ---------------------------------------------------------------------------------
-
-const char* const kMonths[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",
-                               "MAIO",    "JUNHO",     "JULHO",    "AGOSTO",
-                               "SETEMBRO", "OUTUBRO",  "NOVEMBRO", "DEZEMBRO"};
-const char* const kMonthsShort[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
-                                    "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-const char* const kDays[] = {"DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
-                             "QUINTA-FEIRA", "SEXTA-FEIRA", "SÁBADO"};
-const char* const kDaysShort[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
-
-// Case of a name follows the format: "MON" upper, "Mon" capitalised, "mon" lower.
-void appendName(std::string& out, const char* name, std::string_view model)
-{
-    const bool upper1 = model[0] >= 'A' && model[0] <= 'Z';
-    const bool upper2 = model.size() > 1 && model[1] >= 'A' && model[1] <= 'Z';
-    QString q = QString::fromUtf8(name);
-    if (!upper1)
-        q = q.toLower();
-    else if (!upper2)
-        q = q.left(1) + q.mid(1).toLower();
-    out += q.toUtf8().constData();
-}
-
-void appendPadded(std::string& out, std::int64_t v, int width, bool fill)
-{
-    char buf[24];
-    std::snprintf(buf, sizeof buf, fill ? "%0*lld" : "%*lld", fill ? width : 0,
-                  static_cast<long long>(v));
-    out += buf;
-}
-
-int dayOfWeek(const Civil& d)   // 1 = Sunday
-{
-    const std::int64_t days = toSeconds({d.year, d.month, d.day, 0, 0, 0}) / 86400;
-    return int(((days + 4) % 7 + 7) % 7) + 1;   // 1970-01-01 was a Thursday
-}
-
-// ISO 8601 week of the year: weeks start on Monday, week 1 holds the year's first Thursday.
-int isoWeek(const Civil& d)
-{
-    const std::int64_t days = toSeconds({d.year, d.month, d.day, 0, 0, 0}) / 86400;
-    const int weekday = int(((days + 3) % 7 + 7) % 7);   // 0 = Monday
-    const std::int64_t thursday = days - weekday + 3;
-    Civil t = fromSeconds(thursday * 86400);
-    const std::int64_t jan1 = toSeconds({t.year, 1, 1, 0, 0, 0}) / 86400;
-    return int((thursday - jan1) / 7) + 1;
-}
-
-bool toCharDate(sqlite3_context* c, const Civil& d, std::string_view f, std::string& out)
-{
-    bool fill = true;
-    const std::int64_t days = toSeconds({d.year, d.month, d.day, 0, 0, 0}) / 86400;
-    const std::int64_t dayOfYear = days - toSeconds({d.year, 1, 1, 0, 0, 0}) / 86400 + 1;
-    for (std::size_t i = 0; i < f.size();) {
-        const char ch = f[i];
-        if (ch == '"') {
-            const std::size_t end = f.find('"', i + 1);
-            const std::size_t stop = end == std::string_view::npos ? f.size() : end;
-            out.append(f.substr(i + 1, stop - i - 1));
-            i = stop + 1;
-            continue;
-        }
-        auto take = [&](const char* w) {
-            if (!startsWith(f, i, w))
-                return false;
-            i += std::strlen(w);
-            return true;
-        };
-        const std::size_t at = i;
-        if (take("FM")) fill = !fill;
-        else if (take("YYYY") || take("RRRR")) appendPadded(out, d.year, 4, true);
-        else if (take("YYY")) appendPadded(out, d.year % 1000, 3, true);
-        else if (take("YY") || take("RR")) appendPadded(out, d.year % 100, 2, true);
-        else if (take("Y")) appendPadded(out, d.year % 10, 1, true);
-        else if (take("MONTH")) {
-            const std::size_t before = out.size();
-            appendName(out, kMonths[d.month - 1], f.substr(at));
-            if (fill)
-                out.append(std::size_t(std::max<std::int64_t>(0, 9 - std::int64_t(utf8Length(std::string_view(out).substr(before))))), ' ');
-        }
-        else if (take("MON")) appendName(out, kMonthsShort[d.month - 1], f.substr(at));
-        else if (take("MM")) appendPadded(out, d.month, 2, fill);
-        else if (take("MI")) appendPadded(out, d.minute, 2, fill);
-        else if (take("DDD")) appendPadded(out, dayOfYear, 3, fill);
-        else if (take("DAY")) {
-            const std::size_t before = out.size();
-            appendName(out, kDays[dayOfWeek(d) - 1], f.substr(at));
-            if (fill)   // as long as the longest name
-                out.append(std::size_t(std::max<std::int64_t>(0, 13 - std::int64_t(utf8Length(std::string_view(out).substr(before))))), ' ');
-        }
-        else if (take("DY")) appendName(out, kDaysShort[dayOfWeek(d) - 1], f.substr(at));
-        else if (take("DD")) appendPadded(out, d.day, 2, fill);
-        else if (take("D")) appendPadded(out, dayOfWeek(d), 1, true);
-        else if (take("HH24")) appendPadded(out, d.hour, 2, fill);
-        else if (take("HH12") || take("HH")) appendPadded(out, d.hour % 12 == 0 ? 12 : d.hour % 12, 2, fill);
-        else if (take("SSSSS")) appendPadded(out, d.hour * 3600 + d.minute * 60 + d.second, 5, fill);
-        else if (take("SS")) appendPadded(out, d.second, 2, fill);
-        else if (take("AM") || take("PM")) out += d.hour < 12 ? "AM" : "PM";
-        else if (take("Q")) appendPadded(out, (d.month - 1) / 3 + 1, 1, true);
-        else if (take("WW")) appendPadded(out, (dayOfYear - 1) / 7 + 1, 2, fill);
-        else if (take("IW")) appendPadded(out, isoWeek(d), 2, fill);
-        else if (take("W")) appendPadded(out, (d.day - 1) / 7 + 1, 1, true);
-        else if (take("J")) appendPadded(out, days + 2440588, 7, fill);
-        else if (take("CC")) appendPadded(out, d.year > 0 ? (d.year + 99) / 100 : -((-d.year + 99) / 100), 2, fill);
-        else if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
-            resultError(c, "ORA-01821: date format not recognized");
-            return false;
-        } else {
-            out += ch;
-            ++i;
-        }
-    }
-    return true;
+    if (text.ok())
+        resultText(c, text.value());
+    else
+        resultError(c, text.error());
 }
 
 void toChar(sqlite3_context* c, int n, sqlite3_value** a)
@@ -277,10 +27,7 @@ void toChar(sqlite3_context* c, int n, sqlite3_value** a)
     if (dateArg(a[0], d)) {
         if (n == 1)
             return sqlite3_result_value(c, a[0]);
-        std::string& out = scratchBuffer(2);
-        if (toCharDate(c, d, rawText(a[1]), out))
-            resultText(c, out);
-        return;
+        return resultFormatted(c, toCharDate(d, rawText(a[1])));
     }
     const int type = sqlite3_value_type(a[0]);
     if (n == 1) {
@@ -290,180 +37,11 @@ void toChar(sqlite3_context* c, int n, sqlite3_value** a)
         return resultText(c, textArg(c, a[0], tmp));
     }
     Number x;
-    if (numberArg(c, a[0], x))
-        toCharNumber(c, x.d, rawText(a[1]));
-}
-
-// ---- TO_DATE -------------------------------------------------------------------------------
-
-struct DateParts {
-    int year = -1, month = -1, day = -1, hour = 0, minute = 0, second = 0;
-    bool pm = false, twelveHour = false;
-};
-
-// The two-digit elements of a date format: where the value goes and the range Oracle accepts.
-// Longer names come first where one begins another (HH24 before HH).
-struct NumericElement {
-    const char* name;
-    int min, max;
-    const char* error;
-    int DateParts::*field;
-    bool twelveHour;
-};
-const NumericElement kNumericElements[] = {
-    {"MM", 1, 12, "ORA-01843: not a valid month", &DateParts::month, false},
-    {"MI", 0, 59, "ORA-01851: minutes must be between 0 and 59", &DateParts::minute, false},
-    {"DD", 1, 31, "ORA-01847: day of month must be between 1 and last day of month", &DateParts::day, false},
-    {"HH24", 0, 23, "ORA-01850: hour must be between 0 and 23", &DateParts::hour, false},
-    {"HH12", 1, 12, "ORA-01849: hour must be between 1 and 12", &DateParts::hour, true},
-    {"HH", 1, 12, "ORA-01849: hour must be between 1 and 12", &DateParts::hour, true},
-    {"SS", 0, 59, "ORA-01852: seconds must be between 0 and 59", &DateParts::second, false},
-};
-
-// The element that the format has at k, moving k past it; null when none is there.
-const NumericElement* takeNumericElement(std::string_view f, std::size_t& k)
-{
-    for (const NumericElement& e : kNumericElements)
-        if (startsWith(f, k, e.name)) {
-            k += std::strlen(e.name);
-            return &e;
-        }
-    return nullptr;
-}
-
-bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
-bool isAlnum(char ch)
-{
-    return isDigit(ch) || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-           static_cast<unsigned char>(ch) >= 0x80;
-}
-
-// Reads a number of up to `width` digits; Oracle lets the input skip separators and leading
-// blanks. Returns false (with the error set) when no digit is there.
-bool readNumber(sqlite3_context* c, std::string_view s, std::size_t& i, int width, int& out,
-                int* digitsRead = nullptr)
-{
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    int v = 0, n = 0;
-    while (i < s.size() && n < width && isDigit(s[i])) {
-        v = v * 10 + (s[i] - '0');
-        ++i;
-        ++n;
-    }
-    if (n == 0) {
-        resultError(c, "ORA-01858: a non-numeric character was found where a numeric was expected");
-        return false;
-    }
-    out = v;
-    if (digitsRead)
-        *digitsRead = n;
-    return true;
-}
-
-bool parseDateText(sqlite3_context* c, std::string_view s, std::string_view f, Civil& result)
-{
-    DateParts p;
-    std::size_t i = 0;
-    for (std::size_t k = 0; k < f.size();) {
-        while (i < s.size() && s[i] == ' ' && f[k] != ' ')
-            ++i;
-        if (i >= s.size())
-            break;   // a shorter input leaves the remaining fields at their defaults
-        auto take = [&](const char* w) {
-            if (!startsWith(f, k, w))
-                return false;
-            k += std::strlen(w);
-            return true;
-        };
-        int v = 0, digits = 0;
-        if (take("FM") || take("FX")) {
-            continue;
-        } else if (take("YYYY") || take("RRRR") || take("SYYYY")) {
-            if (!readNumber(c, s, i, 4, v, &digits))
-                return false;
-            p.year = v;
-            if (v == 0) {
-                resultError(c, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-                return false;
-            }
-        } else if (take("YY") || take("RR")) {
-            if (!readNumber(c, s, i, 4, v, &digits))
-                return false;
-            p.year = digits > 2 ? v : (f[k - 1] == 'R' || f[k - 1] == 'r') && v >= 50 ? 1900 + v : 2000 + v;
-        } else if (take("MONTH") || take("MON")) {
-            int found = -1;
-            for (int m = 0; m < 12 && found < 0; ++m) {
-                static const char* const english[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-                for (const char* name : {kMonths[m], kMonthsShort[m], english[m]})
-                    if (startsWith(s, i, name)) {
-                        found = m;
-                        i += std::strlen(name);
-                        break;
-                    }
-            }
-            if (found < 0) {
-                resultError(c, "ORA-01843: not a valid month");
-                return false;
-            }
-            p.month = found + 1;
-        } else if (const NumericElement* e = takeNumericElement(f, k)) {
-            if (!readNumber(c, s, i, 2, v))
-                return false;
-            if (v < e->min || v > e->max) {
-                resultError(c, e->error);
-                return false;
-            }
-            p.*(e->field) = e->twelveHour ? v % 12 : v;
-            p.twelveHour = p.twelveHour || e->twelveHour;
-        } else if (take("AM") || take("PM")) {
-            if (startsWith(s, i, "PM"))
-                p.pm = true;
-            else if (!startsWith(s, i, "AM")) {
-                resultError(c, "ORA-01855: AM/A.M. or PM/P.M. required");
-                return false;
-            }
-            i += 2;
-        } else if (f[k] == '"') {
-            const std::size_t end = f.find('"', k + 1);
-            const std::size_t stop = end == std::string_view::npos ? f.size() : end;
-            i += std::min(stop - k - 1, s.size() - i);
-            k = stop + 1;
-        } else if (isAlnum(f[k])) {
-            resultError(c, "ORA-01821: date format not recognized");
-            return false;
-        } else {
-            // Any punctuation in the input matches any punctuation of the format.
-            ++k;
-            if (!isAlnum(s[i]))
-                ++i;
-        }
-    }
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    if (i < s.size()) {
-        resultError(c, "ORA-01830: date format picture ends before converting entire input string");
-        return false;
-    }
-    if (p.twelveHour && p.pm)
-        p.hour += 12;
-    if (p.year < 0 || p.month < 0) {
-        const ServerContext* ctx = session(c)->ctx;
-        const QDate today = ctx ? ctx->now().date() : QDate::currentDate();
-        if (p.year < 0)
-            p.year = today.year();
-        if (p.month < 0)
-            p.month = today.month();
-    }
-    if (p.day < 0)
-        p.day = 1;
-    if (p.day > daysInMonth(p.year, p.month)) {
-        resultError(c, "ORA-01839: date not valid for month specified");
-        return false;
-    }
-    result = {p.year, p.month, p.day, p.hour, p.minute, p.second};
-    return true;
+    if (!numberArg(c, a[0], x))
+        return;
+    const ServerContext* ctx = connectionState(c)->ctx;
+    const char group = ctx ? char(ctx->groupChar.toLatin1()) : ',';
+    resultFormatted(c, toCharNumber(x.d, rawText(a[1]), decimalChar(c), group));
 }
 
 void toDate(sqlite3_context* c, int n, sqlite3_value** a)
@@ -482,8 +60,14 @@ void toDate(sqlite3_context* c, int n, sqlite3_value** a)
         format = s.size() > 4 && isDigit(s[0]) && isDigit(s[3]) && isDigit(s[2])
                      ? "YYYY-MM-DD HH24:MI:SS"
                      : "DD/MM/YYYY HH24:MI:SS";
-    if (parseDateText(c, s, format, d))
-        resultDate(c, d);
+    const OraResult<Civil> date = parseDateText(s, format, [c] {
+        const ServerContext* ctx = connectionState(c)->ctx;
+        return ctx ? ctx->now().date() : QDate::currentDate();
+    });
+    if (date.ok())
+        resultDate(c, date.value());
+    else
+        resultError(c, date.error());
 }
 
 const FunctionDef kFunctions[] = {

@@ -12,7 +12,7 @@ namespace {
 
 void sysdate(sqlite3_context* c, int, sqlite3_value**)
 {
-    const ServerContext* ctx = session(c)->ctx;
+    const ServerContext* ctx = connectionState(c)->ctx;
     const QDateTime now = ctx ? ctx->now() : QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
@@ -21,7 +21,7 @@ void sysdate(sqlite3_context* c, int, sqlite3_value**)
 
 void user(sqlite3_context* c, int, sqlite3_value**)
 {
-    const ServerContext* ctx = session(c)->ctx;
+    const ServerContext* ctx = connectionState(c)->ctx;
     const QByteArray name = ctx ? ctx->userName.toUtf8() : QByteArray();
     resultText(c, std::string_view(name.constData(), std::size_t(name.size())));
 }
@@ -36,10 +36,10 @@ void nextval(sqlite3_context* c, int, sqlite3_value** a)
         sqlite::PreparedStatement read(db, "SELECT next_value FROM ora_sequence WHERE name = ?1");
         read.bind(1, QString::fromUtf8(name.data(), qsizetype(name.size())));
         if (!read.step())
-            return resultError(c, "ORA-02289: sequence does not exist");
+            return resultError(c, OraError::NoSuchSequence);
         value = read.int64(0);
     } catch (const std::exception&) {
-        return resultError(c, "ORA-02289: sequence does not exist");
+        return resultError(c, OraError::NoSuchSequence);
     }
     try {
         sqlite::PreparedStatement bump(db, "UPDATE ora_sequence SET next_value = next_value + "
@@ -48,21 +48,17 @@ void nextval(sqlite3_context* c, int, sqlite3_value** a)
     } catch (const std::exception& e) {
         return sqlite3_result_error(c, e.what(), -1);
     }
-    session(c)->currval[std::string(name)] = value;
+    connectionState(c)->currval[std::string(name)] = value;
     sqlite3_result_int64(c, value);
 }
 
 void currval(sqlite3_context* c, int, sqlite3_value** a)
 {
     const std::string name(rawText(a[0]));
-    const auto& known = session(c)->currval;
+    const auto& known = connectionState(c)->currval;
     const auto it = known.find(name);
-    if (it == known.end()) {
-        const std::string msg = "ORA-08002: sequence " +
-                                oracleName(QString::fromStdString(name)).toStdString() +
-                                ".CURRVAL is not yet defined in this session";
-        return sqlite3_result_error(c, msg.c_str(), -1);
-    }
+    if (it == known.end())
+        return resultError(c, OraError::CurrvalUndefined, oracleName(QString::fromStdString(name)));
     sqlite3_result_int64(c, it->second);
 }
 
@@ -75,9 +71,9 @@ const FunctionDef kFunctions[] = {
     {"ora_currval", 1, currval, false},
 };
 
-void destroySession(void* p)
+void destroyConnectionState(void* p)
 {
-    delete static_cast<Session*>(p);
+    delete static_cast<ConnectionState*>(p);
 }
 
 void noop(sqlite3_context* c, int, sqlite3_value**)
@@ -91,23 +87,23 @@ void noop(sqlite3_context* c, int, sqlite3_value**)
 void registerFunctions(sqlite3* db, ServerContext* ctx)
 {
     using namespace detail;
-    auto* state = new Session;
+    auto* state = new ConnectionState;
     state->ctx = ctx;
     // A double-quoted name that names nothing must fail as in Oracle, not become a string.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     // This function owns the state: SQLite destroys it when the connection closes or when
     // the functions are installed again (after which only the new state is referenced).
     if (sqlite3_create_function_v2(db, "ora_session", 0, SQLITE_UTF8, state, noop, nullptr,
-                                   nullptr, destroySession) != SQLITE_OK) {
+                                   nullptr, destroyConnectionState) != SQLITE_OK) {
         delete state;
-        throw Error(900, QString::fromUtf8(sqlite3_errmsg(db)));
+        throw oraError(OraError::StoreMessage, QString::fromUtf8(sqlite3_errmsg(db)));
     }
     auto install = [&](std::span<const FunctionDef> defs) {
         for (const FunctionDef& f : defs) {
             const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
             if (sqlite3_create_function_v2(db, f.name, f.nArg, flags, state, f.fn, nullptr,
                                            nullptr, nullptr) != SQLITE_OK)
-                throw Error(900, QString::fromUtf8(sqlite3_errmsg(db)));
+                throw oraError(OraError::StoreMessage, QString::fromUtf8(sqlite3_errmsg(db)));
         }
     };
     install(arithmeticFunctions());

@@ -96,7 +96,7 @@ void replace(sqlite3_context* c, int n, sqlite3_value** a)
         out.append(to);
         at = hit + from.size();
         if (out.size() > kMaxTextBytes)
-            return resultError(c, kTextTooLong);
+            return resultError(c, OraError::TextTooLong);
     }
     out.append(s.substr(at));
     resultText(c, out);
@@ -204,10 +204,8 @@ void instr(sqlite3_context* c, int n, sqlite3_value** a)
     std::int64_t pos = 1, occurrence = 1;
     if ((n > 2 && !integerArg(c, a[2], pos)) || (n > 3 && !integerArg(c, a[3], occurrence)))
         return;
-    if (occurrence < 1) {
-        const std::string m = "ORA-01428: argument '" + std::to_string(occurrence) + "' is out of range";
-        return resultError(c, m.c_str());
-    }
+    if (occurrence < 1)
+        return resultError(c, OraError::ArgumentOutOfRange, QString::number(occurrence));
     if (pos == 0)
         return sqlite3_result_int(c, 0);
     const std::int64_t chars = std::int64_t(utf8Length(s));
@@ -300,7 +298,7 @@ void like(sqlite3_context* c, int n, sqlite3_value** a)
         std::size_t i = 0;
         escape = utf8Next(e, i);
         if (i != e.size())
-            return resultError(c, "ORA-01425: escape character must be character string of length 1");
+            return resultError(c, OraError::EscapeNotOneCharacter);
     }
     sqlite3_result_int(c, likeMatch(pattern, text, escape) ? 1 : 0);
 }

@@ -1,6 +1,8 @@
-// SQLite's error messages in Oracle's form, with store names turned back into SCHEMA.OBJECT.
+// SQLite's failures in Oracle's form: the result code or the message picks Oracle's error, the
+// message names the object, with store names turned back into SCHEMA.OBJECT.
 #include "platform/db/sqlite/sqlite_dialect.h"
 #include "platform/db/dialect/names.h"
+#include "platform/db/oracle_errors.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -75,6 +77,40 @@ bool referencesAnother(sqlite3* db, const QString& table)
     return references;
 }
 
+// SQLite's result codes for failures of the file rather than of the statement.
+struct FileFailure {
+    int primary;
+    OraError error;
+};
+constexpr FileFailure kFileFailures[] = {
+    {SQLITE_BUSY, OraError::DatabaseInUse},
+    {SQLITE_LOCKED, OraError::DatabaseInUse},
+    {SQLITE_CORRUPT, OraError::BlockCorrupted},
+    {SQLITE_NOTADB, OraError::BlockCorrupted},
+    {SQLITE_READONLY, OraError::ReadOnlyDatabase},
+    {SQLITE_FULL, OraError::DiskFull},
+    {SQLITE_IOERR, OraError::IoError},
+    {SQLITE_CANTOPEN, OraError::UnknownConnectIdentifier},
+};
+
+// SQLite reports most failures of a statement with one code (SQLITE_ERROR); its message tells
+// them apart, by how it starts or, for syntax errors, by the words it holds.
+struct MessageFailure {
+    const char* words;
+    bool contains;
+    OraError error;
+};
+constexpr MessageFailure kMessageFailures[] = {
+    {"no such table:", false, OraError::NoSuchTable},
+    {"wrong number of arguments to function", false, OraError::ArgumentCount},
+    {"ambiguous column name:", false, OraError::AmbiguousColumn},
+    {"datatype mismatch", false, OraError::InvalidNumber},
+    // The store's words would quote the translated text (near "?1"), which the user never wrote.
+    {"syntax error", true, OraError::SyntaxError},
+    {"unrecognized token", false, OraError::SyntaxError},
+    {"incomplete input", false, OraError::SyntaxError},
+};
+
 } // namespace
 
 QString targetTable(const QString& sql)
@@ -91,35 +127,23 @@ Error storeError(const QString& msg, int code, StatementKind kind, const QString
 {
     if (msg.startsWith("ORA-"))
         return Error::fromOracleMessage(msg);
+    const int primary = code & 0xff;
     // Failures of the file rather than of the statement, in the codes a person and
     // MORVA.PKG_ERRO.MENSAGEM_ERRO can act on.
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return Error(54, "resource busy: the database is in use by another program");
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return Error(1578, "data block corrupted: " + msg);
-    case SQLITE_READONLY:
-        return Error(16000, "database open for read-only access");
-    case SQLITE_FULL:
-        return Error(1653, "unable to extend: the disk is full");
-    case SQLITE_IOERR:
+    for (const FileFailure& f : kFileFailures) {
+        if (f.primary != primary)
+            continue;
         // A write the disk had no room for (the journal, the shared memory file) is a full disk.
-        if (db && sqlite3_system_errno(db) == ENOSPC)
-            return Error(1653, "unable to extend: the disk is full");
-        return Error(1115, "IO error reading or writing the database file: " + msg);
-    case SQLITE_CANTOPEN:
+        if (primary == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC)
+            return oraError(OraError::DiskFull);
         // The file is there but its disk or folder takes no writes (its log and shared memory
         // files cannot be made): the database is read-only, not missing.
-        if (db && (sqlite3_db_readonly(db, "main") == 1 || sqlite3_system_errno(db) == EROFS
-                   || sqlite3_system_errno(db) == EACCES))
-            return Error(16000, "database open for read-only access");
-        return Error(12154, "TNS:could not resolve the connect identifier specified");
-    default:
-        break;
+        if (primary == SQLITE_CANTOPEN && db
+            && (sqlite3_db_readonly(db, "main") == 1 || sqlite3_system_errno(db) == EROFS
+                || sqlite3_system_errno(db) == EACCES))
+            return oraError(OraError::ReadOnlyDatabase);
+        return oraError(f.error, msg);
     }
-    const int primary = code & 0xff;
     if (primary == SQLITE_CONSTRAINT || msg.contains("constraint failed")) {
         if (msg.startsWith("UNIQUE constraint failed:") || code == SQLITE_CONSTRAINT_PRIMARYKEY ||
             code == SQLITE_CONSTRAINT_UNIQUE) {
@@ -138,11 +162,11 @@ Error storeError(const QString& msg, int code, StatementKind kind, const QString
                 }
                 name = table + "." + names.join(',');
             }
-            return Error(1, "unique constraint (" + name + ") violated");
+            return oraError(OraError::UniqueViolated, name);
         }
         if (msg.startsWith("NOT NULL constraint failed:"))
-            return Error(1400, "cannot insert NULL into (" +
-                   quotedPath(qualifiedParts(after(msg, "NOT NULL constraint failed:"))) + ")");
+            return oraError(OraError::NullInserted,
+                            quotedPath(qualifiedParts(after(msg, "NOT NULL constraint failed:"))));
         if (msg.startsWith("CHECK constraint failed:")) {
             const QString name = after(msg, "CHECK constraint failed:");
             const QString table = targetTable(statement);
@@ -151,40 +175,29 @@ Error storeError(const QString& msg, int code, StatementKind kind, const QString
                 const QStringList parts =
                     table.isEmpty() ? QStringList{column.toUpper()}
                                     : qualifiedParts(table + "." + column);
-                return Error(12899, "value too large for column " + quotedPath(parts));
+                return oraError(OraError::ValueTooLargeFor, quotedPath(parts));
             }
             const QStringList tableParts = table.isEmpty() ? QStringList() : qualifiedParts(table);
             const QString schema = tableParts.size() > 1 ? tableParts.front() + "." : QString();
-            return Error(2290, "check constraint (" + schema + name.toUpper() + ") violated");
+            return oraError(OraError::CheckViolated, schema + name.toUpper());
         }
         if (msg.startsWith("FOREIGN KEY constraint failed") ||
             code == SQLITE_CONSTRAINT_FOREIGNKEY) {
-            return kind == StatementKind::Delete
-                           || (kind == StatementKind::Update && !referencesAnother(db, targetTable(statement)))
-                       ? Error(2292, "integrity constraint violated - child record found")
-                       : Error(2291, "integrity constraint violated - parent key not found");
+            return oraError(kind == StatementKind::Delete
+                                    || (kind == StatementKind::Update && !referencesAnother(db, targetTable(statement)))
+                                ? OraError::ChildRecordFound
+                                : OraError::ParentKeyNotFound);
         }
     }
-    if (msg.startsWith("no such table:"))
-        return Error(942, "table or view does not exist");
     if (msg.startsWith("no such column:"))
-        return Error(904, quotedPath(qualifiedParts(after(msg, "no such column:"))) +
-               ": invalid identifier");
-    if (msg.startsWith("no such function:")) {
-        const QString name = after(msg, "no such function:");
-        return Error(904, quotedPath(oracleName(name).split('.')) + ": invalid identifier");
-    }
-    if (msg.startsWith("wrong number of arguments to function"))
-        return Error(909, "invalid number of arguments");
-    if (msg.startsWith("ambiguous column name:"))
-        return Error(918, "column ambiguously defined");
-    if (msg.startsWith("datatype mismatch"))
-        return Error(1722, "invalid number");
-    // The store's words would quote the translated text (near "?1"), which the user never wrote.
-    if (msg.contains("syntax error") || msg.startsWith("unrecognized token") ||
-        msg.startsWith("incomplete input"))
-        return Error(900, kSyntaxError);
-    return Error(900, withOracleNames(msg));
+        return oraError(OraError::InvalidIdentifier, quotedPath(qualifiedParts(after(msg, "no such column:"))));
+    if (msg.startsWith("no such function:"))
+        return oraError(OraError::InvalidIdentifier,
+                        quotedPath(oracleName(after(msg, "no such function:")).split('.')));
+    for (const MessageFailure& f : kMessageFailures)
+        if (f.contains ? msg.contains(QLatin1String(f.words)) : msg.startsWith(QLatin1String(f.words)))
+            return oraError(f.error);
+    return oraError(OraError::StoreMessage, withOracleNames(msg));
 }
 
 } // namespace db::dialect

@@ -20,12 +20,11 @@ void registerFunctions(sqlite3* db, ServerContext* ctx);
 // The engine's error for a SQLite failure, in Oracle's form and with Oracle's code; a message
 // that an Oracle function or routine raised keeps its own. `statement`, the SQLite text that
 // failed, lets a check-constraint message name its table (ORA-12899, ORA-02290).
-// A syntax error comes back as ORA-00900 with the text kSyntaxError alone, for the caller to
-// add " in " and the statement as the user wrote it. `db`, the connection, lets a failed foreign
-// key of an UPDATE be told as the parent's side (ORA-02292) or the child's (ORA-02291).
+// A syntax error comes back as OraError::SyntaxError, for the caller to tell as SyntaxErrorIn
+// with the statement as the user wrote it. `db`, the connection, lets a failed foreign key of an
+// UPDATE be told as the parent's side (ORA-02292) or the child's (ORA-02291).
 Error storeError(const QString& sqliteMessage, int sqliteCode, StatementKind kind,
                  const QString& statement = QString(), sqlite3* db = nullptr);
-inline constexpr const char* kSyntaxError = "invalid SQL statement: syntax error";
 // The table an INSERT, UPDATE or DELETE of SQLite text writes to; empty for anything else.
 QString targetTable(const QString& sqliteStatement);
 

@@ -1,5 +1,7 @@
 #include "platform/db/sqlite/sqlite_store.h"
 
+#include "platform/db/oracle_errors.h"
+#include "platform/db/session.h"
 #include "platform/db/sqlite/sqlite_dialect.h"
 #include "platform/db/sqlite/prepared_statement.h"
 
@@ -25,7 +27,7 @@ constexpr int kCacheSize = 64;
 
 [[noreturn]] void notConnected()
 {
-    throw Error(3114, "not connected to ORACLE");
+    throw oraError(OraError::NotConnected);
 }
 
 // The field type of a column from its declared type (Oracle's names, as the schema writes them);
@@ -246,7 +248,7 @@ public:
             // Oracle has no such number.
             const double d = sqlite3_value_double(v);
             if (pastNumberRange(d))
-                throw Error(1426, "numeric overflow");
+                throw oraError(OraError::NumericOverflow);
             return QVariant(roundSignificant(d)); // the store's own SUM and AVG add binary noise
         }
         case SQLITE_TEXT: {
@@ -505,8 +507,8 @@ public:
                 prepareAll(text, p);
         } catch (const Error& e) {
             p.finalize();
-            if (e.oraCode() == 900 && e.message().endsWith(dialect::kSyntaxError))
-                throw Error(900, QString(dialect::kSyntaxError) + " in " + sql.simplified());
+            if (e.message() == oraError(OraError::SyntaxError).message())
+                throw oraError(OraError::SyntaxErrorIn, sql.simplified());
             throw;
         } catch (...) {
             p.finalize();
@@ -585,6 +587,7 @@ void setUpConnection(sqlite3* db, ServerContext* ctx)
 
 std::unique_ptr<StoreConnection> open(const QString& path, const QString& userName)
 {
+    Q_ASSERT(onEngineThread());
     auto core = std::make_shared<Core>();
     core->ctx.userName = userName;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &core->db,

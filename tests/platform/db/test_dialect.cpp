@@ -71,6 +71,8 @@ private slots:
     void quotedNames();
     void longChains();
     void cache();
+    void secretStatements_data();
+    void secretStatements();
 };
 
 void TestDialect::names_data()
@@ -426,6 +428,26 @@ void TestDialect::cache()
     // A role statement carries a password and is never kept.
     const QString role = "SET ROLE r IDENTIFIED BY p";
     QVERIFY(translate(role).get() != translate(role).get());
+}
+
+// The translation marks a role statement, whose password the stores must keep nowhere.
+void TestDialect::secretStatements_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("secret");
+    QTest::newRow("role with a password") << "SET ROLE r IDENTIFIED BY p" << true;
+    QTest::newRow("role in lower case") << "set role r identified by \"P w\"" << true;
+    QTest::newRow("role alone") << "SET ROLE r" << true;
+    QTest::newRow("block") << "BEGIN morva.pkg_x.p('SET ROLE'); END;" << false;
+    QTest::newRow("query") << "select 'SET ROLE r IDENTIFIED BY p' from dual" << false;
+    QTest::newRow("passed through") << "CREATE TABLE t(a NUMBER)" << false;
+}
+
+void TestDialect::secretStatements()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, secret);
+    QCOMPARE(translate(sql)->carriesSecret, secret);
 }
 
 QTEST_GUILESS_MAIN(TestDialect)

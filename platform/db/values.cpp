@@ -1,10 +1,10 @@
-#include "platform/db/sqlite/values.h"
+#include "platform/db/values.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-namespace db::dialect::detail {
+namespace db {
 
 namespace {
 
@@ -262,4 +262,4 @@ char32_t utf8Next(std::string_view s, std::size_t& i)
     return cp;
 }
 
-} // namespace db::dialect::detail
+} // namespace db

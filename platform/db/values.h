@@ -1,13 +1,14 @@
 #pragma once
-// Value helpers shared by the SQL functions: dates as "YYYY-MM-DD HH:MM:SS" text, Oracle's
-// rendering of numbers, UTF-8 character positions. Nothing here allocates unless it appends.
+// Value helpers shared by the SQL functions and the format models: dates as
+// "YYYY-MM-DD HH:MM:SS" text, Oracle's rendering of numbers, UTF-8 character positions. Nothing
+// here allocates unless it appends.
 #include "platform/db/types.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace db::dialect::detail {
+namespace db {
 
 struct Civil {
     int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
@@ -21,7 +22,6 @@ Civil fromSeconds(std::int64_t seconds);
 bool parseDate(std::string_view text, Civil& out);
 void appendDate(const Civil& c, std::string& out);
 
-using db::roundSignificant;
 // Integral values that fit exactly become integers, so 6 / 2 is 3 and not 3.0.
 bool isExactInteger(double v, std::int64_t& out);
 
@@ -39,4 +39,4 @@ std::size_t utf8Offset(std::string_view s, std::size_t chars);
 // Decodes one character at s[i], advancing i; invalid bytes decode as themselves.
 char32_t utf8Next(std::string_view s, std::size_t& i);
 
-} // namespace db::dialect::detail
+} // namespace db
