@@ -6,17 +6,12 @@
 // the accounting inconsistencies instead. A failure of the handler's own database calls is
 // shown in the same dialog, raw, so nothing escapes into the host's event loop.
 #include "platform/ui/form.h"
+#include "platform/ui/fwd.h"
 
 #include <exception>
 
 class QLabel;
 class QPlainTextEdit;
-
-namespace ui {
-class MenuItem;
-class PopupMenu;
-class SpeedButton;
-} // namespace ui
 
 namespace morva::dialogs {
 class MenuKeys;

@@ -3,7 +3,9 @@
 // clause markers, the tool bar with OK and Cancel, the search panel (column list, operator list,
 // search box, case modes), the read-only grid whose title click sorts ascending, and the two
 // popup menus. Each dialog lays out its panel, names its search button and adds its own steps.
+#include "platform/db/fwd.h"
 #include "platform/ui/form.h"
+#include "platform/ui/fwd.h"
 
 #include <QVariant>
 #include <memory>
@@ -11,21 +13,6 @@
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
-
-namespace db {
-class DataSource;
-class Query;
-} // namespace db
-
-namespace ui {
-class Bevel;
-class DBGrid;
-class MenuItem;
-class Panel;
-class PopupMenu;
-class SpeedButton;
-class ToolBar;
-} // namespace ui
 
 namespace morva::dialogs {
 

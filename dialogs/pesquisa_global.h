@@ -3,7 +3,9 @@
 // Query (with a parameter :WordSearch when the search panel is wanted) and sets ResultField and
 // WordSearch; the search fills that parameter, a title click toggles the order of the clicked
 // column (OrdenaPorColuna), and GetResults gives every column of the accepted row.
+#include "platform/db/fwd.h"
 #include "platform/ui/form.h"
+#include "platform/ui/fwd.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -13,20 +15,6 @@
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-
-namespace db {
-class DataSource;
-class Query;
-} // namespace db
-
-namespace ui {
-class DBGrid;
-class MenuItem;
-class Panel;
-class PopupMenu;
-class SpeedButton;
-class ToolBar;
-} // namespace ui
 
 namespace morva::dialogs {
 class MenuKeys;

@@ -1,19 +1,9 @@
 #pragma once
 // Small pieces the three lookup dialogs share.
+#include "platform/db/fwd.h"
+#include "platform/ui/fwd.h"
 class QMenu;
 class QWidget;
-
-namespace db {
-class DataSet;
-}
-namespace ui {
-class Bevel;
-class DBGrid;
-class Form;
-class Panel;
-class SpeedButton;
-class ToolBar;
-}
 
 namespace morva::dialogs {
 

@@ -3,18 +3,10 @@
 // U_ProcessarContabilizacaoInconsistencia: the list of accounting inconsistencies the error
 // dialog shows for a "CTB_ONLINE" error, with its printed report.
 #include "framework/single_form5.h"
+#include "platform/db/fwd.h"
+#include "platform/ui/fwd.h"
 
 #include <memory>
-
-namespace db {
-class DataSource;
-class Query;
-} // namespace db
-
-namespace ui {
-class BandedGrid;
-class SpeedButton;
-} // namespace ui
 
 namespace morva::dialogs {
 struct RelatorioInconsistencia;

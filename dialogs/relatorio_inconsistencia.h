@@ -2,16 +2,13 @@
 // The data of the accounting-inconsistency report ("Relação Inconsistências Contabilização"),
 // its plain-text copy, its banded layout on the report layer, and the one seam through which
 // it is printed.
+#include "platform/db/fwd.h"
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
-
-namespace db {
-class DataSet;
-}
 
 namespace report {
 class Report;

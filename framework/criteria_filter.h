@@ -7,17 +7,13 @@
 // inner quotes doubled, a date as TO_DATE of digits, a plain number, or an IN list of those.
 // Field names are quoted identifiers. A value that carries a clause marker is refused, since
 // the next filter or sort run would take its line for a section boundary.
+#include "platform/db/fwd.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
-
-namespace db {
-class DataSet;
-class Query;
-} // namespace db
 
 namespace morva::framework {
 

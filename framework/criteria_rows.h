@@ -4,12 +4,7 @@
 // in memory and are never written. The browse form keeps its criteria in one between two
 // filter runs; the filter dialog edits another.
 #include "framework/criteria_filter.h"
-
-namespace db {
-class DataSet;
-class Query;
-class UpdateSQL;
-} // namespace db
+#include "platform/db/fwd.h"
 
 namespace morva::framework {
 

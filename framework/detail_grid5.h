@@ -5,25 +5,13 @@
 // read-only to a user without the update right.
 #include "framework/read_only_switch.h"
 #include "framework/record_transaction.h"
+#include "platform/db/fwd.h"
 #include "platform/ui/form.h"
+#include "platform/ui/fwd.h"
 
-namespace db {
-class Query;
-}
 namespace i18n {
 class FormTranslator;
 }
-namespace ui {
-class Bevel;
-class DBGrid;
-class MenuItem;
-class Panel;
-class PopupMenu;
-class SpeedButton;
-class ToolBar;
-class ToolSeparator;
-} // namespace ui
-
 class TF_DetailGrid5 : public ui::Form {
     Q_OBJECT
 public:

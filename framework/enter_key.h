@@ -3,11 +3,8 @@
 // (from the last back to the first) and still reaches the grid; in a memo, when the form keeps
 // Enter for memos, it is left alone; anywhere else it is consumed and the focus moves to the
 // next control, as Tab does.
+#include "platform/ui/fwd.h"
 #include <QChar>
-
-namespace ui {
-class Form;
-}
 
 namespace morva::framework {
 

@@ -156,6 +156,22 @@ TF_EntryGrid5::~TF_EntryGrid5()
 
 void TF_EntryGrid5::B_AlteraClick(QObject*) {}
 
+void TF_EntryGrid5::abreDetalheNovo(const std::function<void()>& abre)
+{
+    abre();
+    MainTable->close();
+    MainTable->open();
+}
+
+void TF_EntryGrid5::abreDetalheNaChave(const QString& campoChave, const std::function<void()>& abre)
+{
+    const QVariant chave = MainTable->fieldByName(campoChave).value();
+    abre();
+    MainTable->close();
+    MainTable->open();
+    MainTable->locate(campoChave, {chave});
+}
+
 void TF_EntryGrid5::B_ExcluiClick(QObject*) {}
 
 void TF_EntryGrid5::B_LocalizaClick(QObject*) { clearActiveControl(); }

@@ -3,29 +3,16 @@
 // screen supplies, and drives New, Change, Delete, Find, Filter, Print and Exit from its tool
 // bar, the pop-up twins and their short-cuts; it reads the user's rights when shown and
 // enables the buttons from them and from whether the query holds rows.
+#include "platform/db/fwd.h"
 #include "platform/ui/form.h"
+#include "platform/ui/fwd.h"
 
+#include <functional>
 #include <memory>
 
-namespace db {
-class DataSource;
-class Query;
-class UpdateSQL;
-} // namespace db
 namespace i18n {
 class FormTranslator;
 }
-namespace ui {
-class BandedGrid;
-class Bevel;
-class DBGrid;
-class MenuItem;
-class Panel;
-class PopupMenu;
-class SpeedButton;
-class ToolBar;
-class ToolSeparator;
-} // namespace ui
 
 class TF_FiltroGlobal2;
 
@@ -82,6 +69,13 @@ public:
     QPointer<TF_FiltroGlobal2> F_FiltroGlobal2;
 
 protected:
+    // What every browse screen does around its detail screen: abre runs the detail (New), then
+    // the list is read again, since the new row may sort anywhere.
+    void abreDetalheNovo(const std::function<void()>& abre);
+    // The same for Change, and the list goes back to the row of the key it was on (the detail
+    // may have changed what sorts or filters it).
+    void abreDetalheNaChave(const QString& campoChave, const std::function<void()>& abre);
+
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;

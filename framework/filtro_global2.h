@@ -3,26 +3,11 @@
 // a list of criteria in a control grid over Q_Criterio (an in-memory row set); on OK the list
 // becomes the browse query's filter section, checked by a trial run that returns no rows, and
 // the browse query is re-opened with it. The statement building lives in criteria_filter.h.
+#include "platform/db/fwd.h"
 #include "platform/ui/form.h"
+#include "platform/ui/fwd.h"
 
 #include <memory>
-
-namespace db {
-class DataSource;
-class Query;
-class UpdateSQL;
-} // namespace db
-namespace ui {
-class Bevel;
-class ControlGrid;
-class DBComboBox;
-class DBEdit;
-class DBNavigator;
-class Label;
-class Panel;
-class SpeedButton;
-class ToolBar;
-} // namespace ui
 
 class TF_FiltroGlobal2 : public ui::Form {
     Q_OBJECT

@@ -2,12 +2,7 @@
 // TF_Global_Form5: the root template of the plain windows, a form with a white tool-bar strip
 // across its top and nothing else.
 #include "platform/ui/form.h"
-
-namespace ui {
-class Bevel;
-class Panel;
-class ToolBar;
-} // namespace ui
+#include "platform/ui/fwd.h"
 
 class TF_Global_Form5 : public ui::Form {
     Q_OBJECT

@@ -7,15 +7,11 @@
 // without a data set gives an empty listing. The caller then sets QRLabel1's caption and shows
 // or prints the report.
 #include "framework/relatorio_default5.h"
+#include "platform/ui/fwd.h"
 
 #include <QList>
 
 class QTableView;
-
-namespace ui {
-class BandedGrid;
-class DBGrid;
-} // namespace ui
 
 class TF_Listagem5 : public TF_Relatorio_Default5 {
 public:

@@ -7,18 +7,10 @@
 // Ctrl, first or last page).
 #include "platform/ui/form.h"
 #include "platform/report/viewer.h"
+#include "platform/ui/fwd.h"
 
 class QComboBox;
 class TNumEdit;
-
-namespace ui {
-class Label;
-class MenuItem;
-class Panel;
-class PopupMenu;
-class SpeedButton;
-class ToolBar;
-} // namespace ui
 
 class TF_Preview : public ui::Form {
     Q_OBJECT

@@ -3,11 +3,8 @@
 // cached change is applied, onCommit does any further work of the form in the same
 // transaction, then the transaction commits. A failure rolls back, so the table holds the old
 // row or the new one, never a mix, and the error propagates.
+#include "platform/db/fwd.h"
 #include <functional>
-
-namespace db {
-class Query;
-}
 
 namespace morva::framework {
 

@@ -3,12 +3,7 @@
 // Sair1 (a click of B_Sair, so a screen's own B_SairClick runs for both), and Enter moving to
 // the next control (except in a data grid, where it moves to the next column, and in a memo).
 #include "framework/global_form5.h"
-
-namespace ui {
-class MenuItem;
-class PopupMenu;
-class SpeedButton;
-} // namespace ui
+#include "platform/ui/fwd.h"
 
 class TF_Single_Form5 : public TF_Global_Form5 {
     Q_OBJECT

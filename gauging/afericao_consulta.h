@@ -1,13 +1,9 @@
 #pragma once
 // The gauging query as the screens and the list command use it: one browse query (MainTable)
 // whose current text the certificate and the detail screen copy and narrow to one gauging.
+#include "platform/db/fwd.h"
 #include <QString>
 #include <QVariant>
-
-namespace db {
-class Query;
-class UpdateSQL;
-} // namespace db
 
 namespace morva::gauging {
 

@@ -324,19 +324,14 @@ void TF_AfericaoTemperaturaVeicular::btnVeiculoClick(QObject*)
 
 void TF_AfericaoTemperaturaVeicular::B_NovoClick(QObject*)
 {
-    m_detalhe->NovoRegistro(*MainTable);
-    MainTable->close();
-    MainTable->open();
+    abreDetalheNovo([this] { m_detalhe->NovoRegistro(*MainTable); });
 }
 
 void TF_AfericaoTemperaturaVeicular::B_AlteraClick(QObject* Sender)
 {
     TF_EntryGrid5::B_AlteraClick(Sender);
-    const QVariant id = MainTable->fieldByName(QStringLiteral("id_equipamento_ctl_temperatura")).value();
-    m_detalhe->AlteraRegistro(*MainTable);
-    MainTable->close();
-    MainTable->open();
-    MainTable->locate(QStringLiteral("id_equipamento_ctl_temperatura"), {id});
+    abreDetalheNaChave(QStringLiteral("id_equipamento_ctl_temperatura"),
+                       [this] { m_detalhe->AlteraRegistro(*MainTable); });
 }
 
 void TF_AfericaoTemperaturaVeicular::grdPrincipalDblClick(QObject* Sender)

@@ -4,6 +4,8 @@
 // plate and by "all" versus "the latest of each vehicle", creates, changes and deletes them
 // through its detail screen, and prints the certificate of the current one.
 #include "framework/entry_grid5.h"
+#include "platform/db/fwd.h"
+#include "platform/ui/fwd.h"
 #include "platform/ui/style_repository.h"
 
 #include <QDateTime>
@@ -11,19 +13,10 @@
 #include <QPointer>
 #include <memory>
 
-namespace db {
-class DataSet;
-}
 namespace report {
 class Band;
 class Report;
 } // namespace report
-namespace ui {
-class DBLookupComboBox;
-class Edit;
-class Label;
-class RadioGroup;
-} // namespace ui
 
 class TF_AfericaoTemperaturaVeicularDetalhe;
 

@@ -5,24 +5,14 @@
 // there is a vehicle temperature, saves the gauging so that the database supplies the band
 // texts with their variations.
 #include "framework/detail_grid5.h"
+#include "platform/db/fwd.h"
+#include "platform/ui/fwd.h"
 
 #include <QPointer>
 
 class QGroupBox;
-namespace db {
-class Field;
-}
 class TNumEdit;
 class TF_AfericaoTemperaturaVeicular;
-
-namespace ui {
-class DBDateEdit;
-class DBEdit;
-class DBMemo;
-class DBRadioGroup;
-class DBText;
-class Label;
-} // namespace ui
 
 class TF_AfericaoTemperaturaVeicularDetalhe : public TF_DetailGrid5 {
     Q_OBJECT

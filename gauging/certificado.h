@@ -2,16 +2,13 @@
 // The gauging certificate ("Aferição Temperatura Veicular", ppRelatorio of the register): one
 // gauging on an A4 page, laid out on the report layer over the register's query narrowed to
 // that gauging (preparaAfericao).
+#include "platform/db/fwd.h"
 #include "platform/report/report.h"
 
 #include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
-
-namespace db {
-class DataSet;
-}
 
 namespace morva::gauging {
 

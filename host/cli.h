@@ -1,5 +1,6 @@
 #pragma once
 // Pieces the morva-host commands share: option parsing, opening the connection, CSV output.
+#include "platform/db/fwd.h"
 #include "suite/sql_vocabulary.h"
 
 #include <QDateTime>
@@ -12,12 +13,6 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
-
-namespace db {
-class Database;
-class DataSet;
-class Query;
-} // namespace db
 
 namespace morva::host {
 

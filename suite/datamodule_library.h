@@ -1,6 +1,7 @@
 #pragma once
 // U_Datamodule_Library: the module's one database connection "Data_Base", the language
 // dispatcher every form's translator follows, and the grid kit's localizer.
+#include "platform/db/fwd.h"
 #include "platform/db/types.h"
 
 #include <QObject>
@@ -9,9 +10,6 @@
 #include <QStringList>
 #include <memory>
 
-namespace db {
-class Database;
-}
 namespace i18n {
 class GridLocalizer;
 class LanguageDispatcher;

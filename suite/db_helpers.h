@@ -2,17 +2,13 @@
 // Single questions to the database and small text tools the screens share. Each routine that
 // talks to the database runs one statement on its own short-lived query on "Data_Base" and
 // keeps no state between calls. Database errors propagate unless a routine says otherwise.
+#include "platform/db/fwd.h"
 #include <QDateTime>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <stdexcept>
-
-namespace db {
-class DataSet;
-class Query;
-} // namespace db
 
 // Name of a company in capitals (a to z only); "<Todas>" for a code of 0 or less.
 QString NomeEmpresa(double codigoEmpresa);

@@ -8,10 +8,7 @@
 #include <QStringList>
 
 #include "platform/db/data_source.h"
-
-namespace db {
-class DataSet;
-} // namespace db
+#include "platform/db/fwd.h"
 
 namespace data {
 

@@ -2,14 +2,11 @@
 // A field's value as the data-aware controls show and accept it: numbers with the locale's
 // decimal separator, dates in the module's short date format (with the time only when it is
 // not midnight), null as empty text.
+#include "platform/db/fwd.h"
 #include "platform/db/types.h"
 
 #include <QString>
 #include <QVariant>
-
-namespace db {
-class Field;
-}
 
 namespace data {
 

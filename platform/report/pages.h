@@ -6,6 +6,7 @@
 // Painting is in dots (1/720 inch) with the origin at the sheet's top left corner; a device
 // scales its painter to that. The layout keeps, per page, which band prints where for which
 // row; the texts are read again when a page is painted.
+#include "platform/db/fwd.h"
 #include <QDateTime>
 #include <QString>
 #include <unordered_map>
@@ -13,10 +14,6 @@
 #include <vector>
 
 class QPainter;
-
-namespace db {
-class Field;
-}
 
 namespace report {
 

@@ -5,13 +5,10 @@
 //
 // The report reads the rows by position without moving the data set, so a grid showing the
 // same data set keeps its current record while the report prints.
+#include "platform/db/fwd.h"
 #include "platform/report/band.h"
 
 #include <QVariant>
-
-namespace db {
-class DataSet;
-}
 
 namespace report {
 

@@ -3,6 +3,7 @@
 // headers, picture columns that map values to pictures of an image list, a focused column, a
 // sort indicator per column, a footer with the row count, and no editing. It sits on the same
 // lazy item model as the data grid and follows the data set's current record both ways.
+#include "platform/db/fwd.h"
 #include "platform/ui/focus_control.h"
 
 #include <QHash>
@@ -13,10 +14,6 @@
 
 class QLabel;
 class QTableView;
-
-namespace db {
-class DataSource;
-}
 
 namespace data {
 class DataSetModel;

@@ -6,22 +6,18 @@
 // current one, Ctrl+Up and Ctrl+Down (Up and Down in a text box) move between rows. The grid
 // takes the focus itself only to hand it to the current row's controls, or, with no row, to
 // wait for the Ins that adds one.
+#include "platform/db/fwd.h"
 #include <QWidget>
 
 class QKeyEvent;
 
 class QScrollBar;
 
-namespace db {
-class DataSource;
-}
-
 namespace data {
 class DataSetModel;
 } // namespace data
 
 namespace ui {
-
 
 class ControlGrid : public QWidget {
     Q_OBJECT

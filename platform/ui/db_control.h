@@ -2,12 +2,9 @@
 // What the data-aware controls share: the field link, the "shown by us, not typed" flag and
 // the rule for a user's change (start editing the data set, or show the field again when it
 // cannot be edited).
+#include "platform/db/fwd.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/focus_control.h"
-
-namespace db {
-class DataSource;
-}
 
 namespace ui {
 

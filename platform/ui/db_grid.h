@@ -1,21 +1,17 @@
 #pragma once
 // A data grid: one row per record, the listed columns, a selected column, titles that can be
 // clicked. Its current row is the data set's current record, both ways.
+#include "platform/db/fwd.h"
 #include "platform/ui/focus_control.h"
 
 #include <QTableView>
 #include <functional>
-
-namespace db {
-class DataSource;
-}
 
 namespace data {
 class DataSetModel;
 } // namespace data
 
 namespace ui {
-
 
 struct GridColumn {
     QString fieldName;

@@ -1,12 +1,9 @@
 #pragma once
 // Buttons that act on a data source's data set: insert a record, delete the current one.
+#include "platform/db/fwd.h"
 #include <QWidget>
 
 class QToolButton;
-
-namespace db {
-class DataSource;
-}
 
 namespace ui {
 

@@ -8,11 +8,7 @@
 #include <functional>
 
 #include "platform/db/data_source.h"
-
-namespace db {
-class DataSet;
-class Field;
-} // namespace db
+#include "platform/db/fwd.h"
 
 namespace ui {
 

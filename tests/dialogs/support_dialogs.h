@@ -1,6 +1,7 @@
 #pragma once
 // The dialogs' tests: a schema-only database on "Data_Base" with a small table of people, and a
 // way to act on a modal dialog while the code under test waits in it.
+#include "platform/ui/fwd.h"
 #include "tests/support/base_suite.h"
 
 #include <QStringList>
@@ -8,9 +9,6 @@
 #include <functional>
 
 class QTimer;
-namespace ui {
-class DBGrid;
-}
 class QWidget;
 
 namespace testdlg {

@@ -78,19 +78,13 @@ void TF_Funcionarios::FormDestroy(QObject* Sender)
 
 void TF_Funcionarios::B_NovoClick(QObject*)
 {
-    Detalhe->NovoRegistro(*MainTable);
-    MainTable->close();
-    MainTable->open();
+    abreDetalheNovo([this] { Detalhe->NovoRegistro(*MainTable); });
 }
 
 void TF_Funcionarios::B_AlteraClick(QObject* Sender)
 {
     TF_EntryGrid5::B_AlteraClick(Sender);
-    const QVariant codigo = MainTable->fieldByName(QStringLiteral("CODIGO")).value();
-    Detalhe->AlteraRegistro(*MainTable);
-    MainTable->close();
-    MainTable->open();
-    MainTable->locate(QStringLiteral("CODIGO"), {codigo});
+    abreDetalheNaChave(QStringLiteral("CODIGO"), [this] { Detalhe->AlteraRegistro(*MainTable); });
 }
 
 void TF_Funcionarios::B_ExcluiClick(QObject* Sender)

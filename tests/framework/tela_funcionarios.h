@@ -5,14 +5,8 @@
 // detail screen derives from TF_DetailGrid5 and binds its controls to the browse query.
 #include "framework/detail_grid5.h"
 #include "framework/entry_grid5.h"
-
-namespace db {
-class DataSource;
-}
-namespace ui {
-class DBEdit;
-class DBGrid;
-} // namespace ui
+#include "platform/db/fwd.h"
+#include "platform/ui/fwd.h"
 
 class TF_FuncionariosDetalhe : public TF_DetailGrid5 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 // The suite's host as the module tests need it: a small demo database, a connection of the
 // default session that writes hand-off rows, and the module library loaded the way morva-host
 // loads it (dlopen from the binaries folder).
+#include "platform/db/fwd.h"
 #include "platform/db/types.h"
 
 #include <QList>
@@ -9,11 +10,6 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
-
-namespace db {
-class Database;
-struct ServerContext;
-} // namespace db
 
 namespace testhost {
 

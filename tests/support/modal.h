@@ -2,11 +2,8 @@
 // Acting on a form while it is shown modally: the action runs once the form is showing and
 // active; if the form is still open a few seconds later it is closed (answering No to any
 // question), so a failed check cannot hang the test.
+#include "platform/ui/fwd.h"
 #include <functional>
-
-namespace ui {
-class Form;
-}
 
 namespace teste {
 
