@@ -242,7 +242,10 @@ int TF_AfericaoTemperaturaVeicular::ultimaPlaca() const { return rdgAfericoes->i
 void TF_AfericaoTemperaturaVeicular::FormCreate(QObject* Sender)
 {
     TF_EntryGrid5::FormCreate(Sender);
-    m_detalhe = ui::createForm<TF_AfericaoTemperaturaVeicularDetalhe>(this);
+    m_detalhe = ui::createForm<TF_AfericaoTemperaturaVeicularDetalhe>(
+        this, TF_AfericaoTemperaturaVeicularDetalhe::Contexto{
+                  DS_MainTable, [this] { return empresaSelecionada().toDouble(); },
+                  [this] { return ultimaPlaca(); }});
     F_AfericaoTemperaturaVeicularDetalhe = m_detalhe.get();
 }
 

@@ -5,7 +5,6 @@
 #include "gauging/afericao_consulta.h"
 #include "gauging/afericao_regras.h"
 #include "gauging/afericao_sql.h"
-#include "gauging/afericao_temperatura_veicular.h"
 #include "suite/db_helpers.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field.h"
@@ -53,9 +52,9 @@ QVariant pesquisa(const QString& sql)
 
 } // namespace
 
-TF_AfericaoTemperaturaVeicularDetalhe::TF_AfericaoTemperaturaVeicularDetalhe(
-    TF_AfericaoTemperaturaVeicular* registro)
-    : TF_DetailGrid5(registro), m_registro(registro)
+TF_AfericaoTemperaturaVeicularDetalhe::TF_AfericaoTemperaturaVeicularDetalhe(QWidget* owner,
+                                                                             Contexto contexto)
+    : TF_DetailGrid5(owner), m_contexto(std::move(contexto))
 {
     setObjectName(QStringLiteral("F_AfericaoTemperaturaVeicularDetalhe"));
     setCaption(QStringLiteral("Aferição Temperatura Veicular - Detalhe"));
@@ -70,7 +69,7 @@ TF_AfericaoTemperaturaVeicularDetalhe::TF_AfericaoTemperaturaVeicularDetalhe(
 
 void TF_AfericaoTemperaturaVeicularDetalhe::montaDados()
 {
-    db::DataSource* dados = m_registro->DS_MainTable;
+    db::DataSource* dados = m_contexto.dados;
     const auto rotulo = [this](const char* nome, const char* texto, int left, int top, int width = 150) {
         auto* l = add<ui::Label>(QLatin1String(nome), QString::fromUtf8(texto), pnlDados);
         place(l, left, top, width, 14);
@@ -178,7 +177,7 @@ void TF_AfericaoTemperaturaVeicularDetalhe::montaDados()
 
 void TF_AfericaoTemperaturaVeicularDetalhe::montaResultado()
 {
-    db::DataSource* dados = m_registro->DS_MainTable;
+    db::DataSource* dados = m_contexto.dados;
     grpResultado = add<QGroupBox>(QStringLiteral("grpResultado"), QStringLiteral("Resultado"), pnlDados);
     place(grpResultado, 12, 328, 650, 220);
     const auto rotulo = [this](const char* nome, const char* texto, int top) {
@@ -413,8 +412,8 @@ void TF_AfericaoTemperaturaVeicularDetalhe::releTextosFaixa(const QVariant& id)
 {
     db::Query copia;
     copia.setDatabaseName(morva::sql::kDataBase);
-    preparaAfericao(copia, *MainTable, m_registro->empresaSelecionada().toDouble(),
-                    m_registro->ultimaPlaca(), id);
+    preparaAfericao(copia, *MainTable, m_contexto.empresa(),
+                    m_contexto.ultimaPlaca(), id);
     copia.open();
     if (copia.isEmpty())
         return;

@@ -8,17 +8,21 @@
 #include "platform/db/fwd.h"
 #include "platform/ui/fwd.h"
 
-#include <QPointer>
+#include <functional>
 
 class QGroupBox;
 class TNumEdit;
-class TF_AfericaoTemperaturaVeicular;
-
 class TF_AfericaoTemperaturaVeicularDetalhe : public TF_DetailGrid5 {
     Q_OBJECT
 public:
-    // registro: the register that owns this screen, whose query and filters it reads.
-    explicit TF_AfericaoTemperaturaVeicularDetalhe(TF_AfericaoTemperaturaVeicular* registro);
+    // What the screen reads of the register that owns it: the list's data source (the row it
+    // shows and saves), and the company and the row choice the certificate is narrowed by.
+    struct Contexto {
+        db::DataSource* dados = nullptr;
+        std::function<double()> empresa;
+        std::function<int()> ultimaPlaca;
+    };
+    TF_AfericaoTemperaturaVeicularDetalhe(QWidget* owner, Contexto contexto);
 
     ui::Panel* pnlDados;
     ui::Label *lblEmpresa, *lblCodigo, *lblData, *lblEquipamento, *lblMotorista, *lblTransp,
@@ -72,6 +76,5 @@ private:
     void mostraResultado(ui::DBText* rotulo, const char* campoStatus, bool aprovado);
     void releTextosFaixa(const QVariant& id);
 
-    // The register is this screen's owner; it is never another register's.
-    QPointer<TF_AfericaoTemperaturaVeicular> m_registro;
+    Contexto m_contexto;
 };
