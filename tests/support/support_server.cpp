@@ -120,8 +120,9 @@ QString address()
 {
     requireCluster();
     if (!created()) {
-        admin("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'tester') THEN "
-              "CREATE ROLE tester SUPERUSER LOGIN; END IF; END $$");
+        // Tests of the lane start at once: two may both find no role and create it.
+        admin("DO $$ BEGIN CREATE ROLE tester SUPERUSER LOGIN; "
+              "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
         dropDatabase();
         admin("CREATE DATABASE " + databaseName() + " OWNER tester");
         created() = true;
