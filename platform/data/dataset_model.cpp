@@ -21,10 +21,11 @@ void DataSetModel::setDataSource(db::DataSource* source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (source) {
-        connectGuarded(&reportCurrentException, source, &db::DataSource::dataSetChanged, this, &DataSetModel::reset);
-        connectGuarded(&reportCurrentException, source, &db::DataSource::stateChanged, this, &DataSetModel::recordChanged);
-        connectGuarded(&reportCurrentException, source, &db::DataSource::recordChanged, this, &DataSetModel::recordChanged);
-        connectGuarded(&reportCurrentException, source, &db::DataSource::fieldChanged, this, &DataSetModel::recordChanged);
+        const Reporter report = &reportCurrentException;
+        connectGuarded(report, source, &db::DataSource::dataSetChanged, this, &DataSetModel::reset);
+        connectGuarded(report, source, &db::DataSource::stateChanged, this, &DataSetModel::recordChanged);
+        connectGuarded(report, source, &db::DataSource::recordChanged, this, &DataSetModel::recordChanged);
+        connectGuarded(report, source, &db::DataSource::fieldChanged, this, &DataSetModel::recordChanged);
     }
     reset();
 }

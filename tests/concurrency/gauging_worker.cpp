@@ -34,14 +34,12 @@ namespace {
 
 using concurrency::LoggedSave;
 
-const QString kDatabase = morva::sql::kDataBase;
-
 // The rows every writer's gaugings refer to: one company with its bands, and a vehicle and a
 // carrier per writer (0 to writers).
 void setUp(int writers)
 {
     db::Query q;
-    q.setDatabaseName(kDatabase);
+    q.setDatabaseName(morva::sql::kDataBase);
     const auto exec = [&q](const QString& sql) {
         q.setSqlText(sql);
         q.execSQL();
@@ -74,14 +72,14 @@ public:
         : m_worker(worker), m_save(firstSave), m_logFd(logFd), m_doing(doing)
     {
         morva::gauging::configuraMainTable(m_mainTable, m_upd);
-        m_mainTable.setDatabaseName(kDatabase);
+        m_mainTable.setDatabaseName(morva::sql::kDataBase);
     }
 
     // The writer's gaugings already in the database (a restarted writer carries on with them).
     void findOwn()
     {
         db::Query q;
-        q.setDatabaseName(kDatabase);
+        q.setDatabaseName(morva::sql::kDataBase);
         // Only an insert writes data_hora_finalizacao, so it tells whose gauging it is.
         q.setSqlText(QStringLiteral("select id_equipamento_ctl_temperatura from %1 "
                                     "where data_hora_finalizacao >= :de and data_hora_finalizacao < :ate "
@@ -207,7 +205,7 @@ int main(int argc, char** argv)
     try {
         morva::server::registerWithEngine();
         db::Database database;
-        database.setDatabaseName(kDatabase);
+        database.setDatabaseName(morva::sql::kDataBase);
         database.setDriverName(QStringLiteral("ORACLE"));
         database.setParams({"SERVER NAME=" + p.value("database"),
                             "USER NAME=" + (p.isSet("user") ? p.value("user") : QStringLiteral("MORVA")),
