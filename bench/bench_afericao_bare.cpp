@@ -8,8 +8,8 @@
 
 #include "database/routines/server.h"
 #include "framework/criteria_rows.h"
-#include "gauging/afericao_consulta.h"
-#include "gauging/afericao_sql.h"
+#include "gauging_core/afericao_consulta.h"
+#include "gauging_core/afericao_sql.h"
 #include "platform/db/param.h"
 #include "platform/db/query.h"
 #include "platform/db/server_context.h"

@@ -9,7 +9,7 @@
 #include "bench/afericao_bench.h"
 #include "bench/bare_view.h"
 
-#include "gauging/afericao_sql.h"
+#include "gauging_core/afericao_sql.h"
 #include "platform/db/dialect.h"
 #include "platform/db/param.h"
 #include "platform/db/postgres/postgres_dialect.h"

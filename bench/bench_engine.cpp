@@ -11,7 +11,7 @@
 
 #include "database/demo/demo.h"
 #include "database/routines/server.h"
-#include "gauging/afericao_sql.h"
+#include "gauging_core/afericao_sql.h"
 #include "platform/db/database.h"
 #include "platform/db/sqlite/sqlite_dialect.h"
 #include "platform/db/param.h"

@@ -16,7 +16,7 @@
 #include "bench/suites.h"
 #include "suite/sql_vocabulary.h"
 
-#include "gauging/afericao_consulta.h"
+#include "gauging_core/afericao_consulta.h"
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/param.h"

@@ -13,10 +13,13 @@ set(MORVA_LAYERS
   services
   boleto
   suite
+  gauging_core
   framework
   dialogs
   gauging
   module
+  cli
+  tools
   host
   bench)
 # Folders whose targets may link only targets of these folders (besides Qt and SQLite).
@@ -85,4 +88,34 @@ function(morva_record_target_sources file)
   endforeach()
   list(JOIN lines "\n" text)
   file(WRITE ${file} "${text}\n")
+endfunction()
+
+# The targets TARGET links, directly or through the libraries it links (static ones pass theirs
+# on); into OUT. Imported targets (Qt, SQLite) are not followed.
+function(morva_linked_closure target out)
+  set(todo ${target})
+  set(seen "")
+  while(todo)
+    list(POP_FRONT todo t)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libs ${t} ${property})
+      foreach(lib ${libs})
+        if(TARGET ${lib} AND NOT lib MATCHES "::" AND NOT lib IN_LIST seen)
+          list(APPEND seen ${lib})
+          list(APPEND todo ${lib})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure step when TARGET links any of the FORBIDDEN targets, even indirectly.
+function(morva_forbid_links target)
+  morva_linked_closure(${target} linked)
+  foreach(lib ${ARGN})
+    if(lib IN_LIST linked)
+      message(FATAL_ERROR "${target} must not link ${lib} (even through another library)")
+    endif()
+  endforeach()
 endfunction()

@@ -2,9 +2,9 @@
 
 #include "dialogs/pesquisa_global5.h"
 #include "framework/preview.h"
-#include "gauging/afericao_consulta.h"
-#include "gauging/afericao_regras.h"
-#include "gauging/afericao_sql.h"
+#include "gauging_core/afericao_consulta.h"
+#include "gauging_core/afericao_regras.h"
+#include "gauging_core/afericao_sql.h"
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
 #include "gauging/certificado.h"
 #include "suite/db_helpers.h"

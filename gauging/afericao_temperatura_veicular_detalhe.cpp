@@ -2,9 +2,9 @@
 
 #include "dialogs/pesquisa_global5.h"
 #include "framework/num_edit.h"
-#include "gauging/afericao_consulta.h"
-#include "gauging/afericao_regras.h"
-#include "gauging/afericao_sql.h"
+#include "gauging_core/afericao_consulta.h"
+#include "gauging_core/afericao_regras.h"
+#include "gauging_core/afericao_sql.h"
 #include "suite/db_helpers.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field.h"

@@ -1,7 +1,7 @@
 // morva-host check: SQLite's integrity and foreign-key checks of a database file, and values
 // whose type does not fit their column. The engine
 // runs Oracle statements only, so this maintenance job goes to the store directly, read-only.
-#include "host/cli.h"
+#include "cli/cli.h"
 #include "host/commands.h"
 
 #include "platform/db/sqlite/column_rules.h"
@@ -76,10 +76,10 @@ private:
 
 int cmdCheck(const QStringList& args)
 {
-    return morva::host::guarded([&] {
-        const morva::host::Options options(args, {"database"});
+    return morva::cli::guarded([&] {
+        const morva::cli::Options options(args, {"database"});
         if (!options.positional().isEmpty())
-            throw morva::host::UsageError("check takes no positional arguments");
+            throw morva::cli::UsageError("check takes no positional arguments");
         const QString path = options.required("database");
         // The server keeps its own files; its checks are its own (pg_amcheck).
         if (db::isServerAddress(path))
@@ -100,8 +100,8 @@ int cmdCheck(const QStringList& args)
         if (found.isEmpty())
             found << db::sqlite::wrongTypes(file.handle());
         for (const QString& line : found)
-            morva::host::print(stdout, line + '\n');
-        morva::host::print(stdout, found.isEmpty()       ? path + ": ok\n"
+            morva::cli::print(stdout, line + '\n');
+        morva::cli::print(stdout, found.isEmpty()       ? path + ": ok\n"
                            : found.size() == 1 ? path + ": 1 problem found\n"
                                                : QString("%1: %2 problems found\n").arg(path).arg(found.size()));
         return found.isEmpty() ? 0 : 1;

@@ -1,8 +1,8 @@
 // morva-host init-demo: creates a demo database file, or the suite's schemas with demo data in a
 // PostgreSQL database.
-#include "host/cli.h"
+#include "cli/cli.h"
 #include "host/commands.h"
-#include "host/progress_line.h"
+#include "cli/progress_line.h"
 
 #include "database/demo/demo.h"
 #include "platform/db/postgres/postgres_store.h"
@@ -13,24 +13,24 @@
 
 int cmdInitDemo(const QStringList& args)
 {
-    return morva::host::guarded([&] {
-        const morva::host::Options options(args, {"database", "gaugings", "seed", "reference-date"}, {"force"});
+    return morva::cli::guarded([&] {
+        const morva::cli::Options options(args, {"database", "gaugings", "seed", "reference-date"}, {"force"});
         if (!options.positional().isEmpty())
-            throw morva::host::UsageError("unexpected argument " + options.positional().first().toStdString());
+            throw morva::cli::UsageError("unexpected argument " + options.positional().first().toStdString());
         const QString path = options.required("database");
         morva::demo::Options demo;
         demo.gaugings = options.integer("gaugings", demo.gaugings);
         const qint64 seed = options.integer("seed", demo.seed);
         if (seed < 0 || seed > 0xFFFFFFFFll)
-            throw morva::host::UsageError("--seed needs a number from 0 to 4294967295");
+            throw morva::cli::UsageError("--seed needs a number from 0 to 4294967295");
         demo.seed = quint32(seed);
         if (options.has("reference-date")) {
             demo.referenceDate = QDate::fromString(options.value("reference-date"), Qt::ISODate);
             if (!demo.referenceDate.isValid())
-                throw morva::host::UsageError("--reference-date needs a date YYYY-MM-DD");
+                throw morva::cli::UsageError("--reference-date needs a date YYYY-MM-DD");
         }
         if (const QString error = morva::demo::optionsError(demo); !error.isEmpty())
-            throw morva::host::UsageError(error.toStdString());
+            throw morva::cli::UsageError(error.toStdString());
 
         const bool force = options.has("force");
         // An address may carry a password: messages name it by its database and host only.
@@ -41,7 +41,7 @@ int cmdInitDemo(const QStringList& args)
         if (!server && !QDir().mkpath(QFileInfo(path).absolutePath()))
             throw std::runtime_error("cannot create the folder " + QFileInfo(path).absolutePath().toStdString());
 
-        morva::host::ProgressLine progress;
+        morva::cli::ProgressLine progress;
         if (progress.enabled())
             demo.progress = [&](qint64 written, qint64 total) {
                 progress.show(written < total

@@ -1,6 +1,6 @@
 // morva-host registry: loads the module library as the host does and prints what its load put
 // into the SOAP run time's registries and the boleto field map, in registration order.
-#include "host/cli.h"
+#include "cli/cli.h"
 #include "host/commands.h"
 #include "host/module_library.h"
 
@@ -109,16 +109,16 @@ QString text(const QJsonValue& value)
 
 int cmdRegistry(const QStringList& args)
 {
-    return morva::host::guarded([&] {
-        const morva::host::Options options(args, {"unit", "kind"}, {"json"});
+    return morva::cli::guarded([&] {
+        const morva::cli::Options options(args, {"unit", "kind"}, {"json"});
         if (!options.positional().isEmpty())
-            throw morva::host::UsageError("registry takes no positional arguments");
+            throw morva::cli::UsageError("registry takes no positional arguments");
         const QString kind = options.value("kind");
         if (!kind.isNull() && !kKinds.contains(kind))
-            throw morva::host::UsageError("--kind must be one of " + kKinds.join(", ").toStdString());
+            throw morva::cli::UsageError("--kind must be one of " + kKinds.join(", ").toStdString());
         const QStringList kinds = kind.isNull() ? kKinds : QStringList {kind};
 
-        morva::host::offscreenWithoutDisplay();
+        morva::cli::offscreenWithoutDisplay();
         static int argc = 1;
         static char name[] = "morva-host";
         static char* argv[] = {name, nullptr};
@@ -131,7 +131,7 @@ int cmdRegistry(const QStringList& args)
             for (const soap::InterfaceEntry& e : soap::invRegistry().interfaces())
                 known = known || str(e.iface->unit) == unit;
             if (!known)
-                throw morva::host::UsageError("no unit " + unit.toStdString() + " registered anything");
+                throw morva::cli::UsageError("no unit " + unit.toStdString() + " registered anything");
         }
 
         QJsonObject json;
@@ -149,16 +149,16 @@ int cmdRegistry(const QStringList& args)
                 continue;
             }
             if (kinds.size() > 1)
-                morva::host::print(stdout, "[" + k + "]\n");
+                morva::cli::print(stdout, "[" + k + "]\n");
             for (const Row& row : found) {
                 QStringList fields;
                 for (const auto& field : row)
                     fields << text(field.second);
-                morva::host::print(stdout, fields.join('\t') + "\n");
+                morva::cli::print(stdout, fields.join('\t') + "\n");
             }
         }
         if (options.has("json"))
-            morva::host::print(stdout, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)));
+            morva::cli::print(stdout, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)));
         module.exit();
         return 0;
     });

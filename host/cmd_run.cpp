@@ -2,10 +2,10 @@
 // (role, national settings, company), hands its connection parameters over through the
 // hand-off table, loads the module library that lies next to the executable and calls its
 // exports in the order the module expects: DBSync, Ex_F_AfericaoTemperaturaVeicular, LibExit.
-#include "host/cli.h"
+#include "cli/cli.h"
 #include "host/commands.h"
 #include "host/module_library.h"
-#include "host/session.h"
+#include "cli/session.h"
 
 #include "database/demo/demo.h"
 #include "platform/config/settings.h"
@@ -23,7 +23,7 @@ namespace {
 
 const QString kHostDatabase = QStringLiteral("Host_Base");
 
-QString databaseFile(const morva::host::Options& options)
+QString databaseFile(const morva::cli::Options& options)
 {
     if (options.has("database"))
         return options.value("database");
@@ -69,16 +69,16 @@ bool anyWindowVisible()
 
 int cmdRun(const QStringList& args)
 {
-    return morva::host::guarded([&] {
-        const morva::host::Options options(args, {"database", "user", "company", "language"}, {"non-modal"});
+    return morva::cli::guarded([&] {
+        const morva::cli::Options options(args, {"database", "user", "company", "language"}, {"non-modal"});
         const qint64 company = options.integer("company", 1);
         const qint64 language = options.integer("language", 1);
         if (language < 1 || language > 3)
-            throw morva::host::UsageError("--language must be 1, 2 or 3");
+            throw morva::cli::UsageError("--language must be 1, 2 or 3");
         if (!options.positional().isEmpty())
-            throw morva::host::UsageError("run takes no positional arguments");
+            throw morva::cli::UsageError("run takes no positional arguments");
 
-        if (morva::host::offscreenWithoutDisplay())
+        if (morva::cli::offscreenWithoutDisplay())
             std::fprintf(stderr, "morva-host: no display found; the register runs offscreen "
                                  "(run it under a desktop or xvfb-run to see it; Ctrl+C stops it)\n");
         static int argc = 1;
@@ -86,11 +86,11 @@ int cmdRun(const QStringList& args)
         static char* argv[] = {name, nullptr};
         QApplication app(argc, argv);
 
-        morva::host::Connection connection;
+        morva::cli::Connection connection;
         connection.databaseFile = databaseFile(options);
         connection.userName = options.has("user") ? options.value("user") : config::userName();
-        const auto database = morva::host::openDatabase(connection, kHostDatabase);
-        morva::host::prepareSession(kHostDatabase, double(company));
+        const auto database = morva::cli::openDatabase(connection, kHostDatabase);
+        morva::cli::prepareSession(kHostDatabase, double(company));
         QStringList lines = database->params();
         lines << "LANGUAGE=" + QString::number(language)
               << "DEFAULT COMPANY=" + QString::number(company);

@@ -1,5 +1,5 @@
 #pragma once
-// The commands of morva-host, one file each. Each takes the arguments after the command name
+// The commands of morva-host, one file each (certificate and listing: tools/tool_commands.h). Each takes the arguments after the command name
 // and returns the process exit status (0 success, 1 failure, 2 a wrong command line); errors
 // go to stderr.
 #include <QStringList>
@@ -8,7 +8,5 @@ int cmdInitDemo(const QStringList& args); // cmd_init_demo.cpp
 int cmdSql(const QStringList& args);      // cmd_sql.cpp
 int cmdRun(const QStringList& args);      // cmd_run.cpp
 int cmdList(const QStringList& args);     // cmd_list.cpp
-int cmdListing(const QStringList& args);  // cmd_listing.cpp
 int cmdCheck(const QStringList& args);    // cmd_check.cpp
 int cmdRegistry(const QStringList& args); // cmd_registry.cpp
-int cmdCertificate(const QStringList& args); // cmd_certificate.cpp

@@ -1,6 +1,7 @@
 // morva-host: the host application stand-in and the command-line tools around the register.
 // Exit status: 0 success, 1 failure, 2 a wrong command line.
 #include "host/commands.h"
+#include "host/tools_library.h"
 #include "host/version.h"
 
 #include "database/routines/server.h"
@@ -50,7 +51,7 @@ const Command kCommands[] = {
      "  --plate TEXT      only the vehicle with that plate\n"
      "  --now DATETIME    pins SYSDATE\n"
      "  --user NAME       the user (default: the configured user name)\n"},
-    {"certificate", cmdCertificate, "certificate --database FILE --company N --id KEY --pdf FILE [--user NAME]",
+    {"certificate", [](const QStringList& args) { return runTool("certificate", args); }, "certificate --database FILE --company N --id KEY --pdf FILE [--user NAME]",
      "Writes one gauging's certificate (\"Aferição Temperatura Veicular\") to a PDF file, read through\n"
      "the register's query and laid out as the register prints it.\n"
      "  --database FILE   the database\n"
@@ -58,7 +59,7 @@ const Command kCommands[] = {
      "  --id KEY          the gauging's key (ID_EQUIPAMENTO_CTL_TEMPERATURA)\n"
      "  --pdf FILE        the PDF file to write\n"
      "  --user NAME       the user, printed in the footer (default: the configured user name)\n"},
-    {"listing", cmdListing,
+    {"listing", [](const QStringList& args) { return runTool("listing", args); },
      "listing --database FILE --company N [--latest | --all] [--plate TEXT] --pdf FILE [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]",
      "Writes the register's default listing to PDF: the register is opened offscreen on the\n"
      "company, its filters are set and Locate runs, and the browse screen's Print builds the\n"

@@ -15,7 +15,7 @@
 
 #include "database/routines/server.h"
 #include "framework/record_transaction.h"
-#include "gauging/afericao_consulta.h"
+#include "gauging_core/afericao_consulta.h"
 #include "suite/db_helpers.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"

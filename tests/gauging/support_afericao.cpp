@@ -1,6 +1,6 @@
 #include "tests/gauging/support_afericao.h"
 
-#include "gauging/afericao_consulta.h"
+#include "gauging_core/afericao_consulta.h"
 #include "platform/db/update_sql.h"
 #include "platform/db/query.h"
 #include "suite/sql_vocabulary.h"

@@ -1,7 +1,7 @@
 // A gauging written, changed and deleted through the browse query's cached updates.
 #include "tests/gauging/support_afericao.h"
 
-#include "gauging/afericao_consulta.h"
+#include "gauging_core/afericao_consulta.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "suite/sql_vocabulary.h"

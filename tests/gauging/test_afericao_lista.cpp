@@ -1,7 +1,7 @@
 // Which gaugings the register lists, in which order, and how urgent each one is.
 #include "tests/gauging/support_afericao.h"
 
-#include "gauging/afericao_sql.h"
+#include "gauging_core/afericao_sql.h"
 #include "platform/db/query.h"
 #include "suite/sql_vocabulary.h"
 

@@ -3,7 +3,7 @@
 // loaded once (or not at all) by the header's event.
 #include "tests/gauging/support_afericao.h"
 
-#include "gauging/afericao_consulta.h"
+#include "gauging_core/afericao_consulta.h"
 #include "gauging/certificado.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"

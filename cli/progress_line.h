@@ -3,7 +3,7 @@
 // terminal, so that logs and pipes get only the result.
 #include <QString>
 
-namespace morva::host {
+namespace morva::cli {
 
 class ProgressLine {
 public:
@@ -21,4 +21,4 @@ private:
     qsizetype m_width = 0;
 };
 
-} // namespace morva::host
+} // namespace morva::cli

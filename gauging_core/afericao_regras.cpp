@@ -1,4 +1,4 @@
-#include "gauging/afericao_regras.h"
+#include "gauging_core/afericao_regras.h"
 
 #include "platform/data/field_text.h"
 

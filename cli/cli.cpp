@@ -1,4 +1,4 @@
-#include "host/cli.h"
+#include "cli/cli.h"
 
 #include "platform/config/settings.h"
 #include "platform/db/database.h"
@@ -12,7 +12,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace morva::host {
+namespace morva::cli {
 
 Options::Options(const QStringList& args, const QStringList& valueNames, const QStringList& flagNames)
 {
@@ -275,4 +275,4 @@ void print(std::FILE* out, const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
 }
 
-} // namespace morva::host
+} // namespace morva::cli

@@ -2,9 +2,9 @@
 // template's own Print. The register is created offscreen on the database, its filters are set
 // as a user sets them and Locate runs; then the base template's Print builds the listing from
 // the grid, with the listing seam pointed at the PDF file instead of the viewer.
-#include "host/cli.h"
-#include "host/commands.h"
-#include "host/session.h"
+#include "cli/cli.h"
+#include "tools/tool_commands.h"
+#include "cli/session.h"
 
 #include "framework/default_listing.h"
 #include "gauging/afericao_temperatura_veicular.h"
@@ -45,19 +45,19 @@ void imprimeListagem(TF_AfericaoTemperaturaVeicular& tela, const QString& pdf)
 
 int cmdListing(const QStringList& args)
 {
-    return morva::host::guarded([&] {
-        const morva::host::Options options(args, {"database", "user", "now", "company", "plate", "pdf"},
+    return morva::cli::guarded([&] {
+        const morva::cli::Options options(args, {"database", "user", "now", "company", "plate", "pdf"},
                                            {"latest", "all"});
         if (!options.positional().isEmpty())
-            throw morva::host::UsageError("listing takes no positional arguments");
+            throw morva::cli::UsageError("listing takes no positional arguments");
         if (options.has("latest") && options.has("all"))
-            throw morva::host::UsageError("give --latest or --all, not both");
-        const morva::host::Connection connection = morva::host::connectionFrom(options);
+            throw morva::cli::UsageError("give --latest or --all, not both");
+        const morva::cli::Connection connection = morva::cli::connectionFrom(options);
         options.required("company");
         const qint64 empresa = options.integer("company", 0);
         const QString pdf = options.required("pdf");
         if (pdf.isEmpty())
-            throw morva::host::UsageError("option --pdf needs a file name");
+            throw morva::cli::UsageError("option --pdf needs a file name");
 
         // The register is never shown to anyone.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -68,9 +68,9 @@ int cmdListing(const QStringList& args)
         data::formats().setShortDateFormat(QStringLiteral("dd/mm/yyyy")); // as the module's load does
         ui::ScriptedServices servicos;
 
-        auto database = morva::host::openDatabase(connection);
-        morva::host::prepareSession(database->databaseName(), double(empresa));
-        morva::host::checkCompany(database->databaseName(), connection.userName, empresa, "listing");
+        auto database = morva::cli::openDatabase(connection);
+        morva::cli::prepareSession(database->databaseName(), double(empresa));
+        morva::cli::checkCompany(database->databaseName(), connection.userName, empresa, "listing");
 
         const ui::FormPtr<TF_AfericaoTemperaturaVeicular> aberta =
             ui::createForm<TF_AfericaoTemperaturaVeicular>();

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace morva::host {
+namespace morva::cli {
 
 // A wrong command line. guarded() prints it and ends with status 2.
 struct UsageError : std::runtime_error {
@@ -89,4 +89,4 @@ int guarded(const std::function<int()>& body);
 // Writes UTF-8 text.
 void print(std::FILE* out, const QString& text);
 
-} // namespace morva::host
+} // namespace morva::cli

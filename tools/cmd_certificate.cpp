@@ -1,10 +1,10 @@
 // morva-host certificate: one gauging's certificate written to PDF, read through the register's
 // query narrowed to that gauging and laid out by the same report the screen's Print shows.
-#include "host/cli.h"
-#include "host/commands.h"
-#include "host/session.h"
+#include "cli/cli.h"
+#include "tools/tool_commands.h"
+#include "cli/session.h"
 
-#include "gauging/afericao_consulta.h"
+#include "gauging_core/afericao_consulta.h"
 #include "gauging/certificado.h"
 #include "suite/db_helpers.h"
 #include "platform/db/database.h"
@@ -18,18 +18,18 @@
 
 int cmdCertificate(const QStringList& args)
 {
-    return morva::host::guarded([&] {
-        const morva::host::Options options(args, {"database", "user", "company", "id", "pdf"});
+    return morva::cli::guarded([&] {
+        const morva::cli::Options options(args, {"database", "user", "company", "id", "pdf"});
         if (!options.positional().isEmpty())
-            throw morva::host::UsageError("certificate takes no positional arguments");
-        const morva::host::Connection connection = morva::host::connectionFrom(options);
+            throw morva::cli::UsageError("certificate takes no positional arguments");
+        const morva::cli::Connection connection = morva::cli::connectionFrom(options);
         options.required("company");
         const qint64 empresa = options.integer("company", 0);
         options.required("id");
         const qint64 id = options.integer("id", 0);
         const QString pdf = options.required("pdf");
 
-        morva::host::offscreenWithoutDisplay();
+        morva::cli::offscreenWithoutDisplay();
         static int argc = 1;
         static char name[] = "morva-host";
         static char* argv[] = {name, nullptr};
@@ -38,9 +38,9 @@ int cmdCertificate(const QStringList& args)
         // them, as do those inside the texts the database builds.
         data::formats().setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-        auto database = morva::host::openDatabase(connection);
-        morva::host::prepareRegisterSession(database->databaseName(), empresa);
-        morva::host::checkCompany(database->databaseName(), connection.userName, empresa, "certificate");
+        auto database = morva::cli::openDatabase(connection);
+        morva::cli::prepareRegisterSession(database->databaseName(), empresa);
+        morva::cli::checkCompany(database->databaseName(), connection.userName, empresa, "certificate");
 
         db::Query mainTable, relatorio;
         db::UpdateSQL updMainTable;

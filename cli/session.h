@@ -3,7 +3,7 @@
 // module works on it, and the check of the company a command is asked to list.
 #include <QString>
 
-namespace morva::host {
+namespace morva::cli {
 
 // The role, the national settings and the session's current company, on the database
 // component of that name. Throws db::Error.
@@ -20,4 +20,4 @@ void prepareRegisterSession(const QString& databaseName, qint64 company);
 void checkCompany(const QString& databaseName, const QString& userName, qint64 company,
                   const QString& command);
 
-} // namespace morva::host
+} // namespace morva::cli

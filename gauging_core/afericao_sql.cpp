@@ -1,4 +1,4 @@
-#include "gauging/afericao_sql.h"
+#include "gauging_core/afericao_sql.h"
 
 #include "suite/sql_vocabulary.h"
 

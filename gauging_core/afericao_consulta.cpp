@@ -1,6 +1,6 @@
-#include "gauging/afericao_consulta.h"
+#include "gauging_core/afericao_consulta.h"
 
-#include "gauging/afericao_sql.h"
+#include "gauging_core/afericao_sql.h"
 #include "suite/db_helpers.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"

@@ -1,12 +1,12 @@
-#include "host/session.h"
+#include "cli/session.h"
 
-#include "gauging/afericao_sql.h"
+#include "gauging_core/afericao_sql.h"
 #include "platform/db/query.h"
 #include "suite/sql_vocabulary.h"
 
 #include <stdexcept>
 
-namespace morva::host {
+namespace morva::cli {
 
 void prepareSession(const QString& databaseName, double company)
 {
@@ -53,4 +53,4 @@ void checkCompany(const QString& databaseName, const QString& userName, qint64 c
                                  .toStdString());
 }
 
-} // namespace morva::host
+} // namespace morva::cli

@@ -1,11 +1,11 @@
-#include "host/progress_line.h"
+#include "cli/progress_line.h"
 
-#include "host/cli.h"
+#include "cli/cli.h"
 
 #include <cstdio>
 #include <unistd.h>
 
-namespace morva::host {
+namespace morva::cli {
 
 ProgressLine::ProgressLine() : m_enabled(::isatty(fileno(stdout)) == 1) {}
 
@@ -33,4 +33,4 @@ void ProgressLine::clear()
     m_width = 0;
 }
 
-} // namespace morva::host
+} // namespace morva::cli
