@@ -5,6 +5,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "suite/sql_vocabulary.h"
 
 int cmdSql(const QStringList& args)
 {
@@ -16,6 +17,8 @@ int cmdSql(const QStringList& args)
             throw morva::cli::UsageError("no statement given");
         morva::cli::checkParamsUsed(options.positional(), params);
         auto database = morva::cli::openDatabase(connection);
+        // The gaugings' history names what changed them.
+        morva::sql::setProgram(database->databaseName(), QStringLiteral("morva-host sql"));
 
         bool first = true;
         for (const QString& statement : options.positional()) {

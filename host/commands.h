@@ -9,4 +9,5 @@ int cmdSql(const QStringList& args);      // cmd_sql.cpp
 int cmdRun(const QStringList& args);      // cmd_run.cpp
 int cmdList(const QStringList& args);     // cmd_list.cpp
 int cmdCheck(const QStringList& args);    // cmd_check.cpp
+int cmdAudit(const QStringList& args);    // cmd_audit.cpp
 int cmdRegistry(const QStringList& args); // cmd_registry.cpp

@@ -76,6 +76,17 @@ const Command kCommands[] = {
      "Checks a database file's integrity and foreign keys and prints what it found; exits 1 when\n"
      "it found anything.\n"
      "  --database FILE   the database (opened read-only)\n"},
+    {"audit", cmdAudit, "audit --database FILE (--verify | --id KEY [--fold] [--csv | --json]) [--user NAME]",
+     "The gaugings' history, which the database writes at every insert, update and delete.\n"
+     "  --database FILE   the database\n"
+     "  --verify          checks every entry's hash and its link to the one before; exits 1 at\n"
+     "                    the first entry that does not fit, 0 when all hold\n"
+     "  --id KEY          one gauging's entries, oldest first: time, user, operation, program,\n"
+     "                    and each field it changed (before -> after)\n"
+     "  --fold            one line for each opening of the detail screen (its first before,\n"
+     "                    its last after)\n"
+     "  --csv, --json     one row per changed field, or the entries as JSON\n"
+     "  --user NAME       the user (default: the configured user name)\n"},
     {"registry", cmdRegistry, "registry [--unit NAME] [--kind interfaces|operations|parameters|classes|types|items|boleto] [--json]",
      "Loads the module library as the host does and prints what its load registered with the SOAP\n"
      "run time, in registration order.\n"

@@ -71,6 +71,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database& Sender)
 {
     const std::optional<double> empresa = data::formats().parseNumber(Sender.paramValue("DEFAULT COMPANY"));
     morva::sql::openSession(morva::sql::kDataBase, empresa.value_or(1));
+    morva::sql::setProgram(morva::sql::kDataBase, QStringLiteral("morva_afericao"));
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa)

@@ -80,4 +80,27 @@ void setCompany(const QString& databaseName, double company)
     q.execSQL();
 }
 
+namespace {
+
+void callWithText(const QString& databaseName, const QString& block, const QString& value)
+{
+    db::Query q;
+    q.setDatabaseName(databaseName);
+    q.setSqlText(block);
+    q.paramByName(QStringLiteral("valor")).setAsString(value);
+    q.execSQL();
+}
+
+} // namespace
+
+void setProgram(const QString& databaseName, const QString& program)
+{
+    callWithText(databaseName, QStringLiteral("BEGIN MORVA.PKG_AUDITORIA.SET_PROGRAMA(:valor); END;"), program);
+}
+
+void setOpening(const QString& databaseName, const QString& opening)
+{
+    callWithText(databaseName, QStringLiteral("BEGIN MORVA.PKG_AUDITORIA.SET_ABERTURA(:valor); END;"), opening);
+}
+
 } // namespace morva::sql

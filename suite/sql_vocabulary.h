@@ -29,6 +29,12 @@ QString quotedIdentifier(const QString& name);
 // (unless withRole is false: a login that holds it already), the national settings, and the
 // session's current company. Throws db::Error.
 void openSession(const QString& databaseName, double company, bool withRole = true);
+
+// What the gaugings' history records of the session: the program writing (a short name such as
+// "morva-host sql") and the opening of the detail screen that the saves belong to (an empty
+// text ends it). Throws db::Error.
+void setProgram(const QString& databaseName, const QString& program);
+void setOpening(const QString& databaseName, const QString& opening);
 // The session's current company.
 void setCompany(const QString& databaseName, double company);
 

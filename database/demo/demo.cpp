@@ -1,6 +1,7 @@
 #include "database/demo/demo.h"
 #include "platform/db/sqlite/column_rules.h"
 
+#include "database/audit/trail.h"
 #include "database/demo/generator.h"
 #include "database/demo/sinks.h"
 #include "database/schema/schema.h"
@@ -28,6 +29,8 @@ void build(const QString& target, Existing existing, const std::function<void(Ro
         const auto sink = fileSink(db);
         fill(*sink);
         schema::createIndexes(db);
+        // The demo's gaugings are where the history starts, not entries of it.
+        audit::installSqliteTriggers(db);
         schema::exec(db, "COMMIT; ANALYZE;");
     });
 }

@@ -2,6 +2,7 @@
 // the rows through COPY.
 #include "database/demo/sinks.h"
 
+#include "database/audit/trail.h"
 #include "database/schema/schema.h"
 #include "platform/config/settings.h"
 #include "platform/db/postgres/postgres_store.h"
@@ -221,6 +222,8 @@ void writeServerDatabase(const QString& address, Existing existing, const std::f
         fill(sink);
         sink.finish();
         exec(conn, schema::postgresIndexesSql(), "cannot create the suite's keys and indexes");
+        // The demo's gaugings are where the history starts, not entries of it.
+        exec(conn, audit::postgresAuditSql(), "cannot create the gaugings' history");
         exec(conn, "ANALYZE morva_fis.empresa, morva_rh.funcionario, morva_ven.transportadora, morva_ven.parametros,"
                    " morva_ven.parametro_equipamento, morva_fro.proprietario, morva_fro.equipamento,"
                    " morva_fro.equipamento_ctl_temperatura, morva.usuario_direito, morva.usuario_empresa",

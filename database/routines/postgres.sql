@@ -122,3 +122,35 @@ CREATE FUNCTION morva_fro.descricao_equipamento(codigo numeric) RETURNS text LAN
                                   nullif(concat_ws(' ', nullif(marca, ''), nullif(modelo, '')), '')), '')
             FROM morva_fro.equipamento WHERE codigo_equipamento = codigo)
 $$;
+
+-- MORVA.PKG_AUDITORIA: the program that writes and the detail screen's opening its saves belong
+-- to, kept by the session for the gaugings' history (audit/postgres_audit.sql); and the
+-- entries' hash, as audit/trail.cpp computes it.
+CREATE FUNCTION morva.pkg_auditoria__set_programa(programa text) RETURNS void LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  PERFORM set_config('morva.programa', coalesce(programa, ''), false);
+END
+$$;
+
+CREATE FUNCTION morva.pkg_auditoria__set_abertura(abertura text) RETURNS void LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  PERFORM set_config('morva.abertura', coalesce(abertura, ''), false);
+END
+$$;
+
+CREATE FUNCTION morva.pkg_auditoria__campo(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN v IS NULL THEN '-' ELSE length(v) || ':' || v END
+$$;
+
+CREATE FUNCTION morva.pkg_auditoria__hash(sequencia numeric, momento text, usuario_banco text, usuario text,
+                                          programa text, abertura text, operacao text, id numeric,
+                                          antes text, depois text, anterior text)
+RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT encode(sha256(convert_to(concat_ws('|',
+           morva.pkg_auditoria__campo(CAST(trim_scale(sequencia) AS text)), morva.pkg_auditoria__campo(momento),
+           morva.pkg_auditoria__campo(usuario_banco), morva.pkg_auditoria__campo(usuario),
+           morva.pkg_auditoria__campo(programa), morva.pkg_auditoria__campo(abertura),
+           morva.pkg_auditoria__campo(operacao), morva.pkg_auditoria__campo(CAST(trim_scale(id) AS text)),
+           morva.pkg_auditoria__campo(antes), morva.pkg_auditoria__campo(depois),
+           morva.pkg_auditoria__campo(anterior)), 'UTF8')), 'hex')
+$$;

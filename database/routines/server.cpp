@@ -48,6 +48,7 @@ void install(sqlite3* db, db::ServerContext* ctx)
     detail::installPkgErro(db, ctx);
     detail::installInconsistencia(db, ctx);
     detail::installEquipamento(db, ctx);
+    detail::installPkgAuditoria(db, ctx);
 }
 
 void registerWithEngine()
@@ -62,6 +63,9 @@ void registerWithEngine()
         db::postgres::addConnectionHook(&installOnServer);
         // The current company is package state: a rollback keeps it.
         db::postgres::addSessionSetting(QStringLiteral("morva.empresa"));
+        // So are the program and the detail screen's opening the history records.
+        db::postgres::addSessionSetting(QStringLiteral("morva.programa"));
+        db::postgres::addSessionSetting(QStringLiteral("morva.abertura"));
         return true;
     }();
     (void)registered;

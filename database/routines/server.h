@@ -14,6 +14,8 @@ namespace morva::server {
 // What the suite's routines keep per connection.
 struct SessionState {
     std::optional<double> company; // MORVA.PKG_MORVA.SET_EMPRESA / GET_EMPRESA
+    QString programa;               // MORVA.PKG_AUDITORIA.SET_PROGRAMA
+    QString abertura;               // MORVA.PKG_AUDITORIA.SET_ABERTURA
 };
 
 // Installs the routines and the hand-off table on one raw connection.

@@ -41,6 +41,37 @@ CREATE TABLE morva_fro__equipamento_ctl_temperatura (
     observacao                     VARCHAR2(2000) CONSTRAINT len_observacao CHECK (length(observacao) <= 2000),
     desvio                         NUMBER(6,2)
 );
+
+-- The gaugings' history: one entry per insert, update and delete of a gauging, written by the
+-- database's own triggers (audit_sqlite.cpp) in the writing transaction. Each entry's hash
+-- covers its fields and the previous entry's hash, so that a changed, removed or reordered
+-- entry breaks the chain. momento is UTC ("YYYY-MM-DDTHH:MM:SS.sssZ"); antes and depois are
+-- the whole row as JSON (null for an insert's before and a delete's after).
+CREATE TABLE morva_fro__historico_afericao (
+    sequencia                      NUMBER NOT NULL PRIMARY KEY,
+    momento                        VARCHAR2(30) NOT NULL CONSTRAINT len_momento CHECK (length(momento) <= 30),
+    usuario_banco                  VARCHAR2(128) CONSTRAINT len_usuario_banco CHECK (length(usuario_banco) <= 128),
+    usuario                        VARCHAR2(128) CONSTRAINT len_usuario CHECK (length(usuario) <= 128),
+    programa                       VARCHAR2(128) CONSTRAINT len_programa CHECK (length(programa) <= 128),
+    abertura                       VARCHAR2(64) CONSTRAINT len_abertura CHECK (length(abertura) <= 64),
+    operacao                       VARCHAR2(1) NOT NULL CONSTRAINT len_operacao CHECK (length(operacao) <= 1),
+    id_equipamento_ctl_temperatura NUMBER NOT NULL,
+    antes                          CLOB,
+    depois                         CLOB,
+    hash_anterior                  VARCHAR2(64) NOT NULL CONSTRAINT len_hash_anterior CHECK (length(hash_anterior) <= 64),
+    hash                           VARCHAR2(64) NOT NULL CONSTRAINT len_hash CHECK (length(hash) <= 64)
+);
+
+-- The chain's last link: one row, the last entry's number and hash (0 and 64 zeros when empty),
+-- so that an entry removed from the end is found too.
+CREATE TABLE morva_fro__historico_afericao_elo (
+    sequencia NUMBER NOT NULL,
+    hash      VARCHAR2(64) NOT NULL CONSTRAINT len_hash CHECK (length(hash) <= 64)
+);
+INSERT INTO morva_fro__historico_afericao_elo (sequencia, hash)
+    VALUES (0, '0000000000000000000000000000000000000000000000000000000000000000');
+CREATE INDEX morva_fro__historico_afericao_id
+    ON morva_fro__historico_afericao (id_equipamento_ctl_temperatura, sequencia);
 )sql";
 
 } // namespace morva::schema

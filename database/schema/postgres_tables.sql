@@ -96,6 +96,31 @@ CREATE TABLE morva_fro.equipamento_ctl_temperatura (
 
 CREATE SEQUENCE morva_fro.sq_equipamento_ctl_temperatura;
 
+-- The gaugings' history and its chain's last link, as on the embedded store (ddl_fro.cpp);
+-- written only by the triggers of postgres_audit.sql, which run as the tables' owner.
+CREATE TABLE morva_fro.historico_afericao (
+    sequencia                      numeric NOT NULL PRIMARY KEY,
+    momento                        varchar(30) NOT NULL CONSTRAINT len_momento CHECK (length(momento) <= 30),
+    usuario_banco                  varchar(128) CONSTRAINT len_usuario_banco CHECK (length(usuario_banco) <= 128),
+    usuario                        varchar(128) CONSTRAINT len_usuario CHECK (length(usuario) <= 128),
+    programa                       varchar(128) CONSTRAINT len_programa CHECK (length(programa) <= 128),
+    abertura                       varchar(64) CONSTRAINT len_abertura CHECK (length(abertura) <= 64),
+    operacao                       varchar(1) NOT NULL CONSTRAINT len_operacao CHECK (length(operacao) <= 1),
+    id_equipamento_ctl_temperatura numeric NOT NULL,
+    antes                          text,
+    depois                         text,
+    hash_anterior                  varchar(64) NOT NULL CONSTRAINT len_hash_anterior CHECK (length(hash_anterior) <= 64),
+    hash                           varchar(64) NOT NULL CONSTRAINT len_hash CHECK (length(hash) <= 64)
+);
+CREATE INDEX historico_afericao_id ON morva_fro.historico_afericao (id_equipamento_ctl_temperatura, sequencia);
+
+CREATE TABLE morva_fro.historico_afericao_elo (
+    sequencia numeric NOT NULL,
+    hash      varchar(64) NOT NULL CONSTRAINT len_hash CHECK (length(hash) <= 64)
+);
+INSERT INTO morva_fro.historico_afericao_elo (sequencia, hash)
+    VALUES (0, '0000000000000000000000000000000000000000000000000000000000000000');
+
 -- A right is refused where its flag is 1; a user without a row has every right.
 CREATE TABLE morva.usuario_direito (
     usuario   varchar(30) NOT NULL PRIMARY KEY CONSTRAINT len_usuario CHECK (length(usuario) <= 30),
@@ -148,3 +173,6 @@ GRANT USAGE ON SCHEMA morva, morva_fis, morva_ven, morva_rh, morva_fro TO PUBLIC
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA morva, morva_fis, morva_ven, morva_rh, morva_fro TO PUBLIC;
 GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA morva_fro TO PUBLIC;
 REVOKE ALL ON morva.ora_role FROM PUBLIC;
+-- The history is read by every login and written by no one but its triggers.
+REVOKE ALL ON morva_fro.historico_afericao, morva_fro.historico_afericao_elo FROM PUBLIC;
+GRANT SELECT ON morva_fro.historico_afericao, morva_fro.historico_afericao_elo TO PUBLIC;

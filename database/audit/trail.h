@@ -1,0 +1,71 @@
+#pragma once
+// The gaugings' history (MORVA_FRO.HISTORICO_AFERICAO): what an entry holds, the hash that
+// chains it to the one before, and the readers the command line and the screens use. The
+// entries are written by the database itself, on both stores: audit_sqlite.cpp installs the
+// embedded store's triggers, postgres_audit.sql the server's.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct sqlite3;
+
+namespace morva::audit {
+
+// One entry as stored. Null QStrings are SQL nulls.
+struct Entry {
+    qint64 sequencia = 0;
+    QString momento;       // UTC, "YYYY-MM-DDTHH:MM:SS.sssZ"
+    QString usuarioBanco;  // the login (the connection's user on the embedded store)
+    QString usuario;       // the suite's user of the session
+    QString programa;      // MORVA.PKG_AUDITORIA.SET_PROGRAMA, else the client's name
+    QString abertura;      // MORVA.PKG_AUDITORIA.SET_ABERTURA: one opening of the detail screen
+    QString operacao;      // "I", "U" or "D"
+    qint64 id = 0;         // ID_EQUIPAMENTO_CTL_TEMPERATURA
+    QString antes, depois; // the whole row as a JSON object
+    QString hashAnterior, hash;
+};
+
+// The hash the first entry chains to.
+inline const QString kFirstHash = QString(64, QLatin1Char('0'));
+
+// The entry's hash: SHA-256, in lower-case hexadecimal, of its fields from sequencia to depois
+// and then hashAnterior, each written "<length in characters>:<text>" (a null "-") and joined
+// by "|". Both stores' triggers compute exactly this.
+QString entryHash(const Entry& entry);
+// The same from the fields as text (sequencia and id in decimal), as the embedded store's
+// trigger hands them over.
+QString entryHash(const std::optional<QString> (&fields)[11]);
+
+// The embedded store's triggers on the gauging table and the guards that keep the history from
+// being changed or deleted through the engine. Run it after the gaugings of a bulk load, which
+// are the history's starting point; running it again changes nothing. Throws std::runtime_error.
+void installSqliteTriggers(sqlite3* db);
+
+// The server store's triggers and their function (as the schema's owner).
+const char* postgresAuditSql();
+
+// Reads the chain on the database component of that name, in order, and checks each entry's
+// hash, its link to the one before and the last link. Throws db::Error.
+struct Verdict {
+    qint64 entries = 0;           // entries read
+    std::optional<qint64> broken; // the first entry that does not fit (its sequencia), if any
+    QString reason;               // what did not fit
+};
+Verdict verify(const QString& databaseName);
+
+// One gauging's entries, oldest first. Throws db::Error.
+QList<Entry> history(const QString& databaseName, qint64 id);
+
+// The fields an update changed, by name, with their texts before and after (numbers and dates
+// in one form on both stores); for an insert every field with a value, for a delete every
+// field that had one.
+struct Change {
+    QString field, before, after;
+};
+QList<Change> changes(const Entry& entry);
+
+// Folds the entries of one opening of the detail screen (same abertura, one after another for
+// the gauging) into one change: the first entry's before and the last one's after.
+QList<Entry> foldOpenings(const QList<Entry>& entries);
+
+} // namespace morva::audit

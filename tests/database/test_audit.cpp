@@ -1,0 +1,330 @@
+// The gaugings' history on each store: what the database records at each insert, update and
+// delete, that the engine's users cannot rewrite it, that tampering behind the engine's back is
+// found, and that concurrent writers and rollbacks leave one valid chain.
+#include "tests/support/support_lanes.h"
+#include "tests/support/support_server.h"
+
+#include "database/audit/trail.h"
+#include "database/demo/demo.h"
+#include "database/routines/server.h"
+#include "platform/db/database.h"
+#include "platform/db/session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace {
+
+QVariant scalar(db::StoreConnection& c, const QString& sql, const QVariantList& binds = {})
+{
+    auto s = c.prepare(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        s->bind(i + 1, binds[i]);
+    return s->step() ? s->value(0) : QVariant();
+}
+
+QString error(db::StoreConnection& c, const QString& sql)
+{
+    try {
+        scalar(c, sql);
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+qint64 count(db::StoreConnection& c)
+{
+    return scalar(c, "select count(*) from morva_fro.historico_afericao").toLongLong();
+}
+
+// Runs SQL on the file with plain sqlite3, as another program would: no engine, no routines.
+void behindTheEngine(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const QString text = message ? QString::fromUtf8(message) : QString();
+    sqlite3_free(message);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(text));
+}
+
+// Runs SQL as the address's login (the cluster's superuser) with plain libpq.
+void onServerAsSuperuser(const QString& address, const QString& sql)
+{
+    PGconn* c = PQconnectdb(address.toUtf8().constData());
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    const QString message = QString::fromUtf8(PQerrorMessage(c));
+    PQclear(r);
+    PQfinish(c);
+    QVERIFY2(ok, qPrintable(message));
+}
+
+const QString kInsert = "insert into morva_fro.equipamento_ctl_temperatura (id_equipamento_ctl_temperatura,"
+                        " codigo_empresa, codigo_equipamento, temperatura_veiculo, observacao)"
+                        " values (?1, 1, 3, -18, 'porta \"traseira\"')";
+
+} // namespace
+
+class TestAudit : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    static void addLaneColumn() { QTest::addColumn<QString>("lane"); }
+
+    // A new demo database of the lane with a few gaugings and an empty history.
+    QString freshDatabase(const QString& lane)
+    {
+        morva::demo::Options options;
+        options.gaugings = 0;
+        if (lane == QLatin1String("sqlite")) {
+            const QString path = m_dir.filePath(QString("audit-%1.db").arg(++m_files));
+            morva::demo::createDemo(path, options);
+            return path;
+        }
+        const QString address = testserver::createDatabase(QString("_audit%1").arg(++m_files));
+        morva::demo::createDemo(address + " user=tester", options);
+        return address + " user=tester";
+    }
+
+    // A database component of the engine on the target, as the command line opens one.
+    static std::unique_ptr<db::Database> engine(const QString& target)
+    {
+        auto database = std::make_unique<db::Database>();
+        database->setDatabaseName(QStringLiteral("Audit_Base"));
+        database->setDriverName(QStringLiteral("ORACLE"));
+        database->setLoginPrompt(false);
+        database->setParams({"SERVER NAME=" + target, "USER NAME=MORVA", "PASSWORD="});
+        database->open();
+        return database;
+    }
+
+    static morva::audit::Verdict verify(const QString& target)
+    {
+        const auto database = engine(target);
+        return morva::audit::verify(database->databaseName());
+    }
+
+    static QList<morva::audit::Entry> history(const QString& target, qint64 id)
+    {
+        const auto database = engine(target);
+        return morva::audit::history(database->databaseName(), id);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("MORVA_CONFIG", QFile::encodeName(m_dir.filePath("none.ini")));
+        morva::server::registerWithEngine();
+        if (lanes::serverAvailable()) {
+            lanes::ensureLogin("ANA");
+            lanes::ensureLogin("MORVA");
+        }
+    }
+
+    void eachWriteLeavesItsEntry_data()
+    {
+        addLaneColumn();
+        for (const QString& lane : lanes::names())
+            QTest::newRow(qPrintable(lane)) << lane;
+    }
+    void eachWriteLeavesItsEntry()
+    {
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        const QString target = freshDatabase(lane);
+        auto c = lanes::connect(target, "ANA");
+        scalar(*c, "BEGIN MORVA.PKG_AUDITORIA.SET_PROGRAMA(?1); END;", {QString("teste")});
+        scalar(*c, kInsert, {901});
+        scalar(*c, "BEGIN MORVA.PKG_AUDITORIA.SET_ABERTURA(?1); END;", {QString("abertura-1")});
+        scalar(*c, "update morva_fro.equipamento_ctl_temperatura set temperatura_veiculo = -17.5"
+                   " where id_equipamento_ctl_temperatura = 901");
+        scalar(*c, "BEGIN MORVA.PKG_AUDITORIA.SET_ABERTURA(NULL); END;");
+        scalar(*c, "delete from morva_fro.equipamento_ctl_temperatura where id_equipamento_ctl_temperatura = 901");
+        c.reset();
+
+        const QList<morva::audit::Entry> entries = history(target, 901);
+        QCOMPARE(entries.size(), 3);
+        const QStringList operations {"I", "U", "D"};
+        for (int i = 0; i < 3; ++i) {
+            const morva::audit::Entry& e = entries[i];
+            QCOMPARE(e.operacao, operations[i]);
+            QCOMPARE(e.sequencia, qint64(i + 1));
+            QCOMPARE(e.usuario, QString("ANA"));
+            QCOMPARE(e.usuarioBanco.toUpper(), QString("ANA"));
+            QCOMPARE(e.programa, QString("teste"));
+            QCOMPARE(e.abertura, i == 1 ? QString("abertura-1") : QString());
+            QVERIFY2(QDateTime::fromString(e.momento, Qt::ISODateWithMs).isValid(), qPrintable(e.momento));
+        }
+        QVERIFY(entries[0].antes.isNull());
+        QVERIFY(entries[2].depois.isNull());
+        // The whole row, every column, before and after.
+        const QJsonObject inserted = QJsonDocument::fromJson(entries[0].depois.toUtf8()).object();
+        QCOMPARE(inserted.size(), 15);
+        QCOMPARE(inserted.value("observacao").toString(), QString("porta \"traseira\""));
+        const QList<morva::audit::Change> changed = morva::audit::changes(entries[1]);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0].field, QString("temperatura_veiculo"));
+        QCOMPARE(changed[0].before, QString("-18"));
+        QCOMPARE(changed[0].after, QString("-17.5"));
+        // A delete shows every field that had a value: key, company, vehicle, type, temperature, note.
+        QCOMPARE(morva::audit::changes(entries[2]).size(), 6);
+
+        const morva::audit::Verdict verdict = verify(target);
+        QCOMPARE(verdict.entries, qint64(3));
+        QVERIFY2(!verdict.broken, qPrintable(verdict.reason));
+    }
+
+    void historyIsReadOnlyThroughTheEngine_data()
+    {
+        addLaneColumn();
+        for (const QString& lane : lanes::names())
+            QTest::newRow(qPrintable(lane)) << lane;
+    }
+    void historyIsReadOnlyThroughTheEngine()
+    {
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        const QString target = freshDatabase(lane);
+        auto c = lanes::connect(target, "ANA");
+        scalar(*c, kInsert, {902});
+        for (const QString& sql : {QString("update morva_fro.historico_afericao set usuario = 'OUTRO'"),
+                                   QString("delete from morva_fro.historico_afericao"),
+                                   QString("delete from morva_fro.historico_afericao_elo")})
+            QVERIFY2(error(*c, sql).startsWith("ORA-01031"), qPrintable(sql + ": " + error(*c, sql)));
+        QCOMPARE(count(*c), qint64(1));
+        c.reset();
+        QVERIFY(!verify(target).broken);
+    }
+
+    void rolledBackSaveLeavesNoEntry_data()
+    {
+        addLaneColumn();
+        for (const QString& lane : lanes::names())
+            QTest::newRow(qPrintable(lane)) << lane;
+    }
+    void rolledBackSaveLeavesNoEntry()
+    {
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        const QString target = freshDatabase(lane);
+        auto c = lanes::connect(target, "ANA");
+        scalar(*c, kInsert, {903});
+        c->begin();
+        scalar(*c, "update morva_fro.equipamento_ctl_temperatura set temperatura_veiculo = 4"
+                   " where id_equipamento_ctl_temperatura = 903");
+        c->rollback();
+        QCOMPARE(count(*c), qint64(1));
+        // The chain goes on from the entry before the rolled-back one.
+        scalar(*c, "delete from morva_fro.equipamento_ctl_temperatura where id_equipamento_ctl_temperatura = 903");
+        c.reset();
+        const morva::audit::Verdict verdict = verify(target);
+        QCOMPARE(verdict.entries, qint64(2));
+        QVERIFY2(!verdict.broken, qPrintable(verdict.reason));
+    }
+
+    // Each way of tampering, done with the store's own tools (plain sqlite3 with the guards
+    // dropped; the server's superuser), is found at the entry it touched.
+    void tamperingIsFound_data()
+    {
+        QTest::addColumn<QString>("lane");
+        QTest::addColumn<QString>("tampering");
+        QTest::addColumn<qint64>("brokenAt");
+        for (const QString& lane : lanes::names()) {
+            QTest::newRow(qPrintable(lane + " changed")) << lane
+                << "update morva_fro__historico_afericao set depois = replace(depois, '-18', '-19') where sequencia = 2"
+                << qint64(2);
+            QTest::newRow(qPrintable(lane + " deleted")) << lane
+                << "delete from morva_fro__historico_afericao where sequencia = 2" << qint64(3);
+            QTest::newRow(qPrintable(lane + " swapped")) << lane
+                << "update morva_fro__historico_afericao set sequencia = -2 where sequencia = 2;"
+                   "update morva_fro__historico_afericao set sequencia = 2 where sequencia = 3;"
+                   "update morva_fro__historico_afericao set sequencia = 3 where sequencia = -2"
+                << qint64(2);
+            QTest::newRow(qPrintable(lane + " last removed")) << lane
+                << "delete from morva_fro__historico_afericao where sequencia = 4" << qint64(4);
+        }
+    }
+    void tamperingIsFound()
+    {
+        QFETCH(QString, lane);
+        QFETCH(QString, tampering);
+        QFETCH(qint64, brokenAt);
+        LANE_REQUIRE(lane);
+        const QString target = freshDatabase(lane);
+        {
+            auto c = lanes::connect(target, "ANA");
+            for (int id = 904; id < 908; ++id)
+                scalar(*c, kInsert, {id});
+        }
+        QVERIFY(!verify(target).broken);
+        if (lane == QLatin1String("sqlite")) {
+            behindTheEngine(target, "DROP TRIGGER morva_fro__historico_afericao_sem_alteracao;"
+                                    "DROP TRIGGER morva_fro__historico_afericao_sem_exclusao;" + tampering);
+        } else {
+            QString sql = tampering;
+            onServerAsSuperuser(target, sql.replace("morva_fro__", "morva_fro."));
+        }
+        const morva::audit::Verdict verdict = verify(target);
+        QVERIFY(verdict.broken);
+        QCOMPARE(*verdict.broken, brokenAt);
+        QVERIFY(!verdict.reason.isEmpty());
+    }
+
+    // Four hosts saving at once: every save has its entry and the chain is one.
+    void concurrentWritersKeepOneChain_data()
+    {
+        addLaneColumn();
+        for (const QString& lane : lanes::names())
+            QTest::newRow(qPrintable(lane)) << lane;
+    }
+    void concurrentWritersKeepOneChain()
+    {
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        const QString target = freshDatabase(lane);
+        constexpr int kHosts = 4, kSaves = 25;
+        {
+            auto c = lanes::connect(target, "ANA");
+            for (int h = 0; h < kHosts; ++h)
+                scalar(*c, kInsert, {910 + h});
+        }
+        std::vector<std::unique_ptr<QProcess>> hosts;
+        for (int h = 0; h < kHosts; ++h) {
+            QStringList args {"sql", "--database", target};
+            for (int i = 0; i < kSaves; ++i)
+                args << QString("update morva_fro.equipamento_ctl_temperatura set temperatura_veiculo = %1"
+                                " where id_equipamento_ctl_temperatura = %2").arg(i % 20 - 10).arg(910 + h);
+            auto p = std::make_unique<QProcess>();
+            p->start(QDir(qEnvironmentVariable("MORVA_BIN_DIR")).filePath("morva-host"), args);
+            hosts.push_back(std::move(p));
+        }
+        for (auto& p : hosts) {
+            QVERIFY(p->waitForFinished(120000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        }
+        const morva::audit::Verdict verdict = verify(target);
+        QCOMPARE(verdict.entries, qint64(kHosts + kHosts * kSaves));
+        QVERIFY2(!verdict.broken, qPrintable(verdict.reason));
+        for (int h = 0; h < kHosts; ++h) {
+            const QList<morva::audit::Entry> entries = history(target, 910 + h);
+            QCOMPARE(entries.size(), kSaves + 1);
+            QCOMPARE(entries.last().programa, QString("morva-host sql"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAudit)
+#include "test_audit.moc"
