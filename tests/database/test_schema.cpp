@@ -73,6 +73,8 @@ QString oracleType(const QString& type, const QString& length, const QString& pr
         return "DATE";
     if (type == "bytea")
         return "BLOB";
+    if (type == "text")
+        return "CLOB";
     return type;
 }
 

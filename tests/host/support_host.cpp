@@ -1,5 +1,7 @@
 #include "support_host.h"
 
+#include "database/routines/server.h"
+
 #include <QFile>
 #include <QProcess>
 #include <sqlite3.h>
@@ -116,6 +118,10 @@ bool copyCrashImage(const QString& source, const QString& target, bool writeAhea
         sqlite3_close(db);
         return false;
     }
+    // The writer is one of the suite's programs: the gaugings' history needs its routines.
+    db::ServerContext context;
+    context.userName = QStringLiteral("MORVA");
+    morva::server::install(db, &context);
     // A one-page cache spills the change into the database file before the commit, as a large
     // transaction does.
     const QString change = "BEGIN; UPDATE morva_fro__equipamento_ctl_temperatura SET observacao = hex(randomblob(300));";
