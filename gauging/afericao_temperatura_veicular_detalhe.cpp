@@ -5,6 +5,7 @@
 #include "gauging_core/afericao_consulta.h"
 #include "gauging_core/afericao_regras.h"
 #include "gauging_core/afericao_sql.h"
+#include "gauging/historico_afericao.h"
 #include "suite/db_helpers.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field.h"
@@ -19,12 +20,14 @@
 #include "platform/ui/glyphs.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
 #include "suite/sql_vocabulary.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QUuid>
 
 using namespace morva::gauging;
 
@@ -65,6 +68,11 @@ TF_AfericaoTemperaturaVeicularDetalhe::TF_AfericaoTemperaturaVeicularDetalhe(QWi
     montaResultado();
     setDesignedActiveControl(edtData);
     setClientSize(700, 600); // the data panel starts below the tool bar
+
+    // The gauging's history, next to the record's own actions.
+    Historico1 = PopupMenu1->insertItem(N1, add<ui::MenuItem>(QStringLiteral("Historico1"), QStringLiteral("&Histórico"),
+                                                              QKeySequence(Qt::CTRL | Qt::Key_H)));
+    Historico1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicularDetalhe::Historico1Click);
 }
 
 void TF_AfericaoTemperaturaVeicularDetalhe::montaDados()
@@ -219,10 +227,27 @@ db::Field& TF_AfericaoTemperaturaVeicularDetalhe::campo(const char* nome) const
 
 void TF_AfericaoTemperaturaVeicularDetalhe::FormShow(QObject* Sender)
 {
+    // Every save until the screen closes is one change of the person's in the history.
+    morva::sql::setOpening(morva::sql::kDataBase, QUuid::createUuid().toString(QUuid::WithoutBraces));
     TF_DetailGrid5::FormShow(Sender);
     edtMotoristaExit(edtMotorista);
     AtualizaResultado();
     CalculaDesvio();
+}
+
+void TF_AfericaoTemperaturaVeicularDetalhe::FormClose(QObject* Sender, bool& CanClose)
+{
+    TF_DetailGrid5::FormClose(Sender, CanClose);
+    // Saves made after this belong to no opening of the screen.
+    if (CanClose)
+        morva::sql::setOpening(morva::sql::kDataBase, QString());
+}
+
+void TF_AfericaoTemperaturaVeicularDetalhe::Historico1Click(QObject*)
+{
+    const ui::FormPtr<TF_HistoricoAfericao> historico = ui::createForm<TF_HistoricoAfericao>(
+        this, campo("ID_EQUIPAMENTO_CTL_TEMPERATURA").asInteger());
+    historico->showModal();
 }
 
 void TF_AfericaoTemperaturaVeicularDetalhe::B_GravaClick(QObject* Sender)

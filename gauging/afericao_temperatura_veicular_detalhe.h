@@ -51,7 +51,11 @@ public:
     ui::DBText *txtResfriadoMI, *DBText1, *txtCongeladoMI, *DBText2, *txtCongeladoME, *DBText3;
     ui::DBMemo* DBMemo1;
 
+    ui::MenuItem* Historico1; // Ctrl+H: the gauging's history
+
     void FormShow(QObject* Sender) override;
+    void FormClose(QObject* Sender, bool& CanClose) override;
+    void Historico1Click(QObject* Sender);
     void B_GravaClick(QObject* Sender) override;
     void edtEquipamentoExit(QObject* Sender);
     void edtEquipamentoKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);

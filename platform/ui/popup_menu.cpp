@@ -23,8 +23,13 @@ PopupMenu::PopupMenu(QWidget* owner) : QMenu(owner), m_carrier(owner) {}
 
 MenuItem* PopupMenu::addItem(MenuItem* item)
 {
+    return insertItem(nullptr, item);
+}
+
+MenuItem* PopupMenu::insertItem(QAction* before, MenuItem* item)
+{
     item->setParent(this);
-    addAction(item);
+    insertAction(before, item);
     if (!item->isSeparator() && m_carrier)
         m_carrier->addAction(item);
     return item;

@@ -29,6 +29,8 @@ public:
     // The owner's window answers the items' short-cuts.
     explicit PopupMenu(QWidget* owner);
     MenuItem* addItem(MenuItem* item);
+    // The same, placed before another item (at the end when before is null).
+    MenuItem* insertItem(QAction* before, MenuItem* item);
     // The widget whose focus (its own or a child's) makes the items' short-cuts work; nullptr
     // for a menu no control shows yet, whose short-cuts then work nowhere. A menu's keys must
     // not outlive its place: a grid's Enter item answering in an edit box eats the Enter

@@ -288,6 +288,46 @@ void TestEntrada::jornadas_data()
            })
         << Verificacao([](const Cadastro&, const Visto& v) { return igual(coluna(v.id, "temperatura_veiculo"), 5, "temperatura"); });
 
+    // Two saves of one opening are one change in the history, as the person meant it.
+    QTest::newRow("histórico: duas gravações numa abertura, Ctrl+H mostra uma alteração, Esc fecha")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
+               const auto ultimaLinha = [](int coluna) {
+                   auto* grade = qobject_cast<QAbstractItemView*>(controle(QStringLiteral("grdHistorico")));
+                   const int n = grade ? grade->model()->rowCount() : 0;
+                   return n ? grade->model()->index(n - 1, coluna).data().toString() : QString();
+               };
+               return Jornada{na(kRegistro), guardaPrimeiraLinha(v, "temperatura_veiculo"),
+                              tecla(Qt::Key_Return, Qt::AltModifier), na(kDetalhe), clica("edtTempVeiculo"),
+                              tecla(Qt::Key_A, Qt::ControlModifier), digita("6"), tecla(Qt::Key_Tab),
+                              focoEm("edtTempTermometro"), clica("edtTempVeiculo"),
+                              tecla(Qt::Key_A, Qt::ControlModifier), digita("7"), tecla(Qt::Key_Tab),
+                              focoEm("edtTempTermometro"), tecla(Qt::Key_H, Qt::ControlModifier),
+                              na(QStringLiteral("F_HistoricoAfericao")),
+                              confere("a última linha é uma alteração da temperatura até 7", [ultimaLinha] {
+                                  // The first save's 6 is folded away: from what it was to 7.
+                                  const QString alteracoes = ultimaLinha(4);
+                                  if (ultimaLinha(2) != QStringLiteral("Alteração"))
+                                      return QStringLiteral("operação: ") + ultimaLinha(2);
+                                  for (const QString& a : alteracoes.split(QStringLiteral("; ")))
+                                      if (a.startsWith(QStringLiteral("Temp. Veículo: ")))
+                                          return a.endsWith(QStringLiteral(" → 7")) && !a.startsWith(QStringLiteral("Temp. Veículo: 6 "))
+                                                     ? QString()
+                                                     : QStringLiteral("temperatura: ") + a;
+                                  return QStringLiteral("sem a temperatura: ") + alteracoes;
+                              }),
+                              tecla(Qt::Key_Escape), na(kDetalhe), tecla(Qt::Key_Escape), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto& v) {
+               // Each save is in the history (the two autosaves at least), marked as one opening.
+               const QVariant gravacoes = valor(
+                   "select count(*) from morva_fro.historico_afericao where id_equipamento_ctl_temperatura = :id"
+                   " and abertura = (select abertura from morva_fro.historico_afericao where sequencia ="
+                   " (select max(sequencia) from morva_fro.historico_afericao))",
+                   {{"id", v.id}});
+               return gravacoes.toInt() >= 2 ? QString()
+                                             : QStringLiteral("gravações da abertura: ") + gravacoes.toString();
+           });
+
     QTest::newRow("Alt+Enter altera; Esc com alteração: Cancelar mantém, Não descarta")
         << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
                return Jornada{na(kRegistro), guardaPrimeiraLinha(v, "odometro_horimetro"),

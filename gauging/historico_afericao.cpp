@@ -1,0 +1,117 @@
+#include "gauging/historico_afericao.h"
+
+#include "database/audit/trail.h"
+#include "platform/data/formats.h"
+#include "platform/ui/align_layout.h"
+#include "platform/ui/popup_menu.h"
+#include "suite/sql_vocabulary.h"
+
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QTableWidget>
+
+namespace {
+
+// The captions the detail screen gives the gauging's fields.
+QString legenda(const QString& campo)
+{
+    static const QHash<QString, QString> legendas {
+        {"id_equipamento_ctl_temperatura", "Código"},
+        {"codigo_empresa", "Empresa"},
+        {"codigo_equipamento", "Equipamento"},
+        {"tipo_equipamento", "Tipo"},
+        {"data_conferencia", "Data"},
+        {"sequencial_transportadora", "Transportadora"},
+        {"codigo_motorista", "Motorista"},
+        {"nome_motorista", "Nome do Motorista"},
+        {"odometro_horimetro", "Odômetro/Horímetro"},
+        {"marca_equipamento_frio", "Marca do Equip. de Frio"},
+        {"data_hora_finalizacao", "Finalização"},
+        {"temperatura_veiculo", "Temp. Veículo"},
+        {"temperatura_termometro", "Temp. Termômetro"},
+        {"observacao", "Observação"},
+        {"desvio", "Desvio"},
+    };
+    return legendas.value(campo, campo);
+}
+
+// A value as the screens show it: numbers with the module's decimal comma, dates as dd/mm/yyyy.
+QString mostrado(const QString& texto)
+{
+    if (texto.isNull())
+        return QStringLiteral("(vazio)");
+    bool numero = false;
+    const double v = texto.toDouble(&numero);
+    if (numero)
+        return data::formats().formatNumber(v, texto.contains('.') ? int(texto.size() - texto.indexOf('.') - 1) : 0);
+    const QDateTime data = QDateTime::fromString(texto, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (data.isValid())
+        return data.time() == QTime(0, 0) ? data::formats().formatDate(data.date())
+                                          : data::formats().formatDateTime(data);
+    return texto;
+}
+
+QString operacao(const QString& op)
+{
+    if (op == QLatin1String("I"))
+        return QStringLiteral("Inclusão");
+    if (op == QLatin1String("D"))
+        return QStringLiteral("Exclusão");
+    return QStringLiteral("Alteração");
+}
+
+} // namespace
+
+TF_HistoricoAfericao::TF_HistoricoAfericao(QWidget* owner, qint64 id) : ui::Form(owner)
+{
+    setObjectName(QStringLiteral("F_HistoricoAfericao"));
+    setCaption(QStringLiteral("Histórico da Aferição %1").arg(id));
+    setClientSize(760, 320);
+
+    grdHistorico = add<QTableWidget>(QStringLiteral("grdHistorico"), this);
+    ui::align(grdHistorico, ui::Align::Client);
+    grdHistorico->setColumnCount(5);
+    grdHistorico->setHorizontalHeaderLabels({QStringLiteral("Quando"), QStringLiteral("Usuário"),
+                                             QStringLiteral("Operação"), QStringLiteral("Programa"),
+                                             QStringLiteral("Alterações")});
+    grdHistorico->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdHistorico->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdHistorico->setWordWrap(true);
+    grdHistorico->verticalHeader()->hide();
+    grdHistorico->horizontalHeader()->setStretchLastSection(true);
+
+    PopupMenu1 = add<ui::PopupMenu>(QStringLiteral("PopupMenu1"), this);
+    Fechar1 = PopupMenu1->addItem(add<ui::MenuItem>(QStringLiteral("Fechar1"), QStringLiteral("&Fechar"),
+                                                    QKeySequence(Qt::Key_Escape)));
+    Fechar1->onClick = [this](QObject*) { setModalResult(ui::mrCancel); };
+    setPopupMenu(PopupMenu1);
+
+    carrega(id);
+}
+
+void TF_HistoricoAfericao::carrega(qint64 id)
+{
+    const QList<morva::audit::Entry> entradas =
+        morva::audit::foldOpenings(morva::audit::history(morva::sql::kDataBase, id));
+    grdHistorico->setRowCount(int(entradas.size()));
+    for (int linha = 0; linha < entradas.size(); ++linha) {
+        const morva::audit::Entry& e = entradas[linha];
+        QStringList alteracoes;
+        for (const morva::audit::Change& c : morva::audit::changes(e))
+            alteracoes << (e.operacao == QLatin1String("U")
+                               ? QStringLiteral("%1: %2 → %3").arg(legenda(c.field), mostrado(c.before), mostrado(c.after))
+                               : QStringLiteral("%1: %2").arg(legenda(c.field),
+                                                              mostrado(c.after.isNull() ? c.before : c.after)));
+        const QDateTime quando = QDateTime::fromString(e.momento, Qt::ISODateWithMs).toLocalTime();
+        const QStringList celulas {data::formats().formatDateTime(quando),
+                                   e.usuario.isEmpty() ? e.usuarioBanco : e.usuario, operacao(e.operacao),
+                                   e.programa, alteracoes.join(QStringLiteral("; "))};
+        for (int col = 0; col < celulas.size(); ++col)
+            grdHistorico->setItem(linha, col, new QTableWidgetItem(celulas[col]));
+    }
+    grdHistorico->resizeColumnsToContents();
+    grdHistorico->horizontalHeader()->setStretchLastSection(true);
+    grdHistorico->resizeRowsToContents();
+    if (!entradas.isEmpty())
+        grdHistorico->selectRow(int(entradas.size()) - 1);
+}
