@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     db::cacheLocalTimeZone();
     morva::server::registerWithEngine();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement|failover [OPTIONS]\n");
+        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement|failover|audit [OPTIONS]\n");
         return 2;
     }
     if (!std::strcmp(argv[1], "engine"))
@@ -31,6 +31,8 @@ int main(int argc, char** argv)
         return benchAfericao(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "agreement"))
         return benchAgreement(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "audit"))
+        return benchAudit(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "failover"))
         return benchFailover(argc - 1, argv + 1);
     std::fprintf(stderr, "morva-bench: unknown suite '%s'\n", argv[1]);

@@ -8,3 +8,4 @@ int benchRegistry(int argc, char** argv); // bench_registry.cpp
 int benchLookup(int argc, char** argv);   // bench_lookup.cpp
 int benchAgreement(int argc, char** argv); // bench_agreement.cpp
 int benchFailover(int argc, char** argv);  // bench_failover.cpp
+int benchAudit(int argc, char** argv);     // bench_audit.cpp

@@ -54,8 +54,11 @@ void printText(const QList<morva::audit::Entry>& entries)
 void printCsv(const QList<morva::audit::Entry>& entries)
 {
     morva::cli::print(stdout, "sequencia,momento,usuario_banco,usuario,programa,abertura,operacao,campo,antes,depois\n");
-    for (const morva::audit::Entry& e : entries)
-        for (const morva::audit::Change& c : morva::audit::changes(e)) {
+    for (const morva::audit::Entry& e : entries) {
+        QList<morva::audit::Change> changed = morva::audit::changes(e);
+        if (changed.isEmpty())
+            changed << morva::audit::Change {}; // a save that changed nothing is still a line
+        for (const morva::audit::Change& c : changed) {
             QStringList row;
             for (const QVariant& v : {QVariant(e.sequencia), QVariant(e.momento), QVariant(e.usuarioBanco),
                                       QVariant(e.usuario), QVariant(e.programa), QVariant(e.abertura),
@@ -63,6 +66,7 @@ void printCsv(const QList<morva::audit::Entry>& entries)
                 row << morva::cli::csvField(v);
             morva::cli::print(stdout, row.join(',') + "\n");
         }
+    }
 }
 
 void printJson(const QList<morva::audit::Entry>& entries)
@@ -106,7 +110,13 @@ int cmdAudit(const QStringList& args)
                                               .arg(verdict.reason));
                 return 1;
             }
-            morva::cli::print(stdout, QString("all %1 entries hold\n").arg(verdict.entries));
+            if (verdict.first > 1)
+                morva::cli::print(stdout, QString("all %1 entries hold, from entry %2 (the entries before it are "
+                                                  "not on the database)\n")
+                                              .arg(verdict.entries)
+                                              .arg(verdict.first));
+            else
+                morva::cli::print(stdout, QString("all %1 entries hold\n").arg(verdict.entries));
             return 0;
         }
         const qint64 id = options.integer("id", 0);

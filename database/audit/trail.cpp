@@ -114,6 +114,12 @@ Verdict verify(const QString& databaseName)
         for (; !q.eof(); q.next()) {
             const Entry e = readEntry(q);
             ++verdict.entries;
+            if (verdict.entries == 1 && e.sequencia > 1) {
+                // Entries before it were archived: the chain is checked from here on.
+                verdict.first = e.sequencia;
+                last = e.sequencia - 1;
+                previous = e.hashAnterior;
+            }
             if (e.sequencia != last + 1)
                 return broken(e.sequencia, QString("entry %1 follows entry %2: %3 missing")
                                                .arg(e.sequencia)

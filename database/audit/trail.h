@@ -46,8 +46,10 @@ const char* postgresAuditSql();
 
 // Reads the chain on the database component of that name, in order, and checks each entry's
 // hash, its link to the one before and the last link. Throws db::Error.
+// A chain whose first entries were archived is checked from its first entry on the database.
 struct Verdict {
     qint64 entries = 0;           // entries read
+    qint64 first = 1;             // the first entry on the database
     std::optional<qint64> broken; // the first entry that does not fit (its sequencia), if any
     QString reason;               // what did not fit
 };

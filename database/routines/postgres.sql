@@ -138,14 +138,17 @@ BEGIN
 END
 $$;
 
-CREATE FUNCTION morva.pkg_auditoria__campo(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+-- Stable, not immutable, as the text conversions in them are: the planner then folds both into
+-- the trigger's expression instead of running them as functions of their own (each call of a
+-- SQL function it cannot fold costs an executor start, ten times the work here).
+CREATE FUNCTION morva.pkg_auditoria__campo(v text) RETURNS text LANGUAGE sql STABLE AS $$
   SELECT CASE WHEN v IS NULL THEN '-' ELSE length(v) || ':' || v END
 $$;
 
 CREATE FUNCTION morva.pkg_auditoria__hash(sequencia numeric, momento text, usuario_banco text, usuario text,
                                           programa text, abertura text, operacao text, id numeric,
                                           antes text, depois text, anterior text)
-RETURNS text LANGUAGE sql IMMUTABLE AS $$
+RETURNS text LANGUAGE sql STABLE AS $$
   SELECT encode(sha256(convert_to(concat_ws('|',
            morva.pkg_auditoria__campo(CAST(trim_scale(sequencia) AS text)), morva.pkg_auditoria__campo(momento),
            morva.pkg_auditoria__campo(usuario_banco), morva.pkg_auditoria__campo(usuario),

@@ -241,7 +241,7 @@ private slots:
     {
         QTest::addColumn<QString>("lane");
         QTest::addColumn<QString>("tampering");
-        QTest::addColumn<qint64>("brokenAt");
+        QTest::addColumn<qint64>("brokenAt"); // 0: the chain holds
         for (const QString& lane : lanes::names()) {
             QTest::newRow(qPrintable(lane + " changed")) << lane
                 << "update morva_fro__historico_afericao set depois = replace(depois, '-18', '-19') where sequencia = 2"
@@ -253,6 +253,9 @@ private slots:
                    "update morva_fro__historico_afericao set sequencia = 2 where sequencia = 3;"
                    "update morva_fro__historico_afericao set sequencia = 3 where sequencia = -2"
                 << qint64(2);
+            // Archived: the first entries removed, the rest still a chain.
+            QTest::newRow(qPrintable(lane + " first archived")) << lane
+                << "delete from morva_fro__historico_afericao where sequencia <= 2" << qint64(0);
             QTest::newRow(qPrintable(lane + " last removed")) << lane
                 << "delete from morva_fro__historico_afericao where sequencia = 4" << qint64(4);
         }
@@ -278,6 +281,11 @@ private slots:
             onServerAsSuperuser(target, sql.replace("morva_fro__", "morva_fro."));
         }
         const morva::audit::Verdict verdict = verify(target);
+        if (brokenAt == 0) {
+            QVERIFY2(!verdict.broken, qPrintable(verdict.reason));
+            QCOMPARE(verdict.first, qint64(3));
+            return;
+        }
         QVERIFY(verdict.broken);
         QCOMPARE(*verdict.broken, brokenAt);
         QVERIFY(!verdict.reason.isEmpty());
