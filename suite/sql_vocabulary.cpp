@@ -100,7 +100,14 @@ void setProgram(const QString& databaseName, const QString& program)
 
 void setOpening(const QString& databaseName, const QString& opening)
 {
-    callWithText(databaseName, QStringLiteral("BEGIN MORVA.PKG_AUDITORIA.SET_ABERTURA(:valor); END;"), opening);
+    // A query, not a block: a screen opening just after the server ended the session then
+    // reads on a new session, as its other queries do, where a block would fail with it.
+    db::Query q;
+    q.setDatabaseName(databaseName);
+    q.setSqlText(QStringLiteral("SELECT MORVA.PKG_AUDITORIA.SET_ABERTURA(:valor) ABERTURA FROM DUAL"));
+    q.paramByName(QStringLiteral("valor")).setAsString(opening);
+    q.open();
+    q.close();
 }
 
 } // namespace morva::sql
