@@ -6,7 +6,10 @@
 #include "gauging_core/afericao_regras.h"
 #include "gauging_core/afericao_sql.h"
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
+#include "gauging/afericoes_excluidas.h"
 #include "gauging/certificado.h"
+#include "gauging/historico_afericao.h"
+#include "platform/ui/popup_menu.h"
 #include "suite/db_helpers.h"
 #include "suite/local_clock.h"
 #include "platform/db/data_source.h"
@@ -96,6 +99,18 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
     montaGrade();
 
     B_Novo->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::B_NovoClick);
+
+    // The history of the row, and the deleted gaugings for a user who may see them (the item
+    // stays out of sight for anyone else; Locate asks).
+    Historico1 = PopupMenu1->insertItem(N2, add<ui::MenuItem>(QStringLiteral("Historico1"), QStringLiteral("&Histórico"),
+                                                              QKeySequence(Qt::CTRL | Qt::Key_H)));
+    Excluidas1 = PopupMenu1->insertItem(N2, add<ui::MenuItem>(QStringLiteral("Excluidas1"),
+                                                              QStringLiteral("Aferições e&xcluídas"),
+                                                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)));
+    Excluidas1->setVisible(false);
+    Excluidas1->setEnabled(false);
+    Historico1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::Historico1Click);
+    Excluidas1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::Excluidas1Click);
     // Wide enough for the grid's designed column widths, so dates and plates are never cut.
     setClientSize(1224, 600);
 }
@@ -255,6 +270,34 @@ void TF_AfericaoTemperaturaVeicular::FormDestroy(QObject* Sender)
     m_detalhe.reset();
 }
 
+bool TF_AfericaoTemperaturaVeicular::veExcluidas() const
+{
+    db::Query direito;
+    direito.setDatabaseName(morva::sql::kDataBase);
+    direito.setSqlText(QStringLiteral("SELECT MORVA.PKG_AUDITORIA.VE_EXCLUIDAS VE FROM DUAL"));
+    direito.open();
+    return direito.field(0).asInteger() == 1;
+}
+
+void TF_AfericaoTemperaturaVeicular::Historico1Click(QObject*)
+{
+    if (!MainTable->active() || MainTable->isEmpty())
+        return;
+    const ui::FormPtr<TF_HistoricoAfericao> historico = ui::createForm<TF_HistoricoAfericao>(
+        this, MainTable->fieldByName(QStringLiteral("ID_EQUIPAMENTO_CTL_TEMPERATURA")).asInteger());
+    historico->showModal();
+}
+
+void TF_AfericaoTemperaturaVeicular::Excluidas1Click(QObject*)
+{
+    // Asked again: the right may have been taken away since the screen opened.
+    if (!veExcluidas())
+        return;
+    const ui::FormPtr<TF_AfericoesExcluidas> excluidas =
+        ui::createForm<TF_AfericoesExcluidas>(this, empresaSelecionada().toDouble());
+    excluidas->showModal();
+}
+
 void TF_AfericaoTemperaturaVeicular::FormShow(QObject* Sender)
 {
     TF_EntryGrid5::FormShow(Sender);
@@ -277,6 +320,10 @@ void TF_AfericaoTemperaturaVeicular::abreParametros(const QVariant& codigoEmpres
 void TF_AfericaoTemperaturaVeicular::B_LocalizaClick(QObject* Sender)
 {
     TF_EntryGrid5::B_LocalizaClick(Sender);
+    // A right given or taken away shows at the next Locate.
+    const bool ve = veExcluidas();
+    Excluidas1->setVisible(ve);
+    Excluidas1->setEnabled(ve);
     const QVariant empresa = empresaSelecionada();
     abreParametros(empresa);
     preparaLista(*MainTable, empresa.toDouble(), ultimaPlaca(), edtPlaca->text());

@@ -62,7 +62,12 @@ public:
     int ultimaPlaca() const;
 
     void FormCreate(QObject* Sender) override;
+    ui::MenuItem* Historico1; // Ctrl+H: the row's history
+    ui::MenuItem* Excluidas1; // Ctrl+Shift+H: the deleted gaugings, for a user who may see them
+
     void FormShow(QObject* Sender) override;
+    void Historico1Click(QObject* Sender);
+    void Excluidas1Click(QObject* Sender);
     void FormDestroy(QObject* Sender) override;
     void B_NovoClick(QObject* Sender);
     void B_AlteraClick(QObject* Sender) override;
@@ -77,6 +82,7 @@ public:
     void ppHeaderBand1BeforePrint(report::Band& Band);
 
 private:
+    bool veExcluidas() const;
     void montaFiltros();
     void montaGrade();
     // Q_Parametros holds the limits of this company (reopened only when it holds another's).

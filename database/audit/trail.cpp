@@ -160,6 +160,24 @@ QList<Entry> history(const QString& databaseName, qint64 id)
     return out;
 }
 
+QList<Entry> deletedGaugings(const QString& databaseName, double company)
+{
+    db::Query q;
+    q.setDatabaseName(databaseName);
+    q.setSqlText("select " + kColumns +
+                 " from morva_fro.historico_afericao h where operacao = 'D' and not exists (select 1 from"
+                 " morva_fro.historico_afericao d where d.id_equipamento_ctl_temperatura = h.id_equipamento_ctl_temperatura"
+                 " and d.sequencia > h.sequencia) order by sequencia desc");
+    q.open();
+    QList<Entry> out;
+    for (; !q.eof(); q.next()) {
+        Entry e = readEntry(q);
+        if (object(e.antes).value(QStringLiteral("codigo_empresa")).toDouble() == company)
+            out << std::move(e);
+    }
+    return out;
+}
+
 QList<Change> changes(const Entry& entry)
 {
     const QJsonObject before = object(entry.antes), after = object(entry.depois);

@@ -58,6 +58,10 @@ Verdict verify(const QString& databaseName);
 // One gauging's entries, oldest first. Throws db::Error.
 QList<Entry> history(const QString& databaseName, qint64 id);
 
+// The company's gaugings that were deleted and not written again since, each as its deleting
+// entry (whose antes is the last state), the latest deletion first. Throws db::Error.
+QList<Entry> deletedGaugings(const QString& databaseName, double company);
+
 // The fields an update changed, by name, with their texts before and after (numbers and dates
 // in one form on both stores); for an insert every field with a value, for a delete every
 // field that had one.

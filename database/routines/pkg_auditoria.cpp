@@ -40,6 +40,13 @@ void usuario(sqlite3_context* call, int, sqlite3_value**)
     resultText(call, context(call).userName);
 }
 
+void veExcluidas(sqlite3_context* call, int, sqlite3_value**)
+{
+    Statement s(call, "SELECT 1 FROM morva__usuario_ve_excluidas WHERE upper(usuario) = upper(?1)");
+    s.bind(1, context(call).userName);
+    sqlite3_result_int(call, s.step() ? 1 : 0);
+}
+
 // A number as the history hashes it: whole numbers without a decimal part.
 std::optional<QString> hashField(sqlite3_value* v)
 {
@@ -77,6 +84,7 @@ void installPkgAuditoria(sqlite3* db, db::ServerContext* ctx)
     define(db, "morva__pkg_auditoria__abertura", 0, ctx, guarded<abertura>);
     define(db, "morva__pkg_auditoria__usuario", 0, ctx, guarded<usuario>);
     define(db, "morva__pkg_auditoria__hash", 11, ctx, guarded<hash>);
+    define(db, "morva__pkg_auditoria__ve_excluidas", 0, ctx, guarded<veExcluidas>);
 }
 
 } // namespace morva::server::detail

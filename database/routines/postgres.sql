@@ -141,6 +141,12 @@ $$;
 -- Stable, not immutable, as the text conversions in them are: the planner then folds both into
 -- the trigger's expression instead of running them as functions of their own (each call of a
 -- SQL function it cannot fold costs an executor start, ten times the work here).
+-- 1 when the session's user may see the register's deleted gaugings, else 0.
+CREATE FUNCTION morva.pkg_auditoria__ve_excluidas() RETURNS integer LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM morva.usuario_ve_excluidas WHERE upper(usuario) = upper(ora.ora_user()))
+              THEN 1 ELSE 0 END
+$$;
+
 CREATE FUNCTION morva.pkg_auditoria__campo(v text) RETURNS text LANGUAGE sql STABLE AS $$
   SELECT CASE WHEN v IS NULL THEN '-' ELSE length(v) || ':' || v END
 $$;

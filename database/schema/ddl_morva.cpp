@@ -11,6 +11,12 @@ CREATE TABLE morva__usuario_direito (
     no_delete NUMBER(1) DEFAULT 0
 );
 
+-- A row lets the user see the register's deleted gaugings, their last state as the history
+-- keeps it; without one the register offers nothing of them.
+CREATE TABLE morva__usuario_ve_excluidas (
+    usuario VARCHAR2(30) NOT NULL PRIMARY KEY CONSTRAINT len_usuario CHECK (length(usuario) <= 30)
+);
+
 -- A row grants the company to the user.
 CREATE TABLE morva__usuario_empresa (
     usuario        VARCHAR2(30) NOT NULL CONSTRAINT len_usuario CHECK (length(usuario) <= 30),

@@ -129,6 +129,12 @@ CREATE TABLE morva.usuario_direito (
     no_delete numeric(1) DEFAULT 0
 );
 
+-- A row lets the user see the register's deleted gaugings, their last state as the history
+-- keeps it; without one the register offers nothing of them.
+CREATE TABLE morva.usuario_ve_excluidas (
+    usuario varchar(30) NOT NULL PRIMARY KEY CONSTRAINT len_usuario CHECK (length(usuario) <= 30)
+);
+
 -- A row grants the company to the user.
 CREATE TABLE morva.usuario_empresa (
     usuario        varchar(30) NOT NULL CONSTRAINT len_usuario CHECK (length(usuario) <= 30),

@@ -328,6 +328,45 @@ void TestEntrada::jornadas_data()
                                              : QStringLiteral("gravações da abertura: ") + gravacoes.toString();
            });
 
+    // The deleted gaugings are for a user given the right; without it the register is as before.
+    QTest::newRow("excluídas: sem o direito Ctrl+Shift+H nada abre; com ele lista a excluída e Enter mostra o histórico")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
+               const auto linha = [](const QString& grade, int n, int coluna) {
+                   auto* g = qobject_cast<QAbstractItemView*>(controle(grade));
+                   if (!g || n >= g->model()->rowCount())
+                       return QString();
+                   return g->model()->index(n < 0 ? g->model()->rowCount() + n : n, coluna).data().toString();
+               };
+               return Jornada{na(kRegistro), guardaPrimeiraLinha(v), tecla(Qt::Key_Delete, Qt::ControlModifier),
+                              na(kPergunta), clicaBotao("Sim"), na(kRegistro),
+                              tecla(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier),
+                              confere("nada abre sem o direito", [] {
+                                  return janelaAtiva() && janelaAtiva()->objectName() == kRegistro
+                                             ? QString()
+                                             : QStringLiteral("a janela ativa mudou");
+                              }),
+                              confere("o direito é dado", [] {
+                                  executa("insert into morva.usuario_ve_excluidas (usuario) values ('MORVA')");
+                                  return QString();
+                              }),
+                              clica("B_Localiza"), na(kRegistro),
+                              tecla(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier),
+                              na(QStringLiteral("F_AfericoesExcluidas")),
+                              confere("a excluída é a primeira", [v, linha] {
+                                  return igual(linha(QStringLiteral("grdExcluidas"), 0, 0), v->id, "código");
+                              }),
+                              tecla(Qt::Key_Return), na(QStringLiteral("F_HistoricoAfericao")),
+                              confere("a última linha é a exclusão", [linha] {
+                                  return igual(linha(QStringLiteral("grdHistorico"), -1, 2), "Exclusão", "operação");
+                              }),
+                              tecla(Qt::Key_Escape), na(QStringLiteral("F_AfericoesExcluidas")),
+                              tecla(Qt::Key_Escape), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto& v) {
+               executa("delete from morva.usuario_ve_excluidas");
+               return igual(coluna(v.id, "id_equipamento_ctl_temperatura"), QVariant(), "excluída");
+           });
+
     QTest::newRow("Alt+Enter altera; Esc com alteração: Cancelar mantém, Não descarta")
         << Montagem([](const Cadastro&, std::shared_ptr<Visto> v) {
                return Jornada{na(kRegistro), guardaPrimeiraLinha(v, "odometro_horimetro"),

@@ -1,0 +1,92 @@
+#include "gauging/afericoes_excluidas.h"
+
+#include "database/audit/trail.h"
+#include "gauging/historico_afericao.h"
+#include "platform/data/formats.h"
+#include "platform/ui/align_layout.h"
+#include "platform/ui/popup_menu.h"
+#include "suite/sql_vocabulary.h"
+
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTableWidget>
+
+namespace {
+
+QString texto(const QJsonValue& v)
+{
+    if (v.isDouble())
+        return data::formats().formatNumber(v.toDouble(), v.toDouble() == qint64(v.toDouble()) ? 0 : 2);
+    const QDateTime data = QDateTime::fromString(v.toString().replace('T', ' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return data.isValid() ? data::formats().formatDate(data.date()) : v.toString();
+}
+
+} // namespace
+
+TF_AfericoesExcluidas::TF_AfericoesExcluidas(QWidget* owner, double empresa) : ui::Form(owner)
+{
+    setObjectName(QStringLiteral("F_AfericoesExcluidas"));
+    setCaption(QStringLiteral("Aferições Excluídas"));
+    setClientSize(760, 320);
+
+    grdExcluidas = add<QTableWidget>(QStringLiteral("grdExcluidas"), this);
+    ui::align(grdExcluidas, ui::Align::Client);
+    grdExcluidas->setColumnCount(7);
+    grdExcluidas->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Data"),
+                                             QStringLiteral("Equipamento"), QStringLiteral("Temp. Veículo"),
+                                             QStringLiteral("Temp. Termômetro"), QStringLiteral("Excluída em"),
+                                             QStringLiteral("Por")});
+    grdExcluidas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdExcluidas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdExcluidas->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdExcluidas->verticalHeader()->hide();
+    grdExcluidas->horizontalHeader()->setStretchLastSection(true);
+
+    PopupMenu1 = add<ui::PopupMenu>(QStringLiteral("PopupMenu1"), this);
+    Historico1 = PopupMenu1->addItem(add<ui::MenuItem>(QStringLiteral("Historico1"), QStringLiteral("&Histórico"),
+                                                       QKeySequence(Qt::Key_Return)));
+    Fechar1 = PopupMenu1->addItem(add<ui::MenuItem>(QStringLiteral("Fechar1"), QStringLiteral("&Fechar"),
+                                                    QKeySequence(Qt::Key_Escape)));
+    Historico1->onClick = ui::on(this, &TF_AfericoesExcluidas::Historico1Click);
+    Fechar1->onClick = [this](QObject*) { setModalResult(ui::mrCancel); };
+    setPopupMenu(PopupMenu1);
+    connect(grdExcluidas, &QTableWidget::cellDoubleClicked, this, [this] { Historico1->click(); });
+
+    carrega(empresa);
+}
+
+void TF_AfericoesExcluidas::carrega(double empresa)
+{
+    const QList<morva::audit::Entry> excluidas = morva::audit::deletedGaugings(morva::sql::kDataBase, empresa);
+    grdExcluidas->setRowCount(int(excluidas.size()));
+    for (int linha = 0; linha < excluidas.size(); ++linha) {
+        const morva::audit::Entry& e = excluidas[linha];
+        const QJsonObject antes = QJsonDocument::fromJson(e.antes.toUtf8()).object();
+        const QDateTime quando = QDateTime::fromString(e.momento, Qt::ISODateWithMs).toLocalTime();
+        const QStringList celulas {QString::number(e.id),
+                                   texto(antes.value(QStringLiteral("data_conferencia"))),
+                                   texto(antes.value(QStringLiteral("codigo_equipamento"))),
+                                   texto(antes.value(QStringLiteral("temperatura_veiculo"))),
+                                   texto(antes.value(QStringLiteral("temperatura_termometro"))),
+                                   data::formats().formatDateTime(quando),
+                                   e.usuario.isEmpty() ? e.usuarioBanco : e.usuario};
+        for (int col = 0; col < celulas.size(); ++col)
+            grdExcluidas->setItem(linha, col, new QTableWidgetItem(celulas[col]));
+    }
+    grdExcluidas->resizeColumnsToContents();
+    grdExcluidas->horizontalHeader()->setStretchLastSection(true);
+    if (!excluidas.isEmpty())
+        grdExcluidas->selectRow(0);
+    Historico1->setEnabled(!excluidas.isEmpty());
+}
+
+void TF_AfericoesExcluidas::Historico1Click(QObject*)
+{
+    const int linha = grdExcluidas->currentRow();
+    if (linha < 0)
+        return;
+    const ui::FormPtr<TF_HistoricoAfericao> historico =
+        ui::createForm<TF_HistoricoAfericao>(this, grdExcluidas->item(linha, 0)->text().toLongLong());
+    historico->showModal();
+}
