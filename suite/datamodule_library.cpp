@@ -110,6 +110,8 @@ void TDataModule_Library::SincronizaSessao(db::Handle handle)
     Database1->detach();
     Database1->setParams(lines);
     Database1->attach(handle);
+    // The gaugings' history names the module as the program of the saves made from here on.
+    morva::sql::setProgram(morva::sql::kDataBase, QStringLiteral("morva_afericao"));
     bool ok = false;
     int language = Database1->paramValue("LANGUAGE").toInt(&ok);
     if (!ok)

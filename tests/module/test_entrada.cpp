@@ -225,8 +225,15 @@ void TestEntrada::jornadas_data()
                return j;
            })
         << Verificacao([](const Cadastro& c, const Visto& v) {
-               const QString r = confereNovo(c, v, "ok");
-               return r.isEmpty() ? igual(valor("select count(*) from " + kTabela), v.total + 1, "linhas") : r;
+               QString r = confereNovo(c, v, "ok");
+               if (r.isEmpty())
+                   r = igual(valor("select count(*) from " + kTabela), v.total + 1, "linhas");
+               // The history holds its insert, made by the module.
+               if (r.isEmpty())
+                   r = igual(valor("select programa from morva_fro.historico_afericao where operacao = 'I'"
+                                   " and id_equipamento_ctl_temperatura = :id", {{"id", v.id}}),
+                             "morva_afericao", "programa da inclusão no histórico");
+               return r;
            });
 
     // The server restarts or fails over while the register is open: the next action goes on,
