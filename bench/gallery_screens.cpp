@@ -8,6 +8,8 @@
 #include "dialogs/pesquisa_global5.h"
 #include "gauging/afericao_temperatura_veicular.h"
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
+#include "gauging/historico_afericao.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/config/settings.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -130,6 +132,23 @@ int desenha(const QString& screen, const QString& out)
         tela = abreRegistro();
         desenhaModal([] { return F_PesquisaGlobal5; }, out, salvo, [](ui::Form* f) { f->close(); });
         tela->btnVeiculo->click();
+    } else if (screen == QLatin1String("history")) {
+        // The first row's history: a correction of both temperatures made on the detail screen
+        // (two saves of one opening, shown as one change), then a note added later.
+        tela = abreRegistro();
+        const QString id = tela->MainTable->fieldByName(QStringLiteral("ID_EQUIPAMENTO_CTL_TEMPERATURA")).asString();
+        const QString onde = " where id_equipamento_ctl_temperatura = " + id;
+        morva::sql::setProgram(morva::sql::kDataBase, QStringLiteral("morva_afericao"));
+        morva::sql::setOpening(morva::sql::kDataBase, QStringLiteral("galeria-1"));
+        exec("update morva_fro.equipamento_ctl_temperatura set temperatura_veiculo = temperatura_veiculo + 1" + onde);
+        exec("update morva_fro.equipamento_ctl_temperatura set temperatura_termometro = temperatura_veiculo - 0.5,"
+             " desvio = 0.5" + onde);
+        morva::sql::setOpening(morva::sql::kDataBase, QStringLiteral("galeria-2"));
+        exec("update morva_fro.equipamento_ctl_temperatura set observacao = 'Vedação da porta traseira gasta'" + onde);
+        morva::sql::setOpening(morva::sql::kDataBase, QString());
+        desenhaModal([tela] { return tela->findChild<TF_HistoricoAfericao*>(); }, out, salvo,
+                     [](ui::Form* f) { f->close(); });
+        tela->Historico1->click();
     } else if (screen == QLatin1String("error")) {
         const db::Error erro = erroDoBanco();
         desenhaModal([] { return F_Erro; }, out, salvo, [](ui::Form* f) { f->close(); });
@@ -143,7 +162,7 @@ int desenha(const QString& screen, const QString& out)
 bool isGalleryScreen(const QString& name)
 {
     return name == QLatin1String("register") || name == QLatin1String("detail")
-        || name == QLatin1String("lookup") || name == QLatin1String("error");
+        || name == QLatin1String("lookup") || name == QLatin1String("error") || name == QLatin1String("history");
 }
 
 int galleryScreen(const QString& screen, const QString& database, const QDateTime& now,

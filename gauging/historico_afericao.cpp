@@ -102,12 +102,17 @@ void TF_HistoricoAfericao::carrega(qint64 id)
                                ? QStringLiteral("%1: %2 → %3").arg(legenda(c.field), mostrado(c.before), mostrado(c.after))
                                : QStringLiteral("%1: %2").arg(legenda(c.field),
                                                               mostrado(c.after.isNull() ? c.before : c.after)));
+        if (alteracoes.isEmpty())
+            alteracoes << QStringLiteral("Nenhum campo alterado");
         const QDateTime quando = QDateTime::fromString(e.momento, Qt::ISODateWithMs).toLocalTime();
         const QStringList celulas {data::formats().formatDateTime(quando),
                                    e.usuario.isEmpty() ? e.usuarioBanco : e.usuario, operacao(e.operacao),
-                                   e.programa, alteracoes.join(QStringLiteral("; "))};
-        for (int col = 0; col < celulas.size(); ++col)
-            grdHistorico->setItem(linha, col, new QTableWidgetItem(celulas[col]));
+                                   e.programa, alteracoes.join(QLatin1Char('\n'))};
+        for (int col = 0; col < celulas.size(); ++col) {
+            auto* item = new QTableWidgetItem(celulas[col]);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+            grdHistorico->setItem(linha, col, item);
+        }
     }
     grdHistorico->resizeColumnsToContents();
     grdHistorico->horizontalHeader()->setStretchLastSection(true);

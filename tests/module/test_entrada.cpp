@@ -315,7 +315,7 @@ void TestEntrada::jornadas_data()
                                   const QString alteracoes = ultimaLinha(4);
                                   if (ultimaLinha(2) != QStringLiteral("Alteração"))
                                       return QStringLiteral("operação: ") + ultimaLinha(2);
-                                  for (const QString& a : alteracoes.split(QStringLiteral("; ")))
+                                  for (const QString& a : alteracoes.split(QLatin1Char('\n')))
                                       if (a.startsWith(QStringLiteral("Temp. Veículo: ")))
                                           return a.endsWith(QStringLiteral(" → 7")) && !a.startsWith(QStringLiteral("Temp. Veículo: 6 "))
                                                      ? QString()
