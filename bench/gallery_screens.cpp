@@ -8,6 +8,7 @@
 #include "dialogs/pesquisa_global5.h"
 #include "gauging/afericao_temperatura_veicular.h"
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
+#include "gauging/afericoes_excluidas.h"
 #include "gauging/historico_afericao.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/config/settings.h"
@@ -149,6 +150,20 @@ int desenha(const QString& screen, const QString& out)
         desenhaModal([tela] { return tela->findChild<TF_HistoricoAfericao*>(); }, out, salvo,
                      [](ui::Form* f) { f->close(); });
         tela->Historico1->click();
+    } else if (screen == QLatin1String("deleted")) {
+        // Two gaugings deleted, seen by a user given the right.
+        exec(QStringLiteral("insert into morva.usuario_ve_excluidas (usuario) values ('") + config::userName() + "')");
+        morva::sql::setProgram(morva::sql::kDataBase, QStringLiteral("morva_afericao"));
+        exec(QStringLiteral("delete from morva_fro.equipamento_ctl_temperatura where id_equipamento_ctl_temperatura in"
+                            " (select min(id_equipamento_ctl_temperatura) from morva_fro.equipamento_ctl_temperatura"
+                            " where codigo_empresa = 1 and temperatura_veiculo is not null)"));
+        exec(QStringLiteral("delete from morva_fro.equipamento_ctl_temperatura where id_equipamento_ctl_temperatura in"
+                            " (select max(id_equipamento_ctl_temperatura) from morva_fro.equipamento_ctl_temperatura"
+                            " where codigo_empresa = 1)"));
+        tela = abreRegistro();
+        desenhaModal([tela] { return tela->findChild<TF_AfericoesExcluidas*>(); }, out, salvo,
+                     [](ui::Form* f) { f->close(); });
+        tela->Excluidas1->click();
     } else if (screen == QLatin1String("error")) {
         const db::Error erro = erroDoBanco();
         desenhaModal([] { return F_Erro; }, out, salvo, [](ui::Form* f) { f->close(); });
@@ -162,7 +177,8 @@ int desenha(const QString& screen, const QString& out)
 bool isGalleryScreen(const QString& name)
 {
     return name == QLatin1String("register") || name == QLatin1String("detail")
-        || name == QLatin1String("lookup") || name == QLatin1String("error") || name == QLatin1String("history");
+        || name == QLatin1String("lookup") || name == QLatin1String("error") || name == QLatin1String("history")
+        || name == QLatin1String("deleted");
 }
 
 int galleryScreen(const QString& screen, const QString& database, const QDateTime& now,

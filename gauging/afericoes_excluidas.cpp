@@ -3,6 +3,8 @@
 #include "database/audit/trail.h"
 #include "gauging/historico_afericao.h"
 #include "platform/data/formats.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/ui/align_layout.h"
 #include "platform/ui/popup_menu.h"
 #include "suite/sql_vocabulary.h"
@@ -34,7 +36,7 @@ TF_AfericoesExcluidas::TF_AfericoesExcluidas(QWidget* owner, double empresa) : u
     ui::align(grdExcluidas, ui::Align::Client);
     grdExcluidas->setColumnCount(7);
     grdExcluidas->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Data"),
-                                             QStringLiteral("Equipamento"), QStringLiteral("Temp. Veículo"),
+                                             QStringLiteral("Placa"), QStringLiteral("Temp. Veículo"),
                                              QStringLiteral("Temp. Termômetro"), QStringLiteral("Excluída em"),
                                              QStringLiteral("Por")});
     grdExcluidas->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -56,6 +58,23 @@ TF_AfericoesExcluidas::TF_AfericoesExcluidas(QWidget* owner, double empresa) : u
     carrega(empresa);
 }
 
+// The vehicle as the register shows it: its plate, else its code.
+QString TF_AfericoesExcluidas::veiculo(const QJsonValue& codigo)
+{
+    if (!codigo.isDouble())
+        return QString();
+    const qint64 valor = qint64(codigo.toDouble());
+    if (!m_placas.contains(valor)) {
+        db::Query placa;
+        placa.setDatabaseName(morva::sql::kDataBase);
+        placa.setSqlText(QStringLiteral("select numero_placa from morva_fro.equipamento where codigo_equipamento = :codigo"));
+        placa.paramByName(QStringLiteral("codigo")).setAsInteger(valor);
+        placa.open();
+        m_placas.insert(valor, placa.isEmpty() ? QString::number(valor) : placa.field(0).asString());
+    }
+    return m_placas.value(valor);
+}
+
 void TF_AfericoesExcluidas::carrega(double empresa)
 {
     const QList<morva::audit::Entry> excluidas = morva::audit::deletedGaugings(morva::sql::kDataBase, empresa);
@@ -66,13 +85,18 @@ void TF_AfericoesExcluidas::carrega(double empresa)
         const QDateTime quando = QDateTime::fromString(e.momento, Qt::ISODateWithMs).toLocalTime();
         const QStringList celulas {QString::number(e.id),
                                    texto(antes.value(QStringLiteral("data_conferencia"))),
-                                   texto(antes.value(QStringLiteral("codigo_equipamento"))),
+                                   veiculo(antes.value(QStringLiteral("codigo_equipamento"))),
                                    texto(antes.value(QStringLiteral("temperatura_veiculo"))),
                                    texto(antes.value(QStringLiteral("temperatura_termometro"))),
                                    data::formats().formatDateTime(quando),
                                    e.usuario.isEmpty() ? e.usuarioBanco : e.usuario};
-        for (int col = 0; col < celulas.size(); ++col)
-            grdExcluidas->setItem(linha, col, new QTableWidgetItem(celulas[col]));
+        for (int col = 0; col < celulas.size(); ++col) {
+            auto* item = new QTableWidgetItem(celulas[col]);
+            // Codes and temperatures line up on their last digit, as in the register.
+            if (col == 0 || col == 3 || col == 4)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grdExcluidas->setItem(linha, col, item);
+        }
     }
     grdExcluidas->resizeColumnsToContents();
     grdExcluidas->horizontalHeader()->setStretchLastSection(true);

@@ -5,6 +5,9 @@
 #include "platform/ui/form.h"
 #include "platform/ui/fwd.h"
 
+#include <QHash>
+#include <QJsonValue>
+
 class QTableWidget;
 class TF_AfericoesExcluidas : public ui::Form {
     Q_OBJECT
@@ -19,4 +22,7 @@ public:
 
 private:
     void carrega(double empresa);
+    QString veiculo(const QJsonValue& codigo);
+
+    QHash<qint64, QString> m_placas;
 };
