@@ -72,13 +72,6 @@ const char* const kDropSqlite = "DROP TRIGGER morva_fro__historico_afericao_inse
 int benchAudit(int argc, char** argv)
 {
     const QStringList args = morva::bench::arguments(argc, argv);
-    if (args.contains("--help")) {
-        std::printf("usage: morva-bench audit [--saves N] [--gaugings N] [--database ADDRESS]\n"
-                    "  --saves N         saves timed on each side (default 100000)\n"
-                    "  --gaugings N      gaugings of the database, saved round robin (default 1000)\n"
-                    "  --database ADDR   a server database to fill and use instead of a file\n");
-        return 0;
-    }
     int argcApp = 1;
     QCoreApplication app(argcApp, argv);
     const int n = option(args, "saves", "100000").toInt();

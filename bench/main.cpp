@@ -6,6 +6,26 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+
+namespace {
+
+// Each suite's options, for "morva-bench SUITE --help" (which must not run the suite).
+const std::pair<const char*, const char*> kUsage[] = {
+    {"engine", "engine [--database FILE] [--gaugings N] [--runs N]"},
+    {"register", "register [--dir DIR] [--sizes N,N,...] [--runs N] [--company N]"},
+    {"grid", "grid [--dir DIR] [--gaugings N] [--runs N] [--company N] [--no-jump]"},
+    {"listing", "listing [--dir DIR] [--rows N] [--runs N] [--keep-pdf FILE]"},
+    {"registry", "registry [--runs N]"},
+    {"lookup", "lookup [--employees N] [--runs N]"},
+    {"afericao", "afericao [--dir DIR] [--gaugings N] [--runs N] [--company N] [--scenes open,locate,save] [--trace] "
+                 "[--database ADDRESS]"},
+    {"agreement", "agreement --server ADDRESS [--seed S] [--count N] [--examples K]"},
+    {"failover", "failover --script scripts/pg_pair.sh [--rounds N]"},
+    {"audit", "audit [--saves N] [--gaugings N] [--database ADDRESS]"},
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -15,6 +35,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement|failover|audit [OPTIONS]\n");
         return 2;
     }
+    for (int i = 2; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
+            for (const auto& [suite, usage] : kUsage)
+                if (!std::strcmp(argv[1], suite)) {
+                    std::printf("usage: morva-bench %s\n(the options and what each suite measures: docs/performance.md)\n", usage);
+                    return 0;
+                }
     if (!std::strcmp(argv[1], "engine"))
         return benchEngine(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "register"))
