@@ -2,29 +2,15 @@
 
 #include "database/audit/trail.h"
 #include "gauging/historico_afericao.h"
-#include "platform/data/formats.h"
+#include "gauging/historico_tela.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "platform/ui/align_layout.h"
 #include "platform/ui/popup_menu.h"
 #include "suite/sql_vocabulary.h"
 
-#include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTableWidget>
-
-namespace {
-
-QString texto(const QJsonValue& v)
-{
-    if (v.isDouble())
-        return data::formats().formatNumber(v.toDouble(), v.toDouble() == qint64(v.toDouble()) ? 0 : 2);
-    const QDateTime data = QDateTime::fromString(v.toString().replace('T', ' '), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return data.isValid() ? data::formats().formatDate(data.date()) : v.toString();
-}
-
-} // namespace
 
 TF_AfericoesExcluidas::TF_AfericoesExcluidas(QWidget* owner, double empresa) : ui::Form(owner)
 {
@@ -32,18 +18,10 @@ TF_AfericoesExcluidas::TF_AfericoesExcluidas(QWidget* owner, double empresa) : u
     setCaption(QStringLiteral("Aferições Excluídas"));
     setClientSize(760, 320);
 
-    grdExcluidas = add<QTableWidget>(QStringLiteral("grdExcluidas"), this);
-    ui::align(grdExcluidas, ui::Align::Client);
-    grdExcluidas->setColumnCount(7);
-    grdExcluidas->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Data"),
-                                             QStringLiteral("Placa"), QStringLiteral("Temp. Veículo"),
-                                             QStringLiteral("Temp. Termômetro"), QStringLiteral("Excluída em"),
-                                             QStringLiteral("Por")});
-    grdExcluidas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdExcluidas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdExcluidas->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdExcluidas->verticalHeader()->hide();
-    grdExcluidas->horizontalHeader()->setStretchLastSection(true);
+    grdExcluidas = morva::gauging::tabelaSomenteLeitura(
+        this, QStringLiteral("grdExcluidas"),
+        {QStringLiteral("Código"), QStringLiteral("Data"), QStringLiteral("Placa"), QStringLiteral("Temp. Veículo"),
+         QStringLiteral("Temp. Termômetro"), QStringLiteral("Excluída em"), QStringLiteral("Por")});
 
     PopupMenu1 = add<ui::PopupMenu>(QStringLiteral("PopupMenu1"), this);
     Historico1 = PopupMenu1->addItem(add<ui::MenuItem>(QStringLiteral("Historico1"), QStringLiteral("&Histórico"),
@@ -82,14 +60,16 @@ void TF_AfericoesExcluidas::carrega(double empresa)
     for (int linha = 0; linha < excluidas.size(); ++linha) {
         const morva::audit::Entry& e = excluidas[linha];
         const QJsonObject antes = QJsonDocument::fromJson(e.antes.toUtf8()).object();
-        const QDateTime quando = QDateTime::fromString(e.momento, Qt::ISODateWithMs).toLocalTime();
+        const auto valor = [&antes](const char* campo) {
+            return morva::gauging::valorMostrado(morva::audit::shownValue(antes.value(QLatin1String(campo))));
+        };
         const QStringList celulas {QString::number(e.id),
-                                   texto(antes.value(QStringLiteral("data_conferencia"))),
+                                   valor("data_conferencia"),
                                    veiculo(antes.value(QStringLiteral("codigo_equipamento"))),
-                                   texto(antes.value(QStringLiteral("temperatura_veiculo"))),
-                                   texto(antes.value(QStringLiteral("temperatura_termometro"))),
-                                   data::formats().formatDateTime(quando),
-                                   e.usuario.isEmpty() ? e.usuarioBanco : e.usuario};
+                                   valor("temperatura_veiculo"),
+                                   valor("temperatura_termometro"),
+                                   morva::gauging::quando(e),
+                                   morva::gauging::quem(e)};
         for (int col = 0; col < celulas.size(); ++col) {
             auto* item = new QTableWidgetItem(celulas[col]);
             // Codes and temperatures line up on their last digit, as in the register.
@@ -99,7 +79,6 @@ void TF_AfericoesExcluidas::carrega(double empresa)
         }
     }
     grdExcluidas->resizeColumnsToContents();
-    grdExcluidas->horizontalHeader()->setStretchLastSection(true);
     if (!excluidas.isEmpty())
         grdExcluidas->selectRow(0);
     Historico1->setEnabled(!excluidas.isEmpty());

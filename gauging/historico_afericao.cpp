@@ -1,13 +1,11 @@
 #include "gauging/historico_afericao.h"
 
+#include "gauging/historico_tela.h"
+
 #include "database/audit/trail.h"
-#include "platform/data/formats.h"
-#include "platform/ui/align_layout.h"
 #include "platform/ui/popup_menu.h"
 #include "suite/sql_vocabulary.h"
 
-#include <QHeaderView>
-#include <QJsonDocument>
 #include <QTableWidget>
 
 namespace {
@@ -35,22 +33,6 @@ QString legenda(const QString& campo)
     return legendas.value(campo, campo);
 }
 
-// A value as the screens show it: numbers with the module's decimal comma, dates as dd/mm/yyyy.
-QString mostrado(const QString& texto)
-{
-    if (texto.isNull())
-        return QStringLiteral("(vazio)");
-    bool numero = false;
-    const double v = texto.toDouble(&numero);
-    if (numero)
-        return data::formats().formatNumber(v, texto.contains('.') ? int(texto.size() - texto.indexOf('.') - 1) : 0);
-    const QDateTime data = QDateTime::fromString(texto, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (data.isValid())
-        return data.time() == QTime(0, 0) ? data::formats().formatDate(data.date())
-                                          : data::formats().formatDateTime(data);
-    return texto;
-}
-
 QString operacao(const QString& op)
 {
     if (op == QLatin1String("I"))
@@ -68,17 +50,11 @@ TF_HistoricoAfericao::TF_HistoricoAfericao(QWidget* owner, qint64 id) : ui::Form
     setCaption(QStringLiteral("Histórico da Aferição %1").arg(id));
     setClientSize(760, 320);
 
-    grdHistorico = add<QTableWidget>(QStringLiteral("grdHistorico"), this);
-    ui::align(grdHistorico, ui::Align::Client);
-    grdHistorico->setColumnCount(5);
-    grdHistorico->setHorizontalHeaderLabels({QStringLiteral("Quando"), QStringLiteral("Usuário"),
-                                             QStringLiteral("Operação"), QStringLiteral("Programa"),
-                                             QStringLiteral("Alterações")});
-    grdHistorico->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdHistorico->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdHistorico = morva::gauging::tabelaSomenteLeitura(
+        this, QStringLiteral("grdHistorico"),
+        {QStringLiteral("Quando"), QStringLiteral("Usuário"), QStringLiteral("Operação"), QStringLiteral("Programa"),
+         QStringLiteral("Alterações")});
     grdHistorico->setWordWrap(true);
-    grdHistorico->verticalHeader()->hide();
-    grdHistorico->horizontalHeader()->setStretchLastSection(true);
 
     PopupMenu1 = add<ui::PopupMenu>(QStringLiteral("PopupMenu1"), this);
     Fechar1 = PopupMenu1->addItem(add<ui::MenuItem>(QStringLiteral("Fechar1"), QStringLiteral("&Fechar"),
@@ -99,14 +75,12 @@ void TF_HistoricoAfericao::carrega(qint64 id)
         QStringList alteracoes;
         for (const morva::audit::Change& c : morva::audit::changes(e))
             alteracoes << (e.operacao == QLatin1String("U")
-                               ? QStringLiteral("%1: %2 → %3").arg(legenda(c.field), mostrado(c.before), mostrado(c.after))
+                               ? QStringLiteral("%1: %2 → %3").arg(legenda(c.field), morva::gauging::valorMostrado(c.before), morva::gauging::valorMostrado(c.after))
                                : QStringLiteral("%1: %2").arg(legenda(c.field),
-                                                              mostrado(c.after.isNull() ? c.before : c.after)));
+                                                              morva::gauging::valorMostrado(c.after.isNull() ? c.before : c.after)));
         if (alteracoes.isEmpty())
             alteracoes << QStringLiteral("Nenhum campo alterado");
-        const QDateTime quando = QDateTime::fromString(e.momento, Qt::ISODateWithMs).toLocalTime();
-        const QStringList celulas {data::formats().formatDateTime(quando),
-                                   e.usuario.isEmpty() ? e.usuarioBanco : e.usuario, operacao(e.operacao),
+        const QStringList celulas {morva::gauging::quando(e), morva::gauging::quem(e), operacao(e.operacao),
                                    e.programa, alteracoes.join(QLatin1Char('\n'))};
         for (int col = 0; col < celulas.size(); ++col) {
             auto* item = new QTableWidgetItem(celulas[col]);
@@ -115,7 +89,6 @@ void TF_HistoricoAfericao::carrega(qint64 id)
         }
     }
     grdHistorico->resizeColumnsToContents();
-    grdHistorico->horizontalHeader()->setStretchLastSection(true);
     grdHistorico->resizeRowsToContents();
     if (!entradas.isEmpty())
         grdHistorico->selectRow(int(entradas.size()) - 1);

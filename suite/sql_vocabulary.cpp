@@ -82,32 +82,28 @@ void setCompany(const QString& databaseName, double company)
 
 namespace {
 
-void callWithText(const QString& databaseName, const QString& block, const QString& value)
+// A query, not a block: a call made just after the server ended the session then reads on a
+// new session, as the screens' other queries do, where a block would fail with the old one.
+void callWithText(const QString& databaseName, const QString& routine, const QString& value)
 {
     db::Query q;
     q.setDatabaseName(databaseName);
-    q.setSqlText(block);
+    q.setSqlText("SELECT " + routine + "(:valor) RESULTADO FROM DUAL");
     q.paramByName(QStringLiteral("valor")).setAsString(value);
-    q.execSQL();
+    q.open();
+    q.close();
 }
 
 } // namespace
 
 void setProgram(const QString& databaseName, const QString& program)
 {
-    callWithText(databaseName, QStringLiteral("BEGIN MORVA.PKG_AUDITORIA.SET_PROGRAMA(:valor); END;"), program);
+    callWithText(databaseName, QStringLiteral("MORVA.PKG_AUDITORIA.SET_PROGRAMA"), program);
 }
 
 void setOpening(const QString& databaseName, const QString& opening)
 {
-    // A query, not a block: a screen opening just after the server ended the session then
-    // reads on a new session, as its other queries do, where a block would fail with it.
-    db::Query q;
-    q.setDatabaseName(databaseName);
-    q.setSqlText(QStringLiteral("SELECT MORVA.PKG_AUDITORIA.SET_ABERTURA(:valor) ABERTURA FROM DUAL"));
-    q.paramByName(QStringLiteral("valor")).setAsString(opening);
-    q.open();
-    q.close();
+    callWithText(databaseName, QStringLiteral("MORVA.PKG_AUDITORIA.SET_ABERTURA"), opening);
 }
 
 } // namespace morva::sql

@@ -39,9 +39,15 @@ Entry readEntry(db::Query& q)
     return e;
 }
 
-// A JSON value as the history shows it: numbers in their shortest form and dates with a space,
-// whichever store wrote them (the server writes 1.50 and 2024-06-14T10:00:00).
-QString shown(const QJsonValue& v)
+QJsonObject object(const QString& json)
+{
+    return json.isNull() ? QJsonObject() : QJsonDocument::fromJson(json.toUtf8()).object();
+}
+
+} // namespace
+
+// Whichever store wrote the value: the server writes 1.50 and 2024-06-14T10:00:00.
+QString shownValue(const QJsonValue& v)
 {
     if (v.isNull() || v.isUndefined())
         return QString();
@@ -57,13 +63,6 @@ QString shown(const QJsonValue& v)
         text[10] = QLatin1Char(' ');
     return text;
 }
-
-QJsonObject object(const QString& json)
-{
-    return json.isNull() ? QJsonObject() : QJsonDocument::fromJson(json.toUtf8()).object();
-}
-
-} // namespace
 
 QString entryHash(const std::optional<QString> (&fields)[11])
 {
@@ -187,7 +186,7 @@ QList<Change> changes(const Entry& entry)
             names << name;
     QList<Change> out;
     for (const QString& name : names) {
-        const QString a = shown(before.value(name)), b = shown(after.value(name));
+        const QString a = shownValue(before.value(name)), b = shownValue(after.value(name));
         if (a != b || (a.isNull() != b.isNull()))
             out << Change {name, a, b};
     }

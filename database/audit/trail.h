@@ -4,6 +4,7 @@
 // entries are written by the database itself, on both stores: audit_sqlite.cpp installs the
 // embedded store's triggers, postgres_audit.sql the server's.
 #include <QString>
+#include <QJsonValue>
 #include <QStringList>
 #include <optional>
 
@@ -69,6 +70,9 @@ struct Change {
     QString field, before, after;
 };
 QList<Change> changes(const Entry& entry);
+// One value of a row's JSON in that form: numbers in their shortest form, dates
+// "YYYY-MM-DD HH:MM:SS", null a null QString.
+QString shownValue(const QJsonValue& value);
 
 // Folds the entries of one opening of the detail screen (same abertura, one after another for
 // the gauging) into one change: the first entry's before and the last one's after.

@@ -22,27 +22,9 @@
 
 namespace {
 
-QVariant scalar(db::StoreConnection& c, const QString& sql, const QVariantList& binds = {})
-{
-    auto s = c.prepare(sql);
-    for (int i = 0; i < binds.size(); ++i)
-        s->bind(i + 1, binds[i]);
-    return s->step() ? s->value(0) : QVariant();
-}
-
-QString error(db::StoreConnection& c, const QString& sql)
-{
-    try {
-        scalar(c, sql);
-    } catch (const db::Error& e) {
-        return e.message();
-    }
-    return QString();
-}
-
 qint64 count(db::StoreConnection& c)
 {
-    return scalar(c, "select count(*) from morva_fro.historico_afericao").toLongLong();
+    return lanes::scalar(c, "select count(*) from morva_fro.historico_afericao").toLongLong();
 }
 
 // Runs SQL on the file with plain sqlite3, as another program would: no engine, no routines.
@@ -81,8 +63,6 @@ class TestAudit : public QObject {
 
     QTemporaryDir m_dir;
     int m_files = 0;
-
-    static void addLaneColumn() { QTest::addColumn<QString>("lane"); }
 
     // A new demo database of the lane with a few gaugings and an empty history.
     QString freshDatabase(const QString& lane)
@@ -136,9 +116,7 @@ private slots:
 
     void eachWriteLeavesItsEntry_data()
     {
-        addLaneColumn();
-        for (const QString& lane : lanes::names())
-            QTest::newRow(qPrintable(lane)) << lane;
+        lanes::addRows();
     }
     void eachWriteLeavesItsEntry()
     {
@@ -146,13 +124,13 @@ private slots:
         LANE_REQUIRE(lane);
         const QString target = freshDatabase(lane);
         auto c = lanes::connect(target, "ANA");
-        scalar(*c, "BEGIN MORVA.PKG_AUDITORIA.SET_PROGRAMA(?1); END;", {QString("teste")});
-        scalar(*c, kInsert, {901});
-        scalar(*c, "BEGIN MORVA.PKG_AUDITORIA.SET_ABERTURA(?1); END;", {QString("abertura-1")});
-        scalar(*c, "update morva_fro.equipamento_ctl_temperatura set temperatura_veiculo = -17.5"
+        lanes::scalar(*c, "BEGIN MORVA.PKG_AUDITORIA.SET_PROGRAMA(?1); END;", {QString("teste")});
+        lanes::scalar(*c, kInsert, {901});
+        lanes::scalar(*c, "BEGIN MORVA.PKG_AUDITORIA.SET_ABERTURA(?1); END;", {QString("abertura-1")});
+        lanes::scalar(*c, "update morva_fro.equipamento_ctl_temperatura set temperatura_veiculo = -17.5"
                    " where id_equipamento_ctl_temperatura = 901");
-        scalar(*c, "BEGIN MORVA.PKG_AUDITORIA.SET_ABERTURA(NULL); END;");
-        scalar(*c, "delete from morva_fro.equipamento_ctl_temperatura where id_equipamento_ctl_temperatura = 901");
+        lanes::scalar(*c, "BEGIN MORVA.PKG_AUDITORIA.SET_ABERTURA(NULL); END;");
+        lanes::scalar(*c, "delete from morva_fro.equipamento_ctl_temperatura where id_equipamento_ctl_temperatura = 901");
         c.reset();
 
         const QList<morva::audit::Entry> entries = history(target, 901);
@@ -189,9 +167,7 @@ private slots:
 
     void historyIsReadOnlyThroughTheEngine_data()
     {
-        addLaneColumn();
-        for (const QString& lane : lanes::names())
-            QTest::newRow(qPrintable(lane)) << lane;
+        lanes::addRows();
     }
     void historyIsReadOnlyThroughTheEngine()
     {
@@ -199,11 +175,11 @@ private slots:
         LANE_REQUIRE(lane);
         const QString target = freshDatabase(lane);
         auto c = lanes::connect(target, "ANA");
-        scalar(*c, kInsert, {902});
+        lanes::scalar(*c, kInsert, {902});
         for (const QString& sql : {QString("update morva_fro.historico_afericao set usuario = 'OUTRO'"),
                                    QString("delete from morva_fro.historico_afericao"),
                                    QString("delete from morva_fro.historico_afericao_elo")})
-            QVERIFY2(error(*c, sql).startsWith("ORA-01031"), qPrintable(sql + ": " + error(*c, sql)));
+            QVERIFY2(lanes::error(*c, sql).startsWith("ORA-01031"), qPrintable(sql + ": " + lanes::error(*c, sql)));
         QCOMPARE(count(*c), qint64(1));
         c.reset();
         QVERIFY(!verify(target).broken);
@@ -211,9 +187,7 @@ private slots:
 
     void rolledBackSaveLeavesNoEntry_data()
     {
-        addLaneColumn();
-        for (const QString& lane : lanes::names())
-            QTest::newRow(qPrintable(lane)) << lane;
+        lanes::addRows();
     }
     void rolledBackSaveLeavesNoEntry()
     {
@@ -221,14 +195,14 @@ private slots:
         LANE_REQUIRE(lane);
         const QString target = freshDatabase(lane);
         auto c = lanes::connect(target, "ANA");
-        scalar(*c, kInsert, {903});
+        lanes::scalar(*c, kInsert, {903});
         c->begin();
-        scalar(*c, "update morva_fro.equipamento_ctl_temperatura set temperatura_veiculo = 4"
+        lanes::scalar(*c, "update morva_fro.equipamento_ctl_temperatura set temperatura_veiculo = 4"
                    " where id_equipamento_ctl_temperatura = 903");
         c->rollback();
         QCOMPARE(count(*c), qint64(1));
         // The chain goes on from the entry before the rolled-back one.
-        scalar(*c, "delete from morva_fro.equipamento_ctl_temperatura where id_equipamento_ctl_temperatura = 903");
+        lanes::scalar(*c, "delete from morva_fro.equipamento_ctl_temperatura where id_equipamento_ctl_temperatura = 903");
         c.reset();
         const morva::audit::Verdict verdict = verify(target);
         QCOMPARE(verdict.entries, qint64(2));
@@ -270,7 +244,7 @@ private slots:
         {
             auto c = lanes::connect(target, "ANA");
             for (int id = 904; id < 908; ++id)
-                scalar(*c, kInsert, {id});
+                lanes::scalar(*c, kInsert, {id});
         }
         QVERIFY(!verify(target).broken);
         if (lane == QLatin1String("sqlite")) {
@@ -294,9 +268,7 @@ private slots:
     // Four hosts saving at once: every save has its entry and the chain is one.
     void concurrentWritersKeepOneChain_data()
     {
-        addLaneColumn();
-        for (const QString& lane : lanes::names())
-            QTest::newRow(qPrintable(lane)) << lane;
+        lanes::addRows();
     }
     void concurrentWritersKeepOneChain()
     {
@@ -307,7 +279,7 @@ private slots:
         {
             auto c = lanes::connect(target, "ANA");
             for (int h = 0; h < kHosts; ++h)
-                scalar(*c, kInsert, {910 + h});
+                lanes::scalar(*c, kInsert, {910 + h});
         }
         std::vector<std::unique_ptr<QProcess>> hosts;
         for (int h = 0; h < kHosts; ++h) {

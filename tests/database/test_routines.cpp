@@ -10,29 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-QVariant scalar(db::StoreConnection& c, const QString& sql, const QVariantList& binds = {})
-{
-    auto s = c.prepare(sql);
-    for (int i = 0; i < binds.size(); ++i)
-        s->bind(i + 1, binds[i]);
-    return s->step() ? s->value(0) : QVariant();
-}
-
-// The error of a statement that must fail; empty when it succeeded.
-QString error(db::StoreConnection& c, const QString& sql, const QVariantList& binds = {})
-{
-    try {
-        scalar(c, sql, binds);
-    } catch (const db::Error& e) {
-        return e.message();
-    }
-    return QString();
-}
-
-} // namespace
-
 class TestRoutines : public QObject {
     Q_OBJECT
 
@@ -64,9 +41,7 @@ private slots:
 
     void companyIsPerConnection_data()
     {
-        addLaneColumn();
-        for (const QString& lane : lanes::names())
-            QTest::newRow(qPrintable(lane)) << lane;
+        lanes::addRows();
     }
     void companyIsPerConnection()
     {
@@ -74,21 +49,21 @@ private slots:
         LANE_REQUIRE(lane);
         auto a = connect(lane), b = connect(lane);
         const QString get = "SELECT MORVA.PKG_MORVA.GET_EMPRESA FROM dual";
-        QVERIFY(scalar(*a, get).isNull());
-        scalar(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(?1); END;", {QString("2")});
-        QCOMPARE(scalar(*a, get), QVariant(qint64(2)));
-        QVERIFY(scalar(*b, get).isNull());
-        scalar(*b, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(3.5); END;");
-        QCOMPARE(scalar(*b, get), QVariant(3.5));
-        QCOMPARE(scalar(*a, get), QVariant(qint64(2)));
-        QVERIFY(error(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA('x'); END;").startsWith("ORA-01722"));
-        scalar(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(NULL); END;");
-        QVERIFY(scalar(*a, get).isNull());
+        QVERIFY(lanes::scalar(*a, get).isNull());
+        lanes::scalar(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(?1); END;", {QString("2")});
+        QCOMPARE(lanes::scalar(*a, get), QVariant(qint64(2)));
+        QVERIFY(lanes::scalar(*b, get).isNull());
+        lanes::scalar(*b, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(3.5); END;");
+        QCOMPARE(lanes::scalar(*b, get), QVariant(3.5));
+        QCOMPARE(lanes::scalar(*a, get), QVariant(qint64(2)));
+        QVERIFY(lanes::error(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA('x'); END;").startsWith("ORA-01722"));
+        lanes::scalar(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(NULL); END;");
+        QVERIFY(lanes::scalar(*a, get).isNull());
         // Package state: a rollback keeps what a block in the transaction set.
         a->begin();
-        scalar(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(4); END;");
+        lanes::scalar(*a, "BEGIN MORVA.PKG_MORVA.SET_EMPRESA(4); END;");
         a->rollback();
-        QCOMPARE(scalar(*a, get), QVariant(qint64(4)));
+        QCOMPARE(lanes::scalar(*a, get), QVariant(qint64(4)));
     }
 
     void rights_data()
@@ -117,7 +92,7 @@ private slots:
         QFETCH(qint64, expected);
         LANE_REQUIRE(lane);
         auto c = connect(lane, user);
-        QCOMPARE(scalar(*c, "SELECT MORVA.PKG_MORVA." + function + " FROM dual"), QVariant(expected));
+        QCOMPARE(lanes::scalar(*c, "SELECT MORVA.PKG_MORVA." + function + " FROM dual"), QVariant(expected));
     }
 
     void permission_data()
@@ -146,7 +121,7 @@ private slots:
         QFETCH(qint64, expected);
         LANE_REQUIRE(lane);
         auto c = connect(lane, user);
-        QCOMPARE(scalar(*c, "SELECT MORVA.PERMISSAO_EMPRESA(?1) FROM dual", {company}), QVariant(expected));
+        QCOMPARE(lanes::scalar(*c, "SELECT MORVA.PERMISSAO_EMPRESA(?1) FROM dual", {company}), QVariant(expected));
     }
 
     void errorMessage_data()
@@ -209,7 +184,7 @@ private slots:
         QFETCH(QVariant, shown);
         LANE_REQUIRE(lane);
         auto c = connect(lane);
-        const QVariant result = scalar(*c, "SELECT MORVA.PKG_ERRO.MENSAGEM_ERRO(?1) FROM dual", {raw});
+        const QVariant result = lanes::scalar(*c, "SELECT MORVA.PKG_ERRO.MENSAGEM_ERRO(?1) FROM dual", {raw});
         QCOMPARE(result.isNull(), shown.isNull());
         if (!shown.isNull())
             QCOMPARE(result.toString(), shown.toString());
@@ -244,9 +219,9 @@ private slots:
         LANE_REQUIRE(lane);
         auto c = connect(lane);
         if (password.isEmpty())
-            QCOMPARE(::error(*c, "BEGIN MORVA.SET_ROLE(?1, ?2); END;", {role, password}), error);
+            QCOMPARE(lanes::error(*c, "BEGIN MORVA.SET_ROLE(?1, ?2); END;", {role, password}), error);
         else
-            QCOMPARE(::error(*c, "SET ROLE " + role + " IDENTIFIED BY \"" + password + "\""), error);
+            QCOMPARE(lanes::error(*c, "SET ROLE " + role + " IDENTIFIED BY \"" + password + "\""), error);
         QCOMPARE(c->context().enabledRoles, error.isEmpty() ? QStringList{"MORVA_USER"} : QStringList{});
     }
 
@@ -256,7 +231,7 @@ private slots:
         QFETCH(QString, lane);
         LANE_REQUIRE(lane);
         auto c = connect(lane);
-        QCOMPARE(error(*c, "SET ROLE MORVA_USER"), QString("ORA-01979: missing or invalid password for role 'MORVA_USER'"));
+        QCOMPARE(lanes::error(*c, "SET ROLE MORVA_USER"), QString("ORA-01979: missing or invalid password for role 'MORVA_USER'"));
     }
 
     void rolePasswordIsNotKeptInClear_data() { companyIsPerConnection_data(); }
@@ -265,9 +240,9 @@ private slots:
         QFETCH(QString, lane);
         LANE_REQUIRE(lane);
         auto c = connect(lane, lane == "sqlite" ? "MORVA" : "TESTER");
-        QCOMPARE(scalar(*c, "SELECT count(*) FROM MORVA.ORA_ROLE WHERE INSTR(password_hash, 's3gredo') > 0"),
+        QCOMPARE(lanes::scalar(*c, "SELECT count(*) FROM MORVA.ORA_ROLE WHERE INSTR(password_hash, 's3gredo') > 0"),
                  QVariant(qint64(0)));
-        const QString stored = scalar(*c, "SELECT password_hash FROM MORVA.ORA_ROLE").toString();
+        const QString stored = lanes::scalar(*c, "SELECT password_hash FROM MORVA.ORA_ROLE").toString();
         // A slow, salted hash, not a fast digest an attacker can try billions of guesses on.
         if (lane == "sqlite") {
             QVERIFY2(stored.startsWith("$argon2id$v=19$m=19456,t=2,p=1$"), qPrintable(stored));
@@ -283,8 +258,8 @@ private slots:
     {
         LANE_REQUIRE(QString("postgres"));
         auto c = connect("postgres", "CONSULTA");
-        QCOMPARE(error(*c, "SELECT password_hash FROM MORVA.ORA_ROLE"), QString("ORA-01031: insufficient privileges"));
-        QCOMPARE(error(*c, "SET ROLE MORVA_USER IDENTIFIED BY \"s3gredo-do-teste\""), QString());
+        QCOMPARE(lanes::error(*c, "SELECT password_hash FROM MORVA.ORA_ROLE"), QString("ORA-01031: insufficient privileges"));
+        QCOMPARE(lanes::error(*c, "SET ROLE MORVA_USER IDENTIFIED BY \"s3gredo-do-teste\""), QString());
     }
 
     void rolePasswordHashIsSalted()
@@ -301,9 +276,9 @@ private slots:
         LANE_REQUIRE(lane);
         auto c = connect(lane, lane == "sqlite" ? "MORVA" : "TESTER");
         c->begin();
-        scalar(*c, "UPDATE MORVA.ORA_ROLE SET password_hash = "
+        lanes::scalar(*c, "UPDATE MORVA.ORA_ROLE SET password_hash = "
                    "'5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8'");
-        const QString error = ::error(*c, "SET ROLE MORVA_USER IDENTIFIED BY \"s3gredo-do-teste\"");
+        const QString error = lanes::error(*c, "SET ROLE MORVA_USER IDENTIFIED BY \"s3gredo-do-teste\"");
         c->rollback();
         QVERIFY2(error.startsWith("ORA-01979: ") && error.contains("create the database again"), qPrintable(error));
     }
@@ -315,20 +290,20 @@ private slots:
         LANE_REQUIRE(lane);
         auto c = connect(lane);
         QCOMPARE(c->context().decimalChar, QChar('.'));
-        QCOMPARE(scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1.5"));
-        scalar(*c, "BEGIN MORVA.SET_NLS_PARAMETERS; END;");
+        QCOMPARE(lanes::scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1.5"));
+        lanes::scalar(*c, "BEGIN MORVA.SET_NLS_PARAMETERS; END;");
         QCOMPARE(c->context().decimalChar, QChar(','));
         QCOMPARE(c->context().groupChar, QChar('.'));
-        QCOMPARE(scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1,5"));
+        QCOMPARE(lanes::scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1,5"));
         // The client's setting goes to the server again.
         c->context().decimalChar = '.';
-        QCOMPARE(scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1.5"));
+        QCOMPARE(lanes::scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1.5"));
         // A rollback does not undo the session's settings.
         c->begin();
-        scalar(*c, "BEGIN MORVA.SET_NLS_PARAMETERS; END;");
+        lanes::scalar(*c, "BEGIN MORVA.SET_NLS_PARAMETERS; END;");
         c->rollback();
         QCOMPARE(c->context().decimalChar, QChar(','));
-        QCOMPARE(scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1,5"));
+        QCOMPARE(lanes::scalar(*c, "SELECT TO_CHAR(1.5) FROM dual"), QVariant("1,5"));
     }
 
     void vehicleDescription_data()
@@ -354,11 +329,11 @@ private slots:
         QFETCH(QVariant, description);
         LANE_REQUIRE(lane);
         auto c = connect(lane);
-        const QVariant result = scalar(*c, "SELECT MORVA_FRO.DESCRICAO_EQUIPAMENTO(?1) FROM dual", {code});
+        const QVariant result = lanes::scalar(*c, "SELECT MORVA_FRO.DESCRICAO_EQUIPAMENTO(?1) FROM dual", {code});
         QCOMPARE(result.isNull(), description.isNull());
         QCOMPARE(result.toString(), description.toString());
         // The screens keep the first 30 characters.
-        const QVariant cut = scalar(*c, "SELECT SUBSTR(MORVA_FRO.DESCRICAO_EQUIPAMENTO(?1), 1, 30) FROM dual", {code});
+        const QVariant cut = lanes::scalar(*c, "SELECT SUBSTR(MORVA_FRO.DESCRICAO_EQUIPAMENTO(?1), 1, 30) FROM dual", {code});
         QCOMPARE(cut.toString(), description.toString().left(30));
     }
 
@@ -369,12 +344,12 @@ private slots:
         LANE_REQUIRE(lane);
         {
             auto host = connect(lane), other = connect(lane);
-            scalar(*host, "INSERT INTO MORVA.MORVA_SESSION (name, c_value, n_value) VALUES ('*BDE*PASSWORD', 'senha-secreta-42', 1)");
-            QCOMPARE(scalar(*host, "SELECT c_value FROM MORVA.MORVA_SESSION"), QVariant("senha-secreta-42"));
-            QCOMPARE(scalar(*other, "SELECT count(*) FROM MORVA.MORVA_SESSION"), QVariant(qint64(0)));
+            lanes::scalar(*host, "INSERT INTO MORVA.MORVA_SESSION (name, c_value, n_value) VALUES ('*BDE*PASSWORD', 'senha-secreta-42', 1)");
+            QCOMPARE(lanes::scalar(*host, "SELECT c_value FROM MORVA.MORVA_SESSION"), QVariant("senha-secreta-42"));
+            QCOMPARE(lanes::scalar(*other, "SELECT count(*) FROM MORVA.MORVA_SESSION"), QVariant(qint64(0)));
         }
         auto later = connect(lane);
-        QCOMPARE(scalar(*later, "SELECT count(*) FROM MORVA.MORVA_SESSION"), QVariant(qint64(0)));
+        QCOMPARE(lanes::scalar(*later, "SELECT count(*) FROM MORVA.MORVA_SESSION"), QVariant(qint64(0)));
         if (lane == "sqlite") {
             QFile file(m_path);
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -392,23 +367,23 @@ private slots:
         const QString grava = "BEGIN MORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;";
         for (const char* row : {"1, TO_DATE('2024-06-14', 'YYYY-MM-DD'), 10, 'NF', '123', 'Conta contábil inexistente'",
                                 "1, TO_DATE('2024-06-13', 'YYYY-MM-DD'), 11, 'CT-e', '456', 'Centro de custo bloqueado'"})
-            scalar(*failing, QString("INSERT INTO MORVA_FIS.INCONSISTENCIA_SESSAO (codigo_empresa, data, chave, especie, "
+            lanes::scalar(*failing, QString("INSERT INTO MORVA_FIS.INCONSISTENCIA_SESSAO (codigo_empresa, data, chave, especie, "
                                      "documento, descricao_erro) VALUES (%1)").arg(row));
-        scalar(*failing, grava);
-        QCOMPARE(scalar(*failing, count), QVariant(qint64(2)));
-        QCOMPARE(scalar(*failing, "SELECT descricao_erro FROM MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE chave = 11"),
+        lanes::scalar(*failing, grava);
+        QCOMPARE(lanes::scalar(*failing, count), QVariant(qint64(2)));
+        QCOMPARE(lanes::scalar(*failing, "SELECT descricao_erro FROM MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE chave = 11"),
                  QVariant("Centro de custo bloqueado"));
 
         // Another session neither sees this one's report nor clears it with its own.
-        scalar(*other, grava);
-        QCOMPARE(scalar(*other, count), QVariant(qint64(0)));
-        scalar(*other, "DELETE FROM MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO");
-        QCOMPARE(scalar(*failing, count), QVariant(qint64(2)));
+        lanes::scalar(*other, grava);
+        QCOMPARE(lanes::scalar(*other, count), QVariant(qint64(0)));
+        lanes::scalar(*other, "DELETE FROM MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO");
+        QCOMPARE(lanes::scalar(*failing, count), QVariant(qint64(2)));
 
-        scalar(*failing, "BEGIN MORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; END;");
-        scalar(*failing, "DELETE FROM MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO");
-        scalar(*failing, grava);
-        QCOMPARE(scalar(*failing, count), QVariant(qint64(0)));
+        lanes::scalar(*failing, "BEGIN MORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; END;");
+        lanes::scalar(*failing, "DELETE FROM MORVA_FIS.INCONSISTENCIA_CONTABILIZACAO");
+        lanes::scalar(*failing, grava);
+        QCOMPARE(lanes::scalar(*failing, count), QVariant(qint64(0)));
     }
 
     void sequence_data() { companyIsPerConnection_data(); }
@@ -418,10 +393,10 @@ private slots:
         LANE_REQUIRE(lane);
         auto a = connect(lane), b = connect(lane);
         const QString next = "SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.NEXTVAL FROM dual";
-        const qint64 first = scalar(*a, next).toLongLong();
+        const qint64 first = lanes::scalar(*a, next).toLongLong();
         QVERIFY(first > morva::demo::scenarioGaugings());
-        QCOMPARE(scalar(*b, next).toLongLong(), first + 1);
-        QCOMPARE(scalar(*a, "SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.CURRVAL FROM dual").toLongLong(), first);
+        QCOMPARE(lanes::scalar(*b, next).toLongLong(), first + 1);
+        QCOMPARE(lanes::scalar(*a, "SELECT MORVA_FRO.SQ_EQUIPAMENTO_CTL_TEMPERATURA.CURRVAL FROM dual").toLongLong(), first);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "tests/support/support_lanes.h"
 
+#include <QtTest>
+
 #include "tests/support/support_server.h"
 
 #include <QFile>
@@ -35,6 +37,31 @@ std::unique_ptr<db::StoreConnection> connect(const QString& target, const QStrin
     if (db::isServerAddress(target))
         ensureLogin(user);
     return db::openStore({"SERVER NAME=" + target, "USER NAME=" + user, "PASSWORD="});
+}
+
+void addRows()
+{
+    QTest::addColumn<QString>("lane");
+    for (const QString& lane : names())
+        QTest::newRow(qPrintable(lane)) << lane;
+}
+
+QVariant scalar(db::StoreConnection& c, const QString& sql, const QVariantList& binds)
+{
+    auto s = c.prepare(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        s->bind(i + 1, binds[i]);
+    return s->step() ? s->value(0) : QVariant();
+}
+
+QString error(db::StoreConnection& c, const QString& sql, const QVariantList& binds)
+{
+    try {
+        scalar(c, sql, binds);
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+    return QString();
 }
 
 } // namespace lanes

@@ -5,6 +5,7 @@
 #include "platform/db/store.h"
 
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
 namespace lanes {
@@ -24,6 +25,14 @@ void ensureLogin(const QString& user);
 
 // An engine connection to target (a file or an address) as user.
 std::unique_ptr<db::StoreConnection> connect(const QString& target, const QString& user = "MORVA");
+
+// A test's data: a column "lane" and one row per lane, named after it.
+void addRows();
+
+// The first column of the first row of a statement (null when none), binding ?1, ?2, ...
+QVariant scalar(db::StoreConnection& c, const QString& sql, const QVariantList& binds = {});
+// The error of a statement that must fail; empty when it succeeded.
+QString error(db::StoreConnection& c, const QString& sql, const QVariantList& binds = {});
 
 } // namespace lanes
 
