@@ -231,12 +231,29 @@ void Core::ensureConnected()
     if (!conn)
         notConnected();
     // A session the server ended has left its farewell and the end of the stream on the
-    // socket; reading them costs nothing (a read that finds nothing returns at once).
+    // socket; reading them costs nothing (a read that finds nothing returns at once). The
+    // farewell alone is enough: the server takes the session out of its lists before it closes
+    // the socket, and a change sent in between would be lost.
     for (int reads = 0; reads < 2 && PQstatus(conn) == CONNECTION_OK && !PQisBusy(conn); ++reads)
         if (!PQconsumeInput(conn))
             break;
-    if (PQstatus(conn) == CONNECTION_BAD && !callerBegan)
+    if ((PQstatus(conn) == CONNECTION_BAD || farewell) && !callerBegan)
         reconnect();
+}
+
+void Core::adopt(PGconn* fresh)
+{
+    conn = fresh;
+    farewell = false;
+    // libpq hands an error that arrives while idle to the notice receiver.
+    PQsetNoticeReceiver(
+        conn,
+        [](void* self, const PGresult* r) {
+            const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+            if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+                static_cast<Core*>(self)->farewell = true;
+        },
+        this);
 }
 
 // The server restarting or a standby being promoted takes some seconds: a few attempts with a
@@ -255,7 +272,7 @@ void Core::reconnect()
         if (pausesMs[attempt] > 0)
             QThread::msleep(pausesMs[attempt]);
         try {
-            conn = connectServer(login);
+            adopt(connectServer(login));
             break;
         } catch (const Error& e) {
             if (e.oraCode() == 1017 || attempt + 1 == std::size(pausesMs))
@@ -369,7 +386,7 @@ std::unique_ptr<StoreConnection> open(const QString& address, const QString& use
     // lower case.
     core->login = {where, user.trimmed().toLower().toUtf8(), password.toUtf8()};
     core->ctx.userName = userName;
-    core->conn = connectServer(core->login);
+    core->adopt(connectServer(core->login));
     auto connection = std::make_unique<Connection>(core);
     core->owner = connection.get();
     setUp(*core);

@@ -97,6 +97,7 @@ struct Core {
     Connection* owner = nullptr;   // for the connection hooks of a reconnection
     int generation = 0;            // connections opened so far, less one
     bool callerBegan = false;      // a transaction of the caller's is open, or was when lost
+    bool farewell = false;         // the server said it ends the session (FATAL while idle)
     std::unordered_map<QString, std::shared_ptr<Prepared>> cache;
     int nextName = 0;
     QString sentSettings;
@@ -134,6 +135,8 @@ struct Core {
     // transaction's loss is not hidden: its statement fails, and so does its commit.
     void ensureConnected();
     void reconnect();
+    // Takes a new connection, listening for the server's farewell on it.
+    void adopt(PGconn* fresh);
 
     void close();
 
