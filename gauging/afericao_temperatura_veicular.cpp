@@ -3,6 +3,7 @@
 #include "dialogs/pesquisa_global5.h"
 #include "framework/preview.h"
 #include "gauging_core/afericao_consulta.h"
+#include "gauging_core/afericao_grade.h"
 #include "gauging_core/afericao_regras.h"
 #include "gauging_core/afericao_sql.h"
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/popup_menu.h"
 #include "suite/db_helpers.h"
 #include "suite/local_clock.h"
+#include "platform/data/xlsx_writer.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -26,6 +28,8 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/save_dialog.h"
+#include "platform/ui/screen_cursor.h"
 #include "platform/ui/silent_abort.h"
 #include "platform/ui/speed_button.h"
 #include "suite/sql_vocabulary.h"
@@ -99,6 +103,12 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
     montaGrade();
 
     B_Novo->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::B_NovoClick);
+
+    // The list as a spreadsheet, next to printing; Ctrl+E would be taken by the edit boxes'
+    // end of line.
+    Exporta1 = PopupMenu1->insertItem(N2, add<ui::MenuItem>(QStringLiteral("Exporta1"), QStringLiteral("Exporta &planilha"),
+                                                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)));
+    Exporta1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::Exporta1Click);
 
     // The history of the row, and the deleted gaugings for a user who may see them (the item
     // stays out of sight for anyone else; Locate asks).
@@ -174,34 +184,18 @@ void TF_AfericaoTemperaturaVeicular::montaGrade()
 {
     grdPrincipal = add<ui::BandedGrid>(QStringLiteral("grdPrincipal"), this);
     ui::align(grdPrincipal, ui::Align::Client);
-    grdPrincipal->setBands({{QStringLiteral("Aferição"), 382},
-                            {QStringLiteral("Resultado"), 199},
-                            {QStringLiteral("Próxima Ação"), 140},
-                            {QStringLiteral("Motorista"), 236},
-                            {QStringLiteral("Transporte"), 247}});
-    ui::BandedColumn data{QStringLiteral("Data"), QStringLiteral("DATA_CONFERENCIA"), 74, 0};
-    data.asDate = true;
-    ui::BandedColumn resultado{QStringLiteral(".."), QStringLiteral("ICONE_RESULTADO"), 32, 1};
-    resultado.pictures = {{0, 0}, {2, 2}};
-    ui::BandedColumn proxima{QStringLiteral("Data"), QStringLiteral("DATA_PROXIMA_ACAO"), 103, 2};
-    proxima.asDate = true;
-    ui::BandedColumn acao{QStringLiteral(".."), QStringLiteral("STATUS_ICONE_ACAO"), 37, 2};
-    acao.pictures = {{1, 2}, {2, 1}, {3, 0}};
-    grdPrincipal->setColumns({
-        {QStringLiteral("Código"), QStringLiteral("ID_EQUIPAMENTO_CTL_TEMPERATURA"), 49, 0},
-        data,
-        {QStringLiteral("Placa"), QStringLiteral("PLACA"), 99, 0},
-        {QStringLiteral("Tipo"), QStringLiteral("DESCRICAO_TIPO_EQUIPAMENTO"), 80, 0},
-        {QStringLiteral("Temperatura"), QStringLiteral("TEMPERATURA_VEICULO"), 80, 0},
-        {QStringLiteral("Status"), QStringLiteral("STATUS"), 167, 1},
-        resultado,
-        proxima,
-        acao,
-        {QStringLiteral("Código"), QStringLiteral("CODIGO_MOTORISTA"), 56, 3},
-        {QStringLiteral("Nome"), QStringLiteral("NOME_MOTORISTA"), 181, 3},
-        {QStringLiteral("Código"), QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), 72, 4},
-        {QStringLiteral("Razão Social"), QStringLiteral("RAZAO_TRANSPORTADORA"), 167, 4},
-    });
+    QList<ui::Band> bandas;
+    for (const BandaGrade& b : bandasGrade())
+        bandas.append({b.legenda, b.largura});
+    grdPrincipal->setBands(bandas);
+    QList<ui::BandedColumn> colunas;
+    for (const ColunaGrade& c : colunasGrade()) {
+        ui::BandedColumn coluna{c.legenda, c.campo, c.largura, c.banda};
+        coluna.asDate = c.comoData;
+        coluna.pictures = c.figuras;
+        colunas.append(coluna);
+    }
+    grdPrincipal->setColumns(colunas);
     grdPrincipal->setImages(imgList);
     grdPrincipal->setColumnAutoWidth(true);
     grdPrincipal->applyStyles(Main_StyleRepository, QStringLiteral("Default2"));
@@ -432,6 +426,19 @@ void TF_AfericaoTemperaturaVeicular::B_PrintClick(QObject*)
     Q_Relatorio->open();
     const ui::FormPtr<TF_Preview> preview = ui::createForm<TF_Preview>(this);
     preview->Execute(ppRelatorio);
+}
+
+void TF_AfericaoTemperaturaVeicular::Exporta1Click(QObject*)
+{
+    if (!MainTable->active())
+        return;
+    const QString arquivo = ui::askSaveFileName(this, QStringLiteral("Exporta planilha"),
+                                                QStringLiteral("Planilha do Excel (*.xlsx)"),
+                                                QStringLiteral("xlsx"));
+    if (arquivo.isEmpty())
+        return;
+    const ui::CursorGuard espera(ui::Cursor::Hourglass);
+    gravaPlanilha(*MainTable, arquivo);
 }
 
 void TF_AfericaoTemperaturaVeicular::ppHeaderBand1BeforePrint(report::Band& Band)

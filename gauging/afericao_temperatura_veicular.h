@@ -2,7 +2,8 @@
 // U_AfericaoTemperaturaVeicular: the register of vehicle temperature gaugings, the one screen
 // the host opens. It lists one company's gaugings as the database classifies them, filtered by
 // plate and by "all" versus "the latest of each vehicle", creates, changes and deletes them
-// through its detail screen, and prints the certificate of the current one.
+// through its detail screen, prints the certificate of the current one and writes the list to a
+// spreadsheet.
 #include "framework/entry_grid5.h"
 #include "platform/db/fwd.h"
 #include "platform/ui/fwd.h"
@@ -62,10 +63,12 @@ public:
     int ultimaPlaca() const;
 
     void FormCreate(QObject* Sender) override;
+    ui::MenuItem* Exporta1;   // Ctrl+Shift+E: the list as shown, to an XLSX file
     ui::MenuItem* Historico1; // Ctrl+H: the row's history
     ui::MenuItem* Excluidas1; // Ctrl+Shift+H: the deleted gaugings, for a user who may see them
 
     void FormShow(QObject* Sender) override;
+    void Exporta1Click(QObject* Sender);
     void Historico1Click(QObject* Sender);
     void Excluidas1Click(QObject* Sender);
     void FormDestroy(QObject* Sender) override;

@@ -11,6 +11,8 @@ pkgs=(
   libpq-dev            # the server store, through PostgreSQL's client library
   postgresql-15        # the server lane's tests run on a throwaway cluster of it
   postgresql-15-orafce # Oracle's INSTR, SUBSTR and date TRUNC/ROUND on that server
+  libxlsxwriter-dev    # the register's spreadsheet export (XLSX), through its C API
+  python3-openpyxl     # the tests read the exported spreadsheets back
   libsodium-dev        # Argon2id, the slow salted hash of the role passwords the database keeps
   fonts-dejavu-core    # a font with Portuguese accents for offscreen windows and PDFs
   fonts-liberation2    # Liberation Sans, with Arial's metrics: the reports' Arial and MS Sans Serif
