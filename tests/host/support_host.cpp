@@ -1,7 +1,9 @@
 #include "support_host.h"
 
 #include "database/routines/server.h"
+#include "tests/support/xlsx_read.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <sqlite3.h>
@@ -136,4 +138,108 @@ bool copyCrashImage(const QString& source, const QString& target, bool writeAhea
         exec(db, "ROLLBACK");
     sqlite3_close(db);
     return ok;
+}
+
+namespace {
+
+enum class Kind { Number, Date, Text, Result, Urgency };
+
+struct SheetColumn {
+    const char* caption;
+    const char* field;
+    int width;
+    Kind kind;
+};
+
+// The register's grid, left to right; the picture columns wider, for their words.
+const SheetColumn kSheetColumns[] = {
+    {"Código", "ID_EQUIPAMENTO_CTL_TEMPERATURA", 49, Kind::Number},
+    {"Data", "DATA_CONFERENCIA", 74, Kind::Date},
+    {"Placa", "PLACA", 99, Kind::Text},
+    {"Tipo", "DESCRICAO_TIPO_EQUIPAMENTO", 80, Kind::Text},
+    {"Temperatura", "TEMPERATURA_VEICULO", 80, Kind::Number},
+    {"Status", "STATUS", 167, Kind::Text},
+    {"..", "ICONE_RESULTADO", 72, Kind::Result},
+    {"Data", "DATA_PROXIMA_ACAO", 103, Kind::Date},
+    {"..", "STATUS_ICONE_ACAO", 72, Kind::Urgency},
+    {"Código", "CODIGO_MOTORISTA", 56, Kind::Number},
+    {"Nome", "NOME_MOTORISTA", 181, Kind::Text},
+    {"Código", "SEQUENCIAL_TRANSPORTADORA", 72, Kind::Number},
+    {"Razão Social", "RAZAO_TRANSPORTADORA", 167, Kind::Text},
+};
+
+// The word and colour a picture column's value is written as.
+std::pair<QString, QString> pictureCell(Kind kind, const QString& value)
+{
+    if (kind == Kind::Result)
+        return value == "2" ? std::pair<QString, QString>{"Aprovado", "27AE60"}
+                            : std::pair<QString, QString>{"Reprovado", "DA4453"};
+    if (value == "1")
+        return {"Em dia", "27AE60"};
+    if (value == "2")
+        return {"A vencer", "F67400"};
+    return {"Vencida", "DA4453"};
+}
+
+QString cellDifference(const SheetColumn& c, const QString& csv, const teste::Celula& cell)
+{
+    const auto differs = [&](const QString& why) {
+        return QStringLiteral("%1: CSV \"%2\", spreadsheet %3 \"%4\" (%5)")
+            .arg(QString::fromLatin1(c.field), csv, cell.tipo, cell.valor.toString(), why);
+    };
+    if (csv.isEmpty())
+        return cell.tipo.isEmpty() ? QString() : differs("not empty");
+    switch (c.kind) {
+    case Kind::Number:
+        if (cell.tipo != "n" || cell.valor.toDouble() != csv.toDouble())
+            return differs("number");
+        return {};
+    case Kind::Date: {
+        const QDateTime expected = QDateTime::fromString(csv, "yyyy-MM-dd HH:mm:ss");
+        if (cell.tipo != "d" || cell.valor.toDateTime() != QDateTime(expected.date(), QTime(0, 0))
+            || cell.formato != "dd/mm/yyyy")
+            return differs("date");
+        return {};
+    }
+    case Kind::Text:
+        return cell.tipo == "s" && cell.valor.toString() == csv ? QString() : differs("text");
+    case Kind::Result:
+    case Kind::Urgency: {
+        const auto [word, colour] = pictureCell(c.kind, csv);
+        return cell.tipo == "s" && cell.valor.toString() == word && cell.cor == colour ? QString()
+                                                                                       : differs(word + " on " + colour);
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+QString compareSpreadsheetWithCsv(const QString& xlsxFile, const QList<QStringList>& csv)
+{
+    const QList<teste::Folha> sheets = teste::lePlanilha(xlsxFile);
+    if (sheets.size() != 1)
+        return QStringLiteral("%1 sheets").arg(sheets.size());
+    const teste::Folha& s = sheets[0];
+    if (s.nome != QStringLiteral("Aferições") || s.congelada != "A2"
+        || s.filtro != QStringLiteral("A1:M%1").arg(csv.size()))
+        return QStringLiteral("sheet %1, frozen at %2, filter %3").arg(s.nome, s.congelada, s.filtro);
+    if (s.linhas.size() != csv.size())
+        return QStringLiteral("%1 rows, the CSV %2").arg(s.linhas.size()).arg(csv.size());
+    QList<int> csvColumn;
+    for (int i = 0; i < int(std::size(kSheetColumns)); ++i) {
+        const SheetColumn& c = kSheetColumns[i];
+        csvColumn << int(csv[0].indexOf(QString::fromLatin1(c.field)));
+        if (csvColumn.last() < 0)
+            return QStringLiteral("no %1 in the CSV").arg(c.field);
+        if (s.linhas[0].value(i).valor.toString() != QString::fromUtf8(c.caption) || s.larguras.value(i) != c.width)
+            return QStringLiteral("column %1: \"%2\" %3 pixels").arg(i).arg(s.linhas[0].value(i).valor.toString()).arg(s.larguras.value(i));
+    }
+    for (int r = 1; r < csv.size(); ++r)
+        for (int i = 0; i < int(std::size(kSheetColumns)); ++i) {
+            const QString d = cellDifference(kSheetColumns[i], csv[r][csvColumn[i]], s.linhas[r].value(i));
+            if (!d.isEmpty())
+                return QStringLiteral("row %1: %2").arg(r).arg(d);
+        }
+    return {};
 }

@@ -32,3 +32,9 @@ bool fileExec(const QString& path, const QString& sql);
 // committed changes that were never copied into the database. source's demo gaugings are
 // changed in the log case.
 bool copyCrashImage(const QString& source, const QString& target, bool writeAheadLog);
+
+// The register's spreadsheet (list --xlsx) against its CSV (list) of the same options, cell by
+// cell: the grid's captions and widths, numbers and dates typed, the two picture columns as their
+// words on their colours, the header frozen and filtered. Empty when they agree, else the first
+// difference.
+QString compareSpreadsheetWithCsv(const QString& xlsxFile, const QList<QStringList>& csv);

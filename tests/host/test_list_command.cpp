@@ -1,8 +1,10 @@
-// morva-host list on a demo database: the register as the browse screen reads it, as CSV.
+// morva-host list on a demo database: the register as the browse screen reads it, as CSV and as
+// a spreadsheet (--xlsx).
 #include "support_host.h"
 
 #include "database/demo/demo.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +30,9 @@ private slots:
     void semPermissao();
     void opcoesErradas_data();
     void opcoesErradas();
+    void planilha_data();
+    void planilha();
+    void planilhaQueNaoSeGrava();
 
 private:
     Saida roda(const QStringList& args);
@@ -162,6 +167,8 @@ void TestListCommand::opcoesErradas_data()
     QTest::newRow("no company") << QStringList{};
     QTest::newRow("latest and all") << QStringList{"--company", "1", "--latest", "--all"};
     QTest::newRow("company not a number") << QStringList{"--company", "um"};
+    QTest::newRow("xlsx without a file") << QStringList{"--company", "1", "--xlsx"};
+    QTest::newRow("xlsx with an empty name") << QStringList{"--company", "1", "--xlsx", ""};
 }
 
 void TestListCommand::opcoesErradas()
@@ -170,6 +177,42 @@ void TestListCommand::opcoesErradas()
     const Saida s = roda(QStringList{"list", "--database", m_banco} + args);
     QCOMPARE(s.status, 2);
     QVERIFY(s.out.isEmpty());
+}
+
+void TestListCommand::planilha_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("latest") << QStringList{"--company", "1"};
+    QTest::newRow("all") << QStringList{"--company", "1", "--all"};
+    QTest::newRow("all, zero interval") << QStringList{"--company", "3", "--all"};
+    QTest::newRow("all, swapped bands") << QStringList{"--company", "2", "--all"};
+    QTest::newRow("no such plate: the header alone") << QStringList{"--company", "1", "--plate", "NAO-0000"};
+}
+
+// The spreadsheet holds what the CSV lists, row by row and cell by cell, in the grid's columns.
+void TestListCommand::planilha()
+{
+    QFETCH(QStringList, args);
+    const QList<QStringList> csv = registro(args);
+    QVERIFY(!csv.isEmpty());
+    const QString arquivo = m_dir.filePath("lista.xlsx");
+    QFile::remove(arquivo);
+    const Saida s = roda(QStringList{"list", "--database", m_banco, "--now", "2024-03-20 10:00:00",
+                                     "--xlsx", arquivo} + args);
+    QVERIFY2(s.status == 0, qPrintable(s.err));
+    QVERIFY(s.out.isEmpty());
+    const QString diferenca = compareSpreadsheetWithCsv(arquivo, csv);
+    QVERIFY2(diferenca.isEmpty(), qPrintable(diferenca));
+}
+
+void TestListCommand::planilhaQueNaoSeGrava()
+{
+    const QString arquivo = m_dir.filePath("nao/existe/lista.xlsx");
+    const Saida s = roda({"list", "--database", m_banco, "--company", "1", "--xlsx", arquivo});
+    QCOMPARE(s.status, 1);
+    QVERIFY(s.out.isEmpty());
+    QVERIFY2(s.err.contains("Cannot write the spreadsheet") && s.err.contains("lista.xlsx"), qPrintable(s.err));
+    QVERIFY(!QFile::exists(arquivo));
 }
 
 QTEST_GUILESS_MAIN(TestListCommand)

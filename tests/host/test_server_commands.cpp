@@ -1,10 +1,12 @@
 // morva-host on a PostgreSQL database: init-demo into an empty database, refused a second time
 // and redone with --force; list gives what it gives on a file made with the same seed and
-// reference date; a wrong password fails with Oracle's message and never shows the password.
+// reference date, and its spreadsheet (--xlsx) holds that list; a wrong password fails with
+// Oracle's message and never shows the password.
 #include "support_host.h"
 
 #include "tests/support/support_server.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,6 +79,14 @@ private slots:
         QVERIFY2(server.status == 0, qPrintable(server.err));
         QVERIFY(file.out.count('\n') > 2);
         QCOMPARE(server.out, file.out);
+
+        // The spreadsheet of the server's list is that list, cell by cell.
+        const QString planilha = m_dir.filePath("server.xlsx");
+        QFile::remove(planilha);
+        const HostResult xlsx = host(common + QStringList{"--database", m_address, "--xlsx", planilha});
+        QVERIFY2(xlsx.status == 0, qPrintable(xlsx.err));
+        const QString difference = compareSpreadsheetWithCsv(planilha, readCsv(server.out));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void refusedUnlessForced()
