@@ -4,6 +4,7 @@
 #include "support_module.h"
 #include "tests/support/base_suite.h"
 #include "tests/support/entrada.h"
+#include "tests/support/xlsx_read.h"
 
 #include "platform/db/query.h"
 
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLocale>
 #include <QPointer>
 #include <QtTest>
@@ -29,6 +32,7 @@ const QString kPergunta = QStringLiteral("QMessageBox");
 const QString kTabela = QStringLiteral("morva_fro.equipamento_ctl_temperatura");
 
 HostConnection* g_host = nullptr; // the host's connection, the module's too
+QTemporaryDir* g_pasta = nullptr;  // where the journeys save their files
 
 QVariant valor(const QString& sql, const QVariantMap& params = {}) { return testhost::hostValue(sql, params); }
 void executa(const QString& sql) { testhost::hostExec(sql); }
@@ -170,6 +174,7 @@ private slots:
 private:
     std::unique_ptr<HostConnection> m_host;
     std::unique_ptr<ModuleLibrary> m_modulo;
+    QTemporaryDir m_pasta;
     Cadastro m_cadastro;
 };
 
@@ -177,6 +182,7 @@ void TestEntrada::initTestCase()
 {
     m_host = std::make_unique<HostConnection>();
     g_host = m_host.get();
+    g_pasta = &m_pasta;
     m_host->exec(QStringLiteral("BEGIN MORVA.PKG_MORVA.SET_EMPRESA(1); END;"));
     m_cadastro.veiculo = valor(QStringLiteral(
         "select min(e.codigo_equipamento) from morva_fro.equipamento e, morva_fro.proprietario p "
@@ -642,6 +648,55 @@ void TestEntrada::jornadas_data()
                const QString r = igual(valor("select count(*) from " + kTabela), v.total - 1, "linhas");
                return r.isEmpty() ? igual(coluna(v.id, "id_equipamento_ctl_temperatura"), QVariant(), "excluída") : r;
            });
+
+    // The list as a spreadsheet: the short-cut from the grid, the name typed without its suffix.
+    // One plate's gaugings, so that the grid holds the whole list to compare with.
+    QTest::newRow("Ctrl+Shift+E: as aferições de uma placa numa planilha, como a grade as mostra")
+        << Montagem([](const Cadastro& c, std::shared_ptr<Visto>) {
+               return Jornada{na(kRegistro), clicaBotao("Todas"), clica("edtPlaca"), tecla(Qt::Key_A, Qt::ControlModifier),
+                              digita(c.placa), tecla(Qt::Key_Return), na(kRegistro), clicaLinha("grdPrincipal", 0),
+                              tecla(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier), na("SaveDialog"),
+                              digita(g_pasta->filePath("lista")), tecla(Qt::Key_Return), na(kRegistro),
+                              confere("a planilha tem as linhas da grade", [] {
+                                  QWidget* g = controle(QStringLiteral("grdPrincipal"));
+                                  auto* v = g ? g->findChild<QAbstractItemView*>() : nullptr;
+                                  if (!v || v->model()->canFetchMore({}) || linhas() < 1)
+                                      return QStringLiteral("a grade não mostra a lista inteira");
+                                  const QList<Folha> f = lePlanilha(g_pasta->filePath("lista.xlsx"));
+                                  if (f.size() != 1)
+                                      return QStringLiteral("%1 folhas").arg(f.size());
+                                  if (f[0].linhas.size() != linhas() + 1)
+                                      return QStringLiteral("%1 linhas, a grade %2").arg(f[0].linhas.size() - 1).arg(linhas());
+                                  for (int i = 0; i < linhas(); ++i) {
+                                      const QList<Celula>& l = f[0].linhas[i + 1];
+                                      const QString visto = QStringLiteral("%1|%2|%3|%4").arg(
+                                          QString::number(l.value(0).valor.toLongLong()),
+                                          l.value(1).valor.toDateTime().toString("dd/MM/yyyy"),
+                                          l.value(2).valor.toString(), l.value(5).valor.toString());
+                                      const QString esperado = QStringList{celula(i, 0), celula(i, 1), celula(i, 2), celula(i, 5)}.join('|');
+                                      if (visto != esperado)
+                                          return QStringLiteral("linha %1: %2, a grade %3").arg(i).arg(visto, esperado);
+                                  }
+                                  return QString();
+                              }),
+                              clica("edtPlaca"), tecla(Qt::Key_A, Qt::ControlModifier), tecla(Qt::Key_Delete),
+                              tecla(Qt::Key_Return), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
+
+    // From the pop-up menu, a file that cannot be written: the error dialog says so, no file.
+    QTest::newRow("menu Exporta planilha numa pasta que não existe: a janela de erro")
+        << Montagem([](const Cadastro&, std::shared_ptr<Visto>) {
+               return Jornada{na(kRegistro), clicaDireito("grdPrincipal"), na("PopupMenu1"),
+                              escolheNoMenu("Exporta planilha"),
+                              na("SaveDialog"), digita(g_pasta->filePath("nao/existe/lista.xlsx")), tecla(Qt::Key_Return),
+                              na("F_Erro"), dizendo("Cannot write the spreadsheet"), tecla(Qt::Key_Return), na(kRegistro),
+                              confere("nenhum arquivo", [] {
+                                  return QFile::exists(g_pasta->filePath("nao/existe/lista.xlsx")) ? QStringLiteral("gravado")
+                                                                                                   : QString();
+                              })};
+           })
+        << Verificacao([](const Cadastro&, const Visto&) { return QString(); });
 }
 
 void TestEntrada::jornadas()
