@@ -649,12 +649,13 @@ void TestEntrada::jornadas_data()
                return r.isEmpty() ? igual(coluna(v.id, "id_equipamento_ctl_temperatura"), QVariant(), "excluída") : r;
            });
 
-    // The list as a spreadsheet: the short-cut from the grid, the name typed without its suffix.
-    // One plate's gaugings, so that the grid holds the whole list to compare with.
+    // The list as a spreadsheet: the short-cut from the plate box (an edit box must not take it),
+    // the name typed without its suffix. One plate's gaugings, so that the grid holds the whole
+    // list to compare with.
     QTest::newRow("Ctrl+Shift+E: as aferições de uma placa numa planilha, como a grade as mostra")
         << Montagem([](const Cadastro& c, std::shared_ptr<Visto>) {
                return Jornada{na(kRegistro), clicaBotao("Todas"), clica("edtPlaca"), tecla(Qt::Key_A, Qt::ControlModifier),
-                              digita(c.placa), tecla(Qt::Key_Return), na(kRegistro), clicaLinha("grdPrincipal", 0),
+                              digita(c.placa), tecla(Qt::Key_Return), na(kRegistro), focoEm("edtPlaca"),
                               tecla(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier), na("SaveDialog"),
                               digita(g_pasta->filePath("lista")), tecla(Qt::Key_Return), na(kRegistro),
                               confere("a planilha tem as linhas da grade", [] {
