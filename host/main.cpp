@@ -42,13 +42,14 @@ const Command kCommands[] = {
      "  --user NAME       the user (default: the configured user name)\n"
      "  --now DATETIME    pins SYSDATE\n"
      "  --param NAME=VALUE  binds :NAME to the text VALUE (may repeat)\n"},
-    {"list", cmdList, "list --database FILE --company N [--latest | --all] [--plate TEXT] [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]",
+    {"list", cmdList, "list --database FILE --company N [--latest | --all] [--plate TEXT] [--xlsx FILE] [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]",
      "Prints a company's gauging register as CSV, as the browse screen lists it.\n"
      "  --database FILE   the database\n"
      "  --company N       the company\n"
      "  --latest          the latest gauging of each vehicle (the default)\n"
      "  --all             every gauging\n"
      "  --plate TEXT      only the vehicle with that plate\n"
+     "  --xlsx FILE       writes the screen's columns to an XLSX spreadsheet instead\n"
      "  --now DATETIME    pins SYSDATE\n"
      "  --user NAME       the user (default: the configured user name)\n"},
     {"certificate", [](const QStringList& args) { return runTool("certificate", args); }, "certificate --database FILE --company N --id KEY --pdf FILE [--user NAME]",

@@ -84,18 +84,19 @@ struct Column {
     const XlsxColumn* spec;
     int field;
     db::FieldType type;
+    // The coded words in UTF-8 with their formats, made once rather than at every cell.
+    QHash<qint64, std::pair<QByteArray, lxw_format*>> codes;
 };
 
-void writeCell(Writer& w, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Column& c,
+void writeCell(const Writer& w, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Column& c,
                const QVariant& value, const QString& path)
 {
     if (value.isNull())
         return;
     if (!c.spec->codes.isEmpty()) {
-        const auto code = c.spec->codes.constFind(value.toLongLong());
-        if (code != c.spec->codes.cend())
-            check(worksheet_write_string(sheet, row, col, code->text.toUtf8().constData(), w.fill(code->fill)),
-                  path);
+        const auto code = c.codes.constFind(value.toLongLong());
+        if (code != c.codes.cend())
+            check(worksheet_write_string(sheet, row, col, code->first.constData(), code->second), path);
         else
             check(worksheet_write_string(sheet, row, col, QByteArray::number(value.toLongLong()).constData(),
                                          nullptr),
@@ -121,8 +122,9 @@ void writeCell(Writer& w, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, co
     default:
         break;
     }
-    QByteArray text = value.toString().left(kMaxCellText).toUtf8();
-    check(worksheet_write_string(sheet, row, col, text.constData(), nullptr), path);
+    const QString text = value.toString();
+    const QByteArray bytes = (text.size() > kMaxCellText ? text.left(kMaxCellText) : text).toUtf8();
+    check(worksheet_write_string(sheet, row, col, bytes.constData(), nullptr), path);
 }
 
 } // namespace
@@ -133,7 +135,7 @@ XlsxResult writeXlsx(db::DataSet& dataSet, const QList<XlsxColumn>& columns, con
     std::vector<Column> cols;
     for (const XlsxColumn& spec : columns) {
         const db::Field& f = dataSet.fieldByName(spec.fieldName);
-        cols.push_back({&spec, f.index(), f.dataType()});
+        cols.push_back({&spec, f.index(), f.dataType(), {}});
     }
     const qint64 perSheet = qBound<qint64>(1, options.rowsPerSheet, kXlsxMaxDataRows);
 
@@ -172,6 +174,9 @@ XlsxResult writeXlsx(db::DataSet& dataSet, const QList<XlsxColumn>& columns, con
     format_set_num_format(w.date, options.dateFormat.toUtf8().constData());
     w.dateTime = workbook_add_format(w.book);
     format_set_num_format(w.dateTime, options.dateTimeFormat.toUtf8().constData());
+    for (Column& c : cols)
+        for (auto code = c.spec->codes.cbegin(); code != c.spec->codes.cend(); ++code)
+            c.codes.insert(code.key(), {code->text.toUtf8(), w.fill(code->fill)});
 
     XlsxResult result;
     const lxw_col_t lastCol = lxw_col_t(cols.empty() ? 0 : cols.size() - 1);
