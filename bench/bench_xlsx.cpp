@@ -1,6 +1,6 @@
-// morva-bench xlsx: the register's list of one company written as a spreadsheet, as the screen's
-// "Exporta planilha" and `morva-host list --xlsx` write it (the gauging query, every gauging of
-// the company, the grid's 13 columns), beside a bare loop: one hand-written SQLite statement for
+// morva-bench xlsx: the register's list of one company written as a spreadsheet, as
+// `morva-host list --xlsx` writes it (the gauging query, every gauging of the company, the grid's
+// 13 columns, the rows not kept), beside a bare loop: one hand-written SQLite statement for
 // the same values, prepared once, stepped to the end and written cell by cell with libxlsxwriter
 // in the same constant-memory mode, formats, widths, frozen header and autofilter.
 // Both sides run in this process, one run each to warm up, then alternately; the figures are
@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -83,17 +82,20 @@ public:
     {
         morva::gauging::preparaLista(m_query, double(m_company), 0, QString());
         m_query.open();
-        const qint64 rows = morva::gauging::gravaPlanilha(m_query, path).rows;
+        const qint64 rows = morva::gauging::gravaPlanilha(m_query, path, true).rows;
         m_query.close();
         return rows;
     }
 
-    // The query alone: every row fetched, nothing written.
+    // The query alone: every row fetched as the export fetches them, nothing written.
     qint64 fetch()
     {
         morva::gauging::preparaLista(m_query, double(m_company), 0, QString());
         m_query.open();
-        const qint64 rows = m_query.recordCount();
+        qint64 rows = m_query.fetchedCount();
+        std::vector<QVariant> row;
+        while (m_query.fetchUnkept(row))
+            ++rows;
         m_query.close();
         return rows;
     }
@@ -292,8 +294,6 @@ int benchXlsx(int argc, char** argv)
         if (e[0].rows != b[0].rows)
             throw std::runtime_error(QStringLiteral("the engine wrote %1 rows, the bare loop %2")
                                          .arg(e[0].rows).arg(b[0].rows).toStdString());
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
         std::printf("xlsx: company %d's %lld gaugings (of %lld), 13 columns; median of %d runs after one "
                     "to warm up, [fastest, slowest]\n\n",
                     company, static_cast<long long>(e[0].rows), static_cast<long long>(gaugings), runs);
@@ -310,7 +310,6 @@ int benchXlsx(int argc, char** argv)
         std::printf("%-22s %26.0f %26.0f %6.2fx\n", "and the writing, ms", ew, bw, ew / bw);
         std::printf("%-22s %26.1f %26.1f\n", "file, MB", QFileInfo(enginePath).size() / 1048576.0,
                     QFileInfo(barePath).size() / 1048576.0);
-        std::printf("peak resident size of the process: %.0f MB\n", double(usage.ru_maxrss) / 1024.0);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morva-bench xlsx: %s\n", e.what());

@@ -41,7 +41,7 @@ int cmdList(const QStringList& args)
             throw morva::cli::UsageError("--xlsx needs a file name");
         mainTable.open();
         if (options.has("xlsx"))
-            morva::gauging::gravaPlanilha(mainTable, planilha);
+            morva::gauging::gravaPlanilha(mainTable, planilha, true); // no grid: one row at a time
         else
             morva::cli::writeCsv(mainTable, stdout);
         mainTable.close();

@@ -204,17 +204,24 @@ XlsxResult writeXlsx(db::DataSet& dataSet, const QList<XlsxColumn>& columns, con
         row = 0;
     };
 
-    newSheet();
-    for (int r = 0;; ++r) {
-        if (r >= dataSet.fetchedCount() && dataSet.fetchMore(1) == 0)
-            break;
+    const auto writeRow = [&](const auto& value) {
         if (qint64(row) == perSheet)
             newSheet();
         ++row;
         for (size_t i = 0; i < cols.size(); ++i)
-            writeCell(w, sheet, row, lxw_col_t(i), cols[i], dataSet.valueAt(r, cols[i].field), path);
+            writeCell(w, sheet, row, lxw_col_t(i), cols[i], value(cols[i].field), path);
         ++result.rows;
+    };
+    newSheet();
+    int kept = 0;
+    for (;; ++kept) {
+        if (kept >= dataSet.fetchedCount() && (options.dropUnfetched || dataSet.fetchMore(1) == 0))
+            break;
+        writeRow([&](int field) { return dataSet.valueAt(kept, field); });
     }
+    std::vector<QVariant> values;
+    while (options.dropUnfetched && dataSet.fetchUnkept(values))
+        writeRow([&](int field) { return values[size_t(field)]; });
     closeSheet();
     const lxw_error closed = workbook_close(w.book);
     w.book = nullptr; // closing frees it, also when it fails

@@ -305,6 +305,22 @@ int DataSet::fetchMore(int count)
     return fetched;
 }
 
+bool DataSet::fetchUnkept(std::vector<QVariant>& row)
+{
+    checkActive();
+    if (m_fetchedAll)
+        return false;
+    m_fetchBuffer.assign(m_fields.size(), QVariant());
+    if (!fetchRow(m_fetchBuffer)) {
+        m_fetchedAll = true;
+        return false;
+    }
+    m_fetchBuffer.resize(m_fields.size());
+    // Typed exactly as a kept row reads back.
+    row = rowValues(packFetched());
+    return true;
+}
+
 QVariant DataSet::valueAt(int row, int field) const
 {
     if (row == m_cur && m_editBuffer)

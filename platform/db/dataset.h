@@ -71,6 +71,10 @@ public:
     int fetchMore(int count);
     // A value of a fetched row without moving (the current row shows its edit buffer).
     QVariant valueAt(int row, int field) const;
+    // The cursor's next row, typed as the fields, handed over and not kept: a reader that goes
+    // once through a long result (an export) holds one row instead of all. No later row can be
+    // kept or reached then; the data set reads as fetched to the end. False at the end.
+    bool fetchUnkept(std::vector<QVariant>& row);
     // Moves to the first record whose fields (names separated by ';') equal the values.
     bool locate(const QString& fieldNames, const QVariantList& values, int options = 0);
 

@@ -43,6 +43,7 @@ private slots:
     void sheets_data();
     void sheets();
     void cursorStays();
+    void unfetchedRowsNotKept();
     void failures_data();
     void failures();
 
@@ -206,6 +207,33 @@ void TestXlsxWriter::cursorStays()
     QCOMPARE(r.sheets, 1);
     QCOMPARE(q.recNo(), 2);
     QCOMPARE(q.fieldByName("ID").asInteger(), 3);
+}
+
+// A command's export keeps no row the data set had not fetched, and writes the same file.
+void TestXlsxWriter::unfetchedRowsNotKept()
+{
+    const QList<Folha> kept = write(3);
+    db::Query& q = open();
+    const int fetched = q.fetchedCount();
+    data::XlsxOptions options;
+    options.sheetName = "Lista";
+    options.rowsPerSheet = 3;
+    options.dropUnfetched = true;
+    const data::XlsxResult r = data::writeXlsx(q, columns(), m_dir.filePath("d.xlsx"), options);
+    QCOMPARE(r.rows, qint64(7));
+    QCOMPARE(q.fetchedCount(), fetched);
+    QVERIFY(q.fetchedAll());
+    const QList<Folha> dropped = teste::lePlanilha(m_dir.filePath("d.xlsx"));
+    QCOMPARE(dropped.size(), kept.size());
+    for (int s = 0; s < kept.size(); ++s) {
+        QCOMPARE(dropped[s].linhas.size(), kept[s].linhas.size());
+        for (int i = 0; i < kept[s].linhas.size(); ++i)
+            for (int c = 0; c < kept[s].linhas[i].size(); ++c) {
+                QCOMPARE(dropped[s].linhas[i][c].valor, kept[s].linhas[i][c].valor);
+                QCOMPARE(dropped[s].linhas[i][c].formato, kept[s].linhas[i][c].formato);
+                QCOMPARE(dropped[s].linhas[i][c].cor, kept[s].linhas[i][c].cor);
+            }
+    }
 }
 
 void TestXlsxWriter::failures_data()
