@@ -110,6 +110,7 @@ class TestDataSet : public QObject {
     Q_OBJECT
 private slots:
     void fetchesOnlyWhatIsRead();
+    void unkeptRowsAreHandedOver();
     void navigation_data();
     void navigation();
     void moveByReportsDistance();
@@ -150,6 +151,32 @@ void TestDataSet::fetchesOnlyWhatIsRead()
     small.open();
     QCOMPARE(small.recordCount(), 10);
     QCOMPARE(small.fetches, 11);
+}
+
+// An export reads the rest once: each row typed as a kept one, none added to the set, the rows
+// kept before still there and the current row where it was.
+void TestDataSet::unkeptRowsAreHandedOver()
+{
+    CountingSet ds(6);
+    ds.open();
+    ds.next();
+    QCOMPARE(ds.fetchMore(1), 1);
+    QCOMPARE(ds.fetchedCount(), 3);
+    std::vector<QVariant> row;
+    QList<qint64> ids;
+    while (ds.fetchUnkept(row)) {
+        QCOMPARE(row.size(), size_t(2));
+        QCOMPARE(row[0].typeId(), ds.valueAt(0, 0).typeId());
+        QCOMPARE(row[1].toString(), QString("n%1").arg(row[0].toLongLong()));
+        ids << row[0].toLongLong();
+    }
+    QCOMPARE(ids, (QList<qint64>{4, 5, 6}));
+    QCOMPARE(ds.fetchedCount(), 3);
+    QVERIFY(ds.fetchedAll());
+    QVERIFY(!ds.fetchUnkept(row));
+    QCOMPARE(ds.recNo(), 1);
+    QCOMPARE(ds.valueAt(2, 0).toLongLong(), 3);
+    QCOMPARE(ds.recordCount(), 3);
 }
 
 void TestDataSet::navigation_data()
