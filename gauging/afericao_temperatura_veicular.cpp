@@ -434,7 +434,7 @@ void TF_AfericaoTemperaturaVeicular::Exporta1Click(QObject*)
         return;
     const QString arquivo = ui::askSaveFileName(this, QStringLiteral("Exporta planilha"),
                                                 QStringLiteral("Planilha do Excel (*.xlsx)"),
-                                                QStringLiteral("xlsx"));
+                                                QStringLiteral("xlsx"), kNomePlanilha);
     if (arquivo.isEmpty())
         return;
     const ui::CursorGuard espera(ui::Cursor::Hourglass);

@@ -7,8 +7,9 @@ class QWidget;
 
 namespace ui {
 
-// The chosen file's path; empty when the person cancels.
+// The chosen file's path; empty when the person cancels. The name box starts with
+// suggestedName, selected, so that typing replaces it.
 QString askSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
-                        const QString& defaultSuffix);
+                        const QString& defaultSuffix, const QString& suggestedName = {});
 
 } // namespace ui
