@@ -31,8 +31,22 @@ double processSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Bytes the process handed to write calls so far: the pages a commit writes, which the
+// machine's load does not change as it changes the times.
+qint64 bytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
 struct Figures {
     double wall = 0, cpu = 0;
+    qint64 written = 0;
 };
 
 // N saves over the first gaugings of the file, round robin.
@@ -48,6 +62,7 @@ Figures saves(db::StoreConnection& c, int n, int gaugings)
     QElapsedTimer wall;
     wall.start();
     const double cpu0 = processSeconds();
+    const qint64 written0 = bytesWritten();
     for (int i = 0; i < n; ++i) {
         const int id = 1 + i % gaugings;
         const double vehicle = -20 + i % 15, thermometer = vehicle - 0.5;
@@ -60,7 +75,7 @@ Figures saves(db::StoreConnection& c, int n, int gaugings)
         update->bind(6, id);
         update->step();
     }
-    return {double(wall.nsecsElapsed()) / 1e9, processSeconds() - cpu0};
+    return {double(wall.nsecsElapsed()) / 1e9, processSeconds() - cpu0, bytesWritten() - written0};
 }
 
 const char* const kDropSqlite = "DROP TRIGGER morva_fro__historico_afericao_insercao;"
@@ -112,10 +127,13 @@ int benchAudit(int argc, char** argv)
         }
         std::printf("audit: %d saves on %s (%d gaugings, each save an update of every column committed on its own)\n\n",
                     n, address.isEmpty() ? "SQLite" : "PostgreSQL", gaugings);
-        std::printf("%-28s %12s %12s %14s\n", "", "wall s", "cpu s", "per save, µs");
-        std::printf("%-28s %12.2f %12.2f %14.1f\n", "with the history", with.wall, with.cpu, with.wall * 1e6 / n);
-        std::printf("%-28s %12.2f %12.2f %14.1f\n", "without it", without.wall, without.cpu, without.wall * 1e6 / n);
-        std::printf("%-28s %12.2fx %11.2fx\n", "ratio", with.wall / without.wall, with.cpu / without.cpu);
+        std::printf("%-28s %12s %12s %14s %16s\n", "", "wall s", "cpu s", "per save, µs", "written a save");
+        std::printf("%-28s %12.2f %12.2f %14.1f %14.0f B\n", "with the history", with.wall, with.cpu,
+                    with.wall * 1e6 / n, double(with.written) / n);
+        std::printf("%-28s %12.2f %12.2f %14.1f %14.0f B\n", "without it", without.wall, without.cpu,
+                    without.wall * 1e6 / n, double(without.written) / n);
+        std::printf("%-28s %12.2fx %11.2fx %15s %13.2fx\n", "ratio", with.wall / without.wall, with.cpu / without.cpu, "",
+                    without.written ? double(with.written) / double(without.written) : 0.0);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morva-bench audit: %s\n", e.what());
