@@ -127,13 +127,19 @@ int benchAudit(int argc, char** argv)
         }
         std::printf("audit: %d saves on %s (%d gaugings, each save an update of every column committed on its own)\n\n",
                     n, address.isEmpty() ? "SQLite" : "PostgreSQL", gaugings);
-        std::printf("%-28s %12s %12s %14s %16s\n", "", "wall s", "cpu s", "per save, µs", "written a save");
-        std::printf("%-28s %12.2f %12.2f %14.1f %14.0f B\n", "with the history", with.wall, with.cpu,
-                    with.wall * 1e6 / n, double(with.written) / n);
-        std::printf("%-28s %12.2f %12.2f %14.1f %14.0f B\n", "without it", without.wall, without.cpu,
-                    without.wall * 1e6 / n, double(without.written) / n);
-        std::printf("%-28s %12.2fx %11.2fx %15s %13.2fx\n", "ratio", with.wall / without.wall, with.cpu / without.cpu, "",
-                    without.written ? double(with.written) / double(without.written) : 0.0);
+        // The server writes its own files: the bytes are the embedded store's only.
+        const bool file = address.isEmpty();
+        std::printf("%-28s %12s %12s %14s %16s\n", "", "wall s", "cpu s", "per save, µs", file ? "written a save" : "");
+        for (const auto& [name, f] : {std::pair {"with the history", with}, std::pair {"without it", without}}) {
+            std::printf("%-28s %12.2f %12.2f %14.1f", name, f.wall, f.cpu, f.wall * 1e6 / n);
+            if (file)
+                std::printf(" %14.0f B", double(f.written) / n);
+            std::printf("\n");
+        }
+        std::printf("%-28s %12.2fx %11.2fx", "ratio", with.wall / without.wall, with.cpu / without.cpu);
+        if (file && without.written)
+            std::printf(" %15s %13.2fx", "", double(with.written) / double(without.written));
+        std::printf("\n");
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morva-bench audit: %s\n", e.what());
