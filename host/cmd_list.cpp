@@ -34,6 +34,7 @@ int cmdList(const QStringList& args)
         mainTable.setDatabaseName(database->databaseName());
         morva::gauging::configuraMainTable(mainTable, updMainTable);
         morva::gauging::preparaLista(mainTable, double(empresa), ultimaPlaca, options.value("plate"));
+        mainTable.setUniDirectional(true); // printed as read: no row is kept
         mainTable.open();
         morva::cli::writeCsv(mainTable, stdout);
         mainTable.close();
