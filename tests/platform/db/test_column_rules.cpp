@@ -150,6 +150,20 @@ void TestColumnRules::bulkLoadCheckedAfter_data()
     QTest::newRow("a date") << "data" << "'2024-06-14 10:00:00'" << "2024-06-14 10:00:00";
     QTest::newRow("a number for a date") << "data" << "20240614" << "refused";
     QTest::newRow("no such day") << "data" << "'2024-02-30 00:00:00'" << "refused";
+    QTest::newRow("leap day") << "data" << "'2024-02-29 00:00:00'" << "2024-02-29 00:00:00";
+    QTest::newRow("leap day of a century divisible by 400") << "data" << "'2000-02-29 12:00:00'" << "2000-02-29 12:00:00";
+    QTest::newRow("no leap day in a common year") << "data" << "'2023-02-29 00:00:00'" << "refused";
+    QTest::newRow("no leap day in other centuries") << "data" << "'1900-02-29 00:00:00'" << "refused";
+    QTest::newRow("April has 30 days") << "data" << "'2024-04-31 00:00:00'" << "refused";
+    QTest::newRow("last second of the year") << "data" << "'2024-12-31 23:59:59'" << "2024-12-31 23:59:59";
+    QTest::newRow("month 13") << "data" << "'2024-13-01 00:00:00'" << "refused";
+    QTest::newRow("month 00") << "data" << "'2024-00-10 00:00:00'" << "refused";
+    QTest::newRow("day 00") << "data" << "'2024-01-00 00:00:00'" << "refused";
+    QTest::newRow("hour 24") << "data" << "'2024-06-14 24:00:00'" << "refused";
+    QTest::newRow("year 0000") << "data" << "'0000-01-01 00:00:00'" << "refused";
+    QTest::newRow("largest that fits") << "temperatura" << "999.994" << "999.99";
+    QTest::newRow("negative rounds past the precision") << "temperatura" << "-999.995" << "refused";
+    QTest::newRow("scale 0 rounds past the precision") << "tipo" << "9.5" << "refused";
     QTest::newRow("text column untouched") << "texto" << "'1.234'" << "1.234";
 }
 
