@@ -75,6 +75,8 @@ private slots:
     void secretStatements();
     void optionalFilters_data();
     void optionalFilters();
+    void optionalFiltersInChanges_data();
+    void optionalFiltersInChanges();
     void optionalFilterPlans_data();
     void optionalFilterPlans();
     void optionalFilterUsesTheIndex();
@@ -536,6 +538,31 @@ void TestDialect::optionalFilters()
     const QString unplanned = condition.startsWith(join) ? join + "((" + condition.mid(join.size()) + ") or 1 = 0)"
                                                          : "(" + condition + ") or 1 = 0";
     QCOMPARE(oracle.rows(select + unplanned + " order by t.id", binds).join(','), ids);
+}
+
+// UPDATE and DELETE plan their WHERE the same way.
+void TestDialect::optionalFiltersInChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QVariantList>("binds");
+    QTest::addColumn<QString>("left");
+    const QVariant null;
+    const QString update = "update t set placa = 'Z' where placa = decode(?1, null, placa, ?1)";
+    QTest::newRow("update, null leaves the null plate") << update << QVariantList{null} << "1:Z,2:Z,3:<null>,4:Z";
+    QTest::newRow("update, a plate") << update << QVariantList{QString("ABC")} << "1:Z,2:XYZ,3:<null>,4:Z";
+    const QString remove = "delete t where (placa = ?1 or ?1 is null) and id > 1";
+    QTest::newRow("delete, null") << remove << QVariantList{null} << "1:ABC";
+    QTest::newRow("delete, a plate") << remove << QVariantList{QString("ABC")} << "1:ABC,2:XYZ,3:<null>";
+}
+
+void TestDialect::optionalFiltersInChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QVariantList, binds);
+    QFETCH(QString, left);
+    OracleDb oracle(kPlates);
+    oracle.rows(change, binds);
+    QCOMPARE(oracle.rows("select id || ':' || nvl(placa, '<null>') from t order by id").join(','), left);
 }
 
 // What each plan writes, and what is no optional filter.
