@@ -1,6 +1,6 @@
 // Optional filters: conditions of a WHERE that a null bind turns off. Written as they stand they
-// compare a column with an expression of itself, which no index serves, so a list narrowed to
-// one plate reads every row of the company. A planned translation writes each one for the
+// compare a column with an expression of itself, which no index serves, so a query narrowed to
+// one value reads every row its other conditions leave. A planned translation writes each for the
 // null-ness of its bind, keeping Oracle's answer for every row:
 //
 //   COL = DECODE(?N, NULL, COL, ?N), COL = NVL(?N, COL)   (either way round)
@@ -10,9 +10,9 @@
 //     ?N null: true for every row, COL null included        -> dropped
 //     ?N a value: false OR COL = ?N, which is COL = ?N      -> COL = ?N
 //
-// Only whole terms of a WHERE's AND are planned, where a row is kept when its condition is
-// true and dropped when it is false or unknown alike: there COL = COL and COL IS NOT NULL keep
-// the same rows, as they would not under a NOT. COL is a plain column (ALIAS.NAME or NAME), so
+// Only a whole WHERE or a whole term of its AND is planned, where a row is kept when its
+// condition is true and dropped when it is false or unknown alike: there COL = COL and
+// COL IS NOT NULL keep the same rows, as they would not under a NOT. COL is a plain column (ALIAS.NAME or NAME), so
 // that nothing a term would evaluate (a call that fails, a sequence) is skipped.
 #include "platform/db/dialect/translator.h"
 
