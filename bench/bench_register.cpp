@@ -1,8 +1,13 @@
 // morva-bench register: opening the gauging register and reading its first screenful (50 rows)
 // through the browse query, against the best hand-written SQLite query that returns the same
 // rows. Each measurement runs in a child process of its own so that peak memories stay apart.
+// With --locate: the Locate with a plate instead (the newest gauging's plate, its latest
+// gauging), the engine's browse query against a hand-written query that reads the plate's
+// index, both prepared and warm in one process, taken in turn; medians and spread.
 //
 //   morva-bench register [--dir DIR] [--sizes 10000,100000,1000000] [--runs N] [--company N]
+//                        [--locate]
+#include "bench/bench_app.h"
 #include "bench/demo_file.h"
 #include "bench/register_sql.h"
 #include "bench/suites.h"
@@ -24,9 +29,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 
 namespace {
+
+using morva::bench::median;
 
 constexpr int kLinhas = 50;
 
@@ -126,6 +134,138 @@ int medeSqlite(const QString& banco, int empresa, int ultima, const QDateTime& a
     return 0;
 }
 
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One side of the Locate: its rows as the compared columns, and the time each run took.
+struct Lado {
+    std::vector<double> cpu, wall;
+    QStringList linhas;
+};
+
+QString espalhamento(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return QStringLiteral("%1 ms (%2 to %3)")
+        .arg(median(v), 0, 'f', 3)
+        .arg(v.front(), 0, 'f', 3)
+        .arg(v.back(), 0, 'f', 3);
+}
+
+// The Locate with the newest gauging's plate on the engine (the register's browse query, its
+// plate clause switched on, as the Locate button leaves it) and by hand, in turn, warm.
+int localiza(const QString& banco, int empresa, int vezes, const QDateTime& agora)
+{
+    db::Database database;
+    database.setDatabaseName(morva::sql::kDataBase);
+    database.setDriverName("ORACLE");
+    database.setParams({"SERVER NAME=" + banco, "USER NAME=MORVA"});
+    database.open();
+    db::Session::defaultSession().pinClock(database.handle(), agora);
+
+    QString placa;
+    {
+        db::Query q;
+        q.setDatabaseName(morva::sql::kDataBase);
+        q.setSqlText("select e.numero_placa from morva_fro.equipamento_ctl_temperatura c, morva_fro.equipamento e"
+                     " where c.codigo_equipamento = e.codigo_equipamento and c.codigo_empresa = :e"
+                     " and e.numero_placa is not null order by c.id_equipamento_ctl_temperatura desc");
+        q.paramByName("e").setAsFloat(empresa);
+        q.open();
+        placa = q.field(0).asString();
+    }
+
+    db::Query mainTable;
+    db::UpdateSQL upd;
+    mainTable.setDatabaseName(morva::sql::kDataBase);
+    morva::gauging::configuraMainTable(mainTable, upd);
+    const auto motor = [&](Lado& lado) {
+        morva::gauging::preparaLista(mainTable, empresa, 1, placa);
+        mainTable.open();
+        lado.linhas.clear();
+        for (int i = 0; i < kLinhas && !mainTable.eof(); ++i, mainTable.next()) {
+            QStringList l;
+            for (const char* c : kColunas)
+                l << texto(mainTable.fieldByName(c).value());
+            lado.linhas << l.join('|');
+        }
+        mainTable.close();
+    };
+
+    sqlite3* conexao = nullptr;
+    if (sqlite3_open_v2(banco.toUtf8().constData(), &conexao, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + banco.toStdString());
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = sqlManual(true, kLinhas, true).toUtf8();
+    if (sqlite3_prepare_v2(conexao, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(conexao));
+    const QByteArray hoje = agora.toString("yyyy-MM-dd HH:mm:ss").toUtf8();
+    const QByteArray placaUtf8 = placa.toUtf8();
+    const auto manual = [&](Lado& lado) {
+        sqlite3_reset(st);
+        sqlite3_bind_int(st, 1, empresa);
+        sqlite3_bind_text(st, 2, hoje.constData(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, placaUtf8.constData(), -1, SQLITE_STATIC);
+        lado.linhas.clear();
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList l;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_NULL)
+                    l << QString();
+                else if (sqlite3_column_type(st, c) == SQLITE_FLOAT)
+                    l << texto(sqlite3_column_double(st, c));
+                else
+                    l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            }
+            lado.linhas << l.join('|');
+        }
+    };
+
+    Lado m, h;
+    const auto mede = [](const auto& corpo, Lado& lado, bool guarda) {
+        const double cpu = cpuMs();
+        QElapsedTimer relogio;
+        relogio.start();
+        corpo(lado);
+        if (guarda) {
+            lado.wall.push_back(relogio.nsecsElapsed() / 1e6);
+            lado.cpu.push_back(cpuMs() - cpu);
+        }
+    };
+    // Once each to warm up: translating, preparing, the file's pages in memory.
+    mede(motor, m, false);
+    mede(manual, h, false);
+    for (int i = 0; i < vezes; ++i) {
+        mede(motor, m, true);
+        mede(manual, h, true);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(conexao);
+    const bool iguais = m.linhas == h.linhas && !m.linhas.isEmpty();
+    std::printf("Locate with plate %s (%lld rows), %d runs each, taken in turn; median (least to most)\n",
+                qPrintable(placa), qint64(m.linhas.size()), vezes);
+    std::printf("  %-22s %-34s %-34s\n", "", "processor", "wall");
+    std::printf("  %-22s %-34s %-34s\n", "engine", qPrintable(espalhamento(m.cpu)), qPrintable(espalhamento(m.wall)));
+    std::printf("  %-22s %-34s %-34s\n", "hand-written, indexed", qPrintable(espalhamento(h.cpu)),
+                qPrintable(espalhamento(h.wall)));
+    std::printf("  ratio (medians)        %-34s %-34s\n", qPrintable(QStringLiteral("%1x").arg(median(m.cpu) / median(h.cpu), 0, 'f', 2)),
+                qPrintable(QStringLiteral("%1x").arg(median(m.wall) / median(h.wall), 0, 'f', 2)));
+    std::printf("  same rows: %s\n", iguais ? "yes" : "NO");
+    if (!iguais)
+        for (int i = 0; i < std::max(m.linhas.size(), h.linhas.size()); ++i)
+            if (m.linhas.value(i) != h.linhas.value(i)) {
+                std::printf("  first difference at row %d:\n  engine %s\n  sqlite %s\n", i + 1,
+                            qPrintable(m.linhas.value(i)), qPrintable(h.linhas.value(i)));
+                break;
+            }
+    std::fflush(stdout);
+    return iguais ? 0 : 1;
+}
+
 struct Medida {
     double ms = 0;
     long kb = 0;
@@ -188,8 +328,16 @@ int benchRegister(int argc, char** argv)
         }
 
         const QDir pasta(valor(args, "dir", QDir::temp().filePath("morva-bench")));
-        const int vezes = valor(args, "runs", "3").toInt();
         const QDateTime agora = QDateTime::currentDateTime();
+        if (args.contains("--locate")) {
+            int falhas = 0;
+            for (const QString& s : valor(args, "sizes", "1000000").split(',')) {
+                std::printf("\n%lld gaugings, company %d\n", s.toLongLong(), empresa);
+                falhas += localiza(benchDatabase(pasta, s.toLongLong()), empresa, valor(args, "runs", "21").toInt(), agora);
+            }
+            return falhas ? 1 : 0;
+        }
+        const int vezes = valor(args, "runs", "3").toInt();
         std::printf("register: open the browse query and read the first %d rows (company %d),\n"
                     "median of %d runs, each run a process of its own; peak = ru_maxrss\n\n",
                     kLinhas, empresa, vezes);
@@ -225,7 +373,7 @@ int benchRegister(int argc, char** argv)
     }
 }
 
-QString sqlManual(bool ultima, int limite)
+QString sqlManual(bool ultima, int limite, bool placa)
 {
     const auto faixa = [](const char* ini, const char* fim) {
         return QStringLiteral("(ctl.temperatura_veiculo BETWEEN p.%1 AND p.%2 OR "
@@ -262,6 +410,8 @@ QString sqlManual(bool ultima, int limite)
         " JOIN morva_ven__transportadora t ON t.sequencial_transportadora = ctl.sequencial_transportadora"
         " LEFT JOIN morva_rh__funcionario f ON f.codigo_funcionario = ctl.codigo_motorista"
         " WHERE ctl.codigo_empresa = ?1";
+    if (placa)
+        sql += " AND eq1.numero_placa = ?3";
     if (ultima)
         sql += " AND ctl.id_equipamento_ctl_temperatura ="
                " (SELECT max(c2.id_equipamento_ctl_temperatura)"
