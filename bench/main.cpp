@@ -23,6 +23,7 @@ const std::pair<const char*, const char*> kUsage[] = {
     {"agreement", "agreement --server ADDRESS [--seed S] [--count N] [--examples K]"},
     {"failover", "failover --script scripts/pg_pair.sh [--rounds N]"},
     {"audit", "audit [--saves N] [--gaugings N] [--database ADDRESS]"},
+    {"chart", "chart [--dir DIR] [--gaugings G] [--vehicle N] [--runs N]"},
 };
 
 } // namespace
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     db::cacheLocalTimeZone();
     morva::server::registerWithEngine();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement|failover|audit [OPTIONS]\n");
+        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement|failover|audit|chart [OPTIONS]\n");
         return 2;
     }
     for (int i = 2; i < argc; ++i)
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
         return benchAgreement(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "audit"))
         return benchAudit(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "chart"))
+        return benchChart(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "failover"))
         return benchFailover(argc - 1, argv + 1);
     std::fprintf(stderr, "morva-bench: unknown suite '%s'\n", argv[1]);
