@@ -23,7 +23,7 @@ QStringList temperaturasSql()
     // Only the columns the chart draws: the stores then leave the texts, descriptions and
     // variations of thousands of rows uncomputed, most of the query's cost.
     QStringList grafico{"select g.id_equipamento_ctl_temperatura, g.data_conferencia, g.temperatura_veiculo,",
-                        "       g.temperatura_termometro, g.desvio, g.icone_resultado, g.status",
+                        "       g.temperatura_termometro, g.desvio, g.icone_resultado",
                         "  from ("};
     grafico << l << "       ) g"
             << " order by g.data_conferencia, g.id_equipamento_ctl_temperatura";
@@ -97,7 +97,6 @@ TemperaturasVeiculo leTemperaturas(double codigoEmpresa, const QString& placa, c
     db::Field& termometro = q.fieldByName(QStringLiteral("TEMPERATURA_TERMOMETRO"));
     db::Field& desvio = q.fieldByName(QStringLiteral("DESVIO"));
     db::Field& icone = q.fieldByName(QStringLiteral("ICONE_RESULTADO"));
-    db::Field& status = q.fieldByName(QStringLiteral("STATUS"));
     for (q.first(); !q.eof(); q.next()) {
         PontoTemperatura p;
         p.id = id.asInteger();
@@ -106,7 +105,6 @@ TemperaturasVeiculo leTemperaturas(double codigoEmpresa, const QString& placa, c
         p.termometro = termometro.value();
         p.desvio = desvio.value();
         p.aprovado = icone.asInteger() == 2;
-        p.status = status.asString();
         t.pontos << p;
     }
     return t;

@@ -22,7 +22,6 @@ struct PontoTemperatura {
     QVariant termometro;      // TEMPERATURA_TERMOMETRO
     QVariant desvio;          // DESVIO
     bool aprovado = false;    // ICONE_RESULTADO 2: one of the four approvals
-    QString status;           // STATUS, as the list shows it
 };
 
 // One of the company's bands; its limits may be stored in either order.
