@@ -256,7 +256,7 @@ void TF_AfericaoTemperaturaVeicularDetalhe::Historico1Click(QObject*)
 
 void TF_AfericaoTemperaturaVeicularDetalhe::Grafico1Click(QObject*)
 {
-    // The vehicle as typed, also before the gauging was saved with it.
+    // The vehicle the gauging holds, also before it is saved with it.
     const QVariant codigo = campo("CODIGO_EQUIPAMENTO").value();
     if (codigo.isNull())
         return;

@@ -28,7 +28,6 @@ struct PontoTemperatura {
 struct FaixaTemperatura {
     QString nome;  // "Resfriado Mercado Interno", ...
     QString sigla; // "Resfriado MI", "Congelado MI", "Congelado ME"
-
     QVariant ini, fim;
     bool definida() const { return !ini.isNull() && !fim.isNull(); }
     double menor() const { return qMin(ini.toDouble(), fim.toDouble()); }
