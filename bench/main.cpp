@@ -24,6 +24,7 @@ const std::pair<const char*, const char*> kUsage[] = {
     {"failover", "failover --script scripts/pg_pair.sh [--rounds N]"},
     {"audit", "audit [--saves N] [--gaugings N] [--database ADDRESS]"},
     {"demo", "demo [--gaugings N] [--runs N]"},
+    {"chart", "chart [--dir DIR] [--gaugings G] [--vehicle N] [--runs N]"},
 };
 
 } // namespace
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
     db::cacheLocalTimeZone();
     morva::server::registerWithEngine();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement|failover|audit|demo [OPTIONS]\n");
+        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement|failover|audit|demo|chart [OPTIONS]\n");
         return 2;
     }
     for (int i = 2; i < argc; ++i)
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
         return benchAudit(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "demo"))
         return benchDemo(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "chart"))
+        return benchChart(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "failover"))
         return benchFailover(argc - 1, argv + 1);
     std::fprintf(stderr, "morva-bench: unknown suite '%s'\n", argv[1]);

@@ -10,3 +10,4 @@ int benchAgreement(int argc, char** argv); // bench_agreement.cpp
 int benchFailover(int argc, char** argv);  // bench_failover.cpp
 int benchAudit(int argc, char** argv);     // bench_audit.cpp
 int benchDemo(int argc, char** argv);      // bench_demo.cpp
+int benchChart(int argc, char** argv);     // bench_chart.cpp

@@ -8,6 +8,7 @@
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
 #include "gauging/afericoes_excluidas.h"
 #include "gauging/certificado.h"
+#include "gauging/grafico_temperatura_tela.h"
 #include "gauging/historico_afericao.h"
 #include "platform/ui/popup_menu.h"
 #include "suite/db_helpers.h"
@@ -111,6 +112,9 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
     Excluidas1->setEnabled(false);
     Historico1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::Historico1Click);
     Excluidas1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::Excluidas1Click);
+    Grafico1 = PopupMenu1->insertItem(N2, add<ui::MenuItem>(QStringLiteral("Grafico1"), QStringLiteral("Gráfico de &temperatura"),
+                                                            QKeySequence(Qt::CTRL | Qt::Key_G)));
+    Grafico1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::Grafico1Click);
     // Wide enough for the grid's designed column widths, so dates and plates are never cut.
     setClientSize(1224, 600);
 }
@@ -296,6 +300,16 @@ void TF_AfericaoTemperaturaVeicular::Excluidas1Click(QObject*)
     const ui::FormPtr<TF_AfericoesExcluidas> excluidas =
         ui::createForm<TF_AfericoesExcluidas>(this, empresaSelecionada().toDouble());
     excluidas->showModal();
+}
+
+void TF_AfericaoTemperaturaVeicular::Grafico1Click(QObject*)
+{
+    if (!MainTable->active() || MainTable->isEmpty())
+        return;
+    const ui::FormPtr<TF_GraficoTemperatura> grafico = ui::createForm<TF_GraficoTemperatura>(
+        this, empresaSelecionada().toDouble(), MainTable->fieldByName(QStringLiteral("PLACA")).asString(),
+        DataServidor().date());
+    grafico->showModal();
 }
 
 void TF_AfericaoTemperaturaVeicular::FormShow(QObject* Sender)

@@ -64,10 +64,12 @@ public:
     void FormCreate(QObject* Sender) override;
     ui::MenuItem* Historico1; // Ctrl+H: the row's history
     ui::MenuItem* Excluidas1; // Ctrl+Shift+H: the deleted gaugings, for a user who may see them
+    ui::MenuItem* Grafico1;   // Ctrl+G: the temperature chart of the row's vehicle
 
     void FormShow(QObject* Sender) override;
     void Historico1Click(QObject* Sender);
     void Excluidas1Click(QObject* Sender);
+    void Grafico1Click(QObject* Sender);
     void FormDestroy(QObject* Sender) override;
     void B_NovoClick(QObject* Sender);
     void B_AlteraClick(QObject* Sender) override;

@@ -53,14 +53,19 @@ void configuraUpdate(db::UpdateSQL& updMainTable)
     updMainTable.deleteSQL = deleteSql();
 }
 
+void declaraCamposCalculados(db::DataSet& consulta)
+{
+    consulta.clearDeclaredFields();
+    for (const Campo& c : kCamposCalculados)
+        consulta.declareField(QLatin1String(c.nome), c.tipo, c.tamanho);
+}
+
 void configuraMainTable(db::Query& mainTable, db::UpdateSQL& updMainTable)
 {
     configuraUpdate(updMainTable);
     mainTable.close();
     mainTable.setSql(afericaoSql());
-    mainTable.clearDeclaredFields();
-    for (const Campo& c : kCamposCalculados)
-        mainTable.declareField(QLatin1String(c.nome), c.tipo, c.tamanho);
+    declaraCamposCalculados(mainTable);
     mainTable.setCachedUpdates(true);
     mainTable.setUpdateObject(&updMainTable);
 }

@@ -11,6 +11,8 @@ namespace morva::gauging {
 // the computed columns and cached updates through updMainTable.
 void configuraUpdate(db::UpdateSQL& updMainTable);
 void configuraMainTable(db::Query& mainTable, db::UpdateSQL& updMainTable);
+// The types of the query's computed columns, which the store cannot report.
+void declaraCamposCalculados(db::DataSet& consulta);
 
 // The browse list (Locate): closes the query, keeps the plate clause only when a plate is
 // given (compared as typed, blanks included) and sets the parameters. Does not open.

@@ -72,6 +72,20 @@ const Command kCommands[] = {
      "  --pdf FILE        the PDF file to write\n"
      "  --now DATETIME    pins SYSDATE\n"
      "  --user NAME       the user (default: the configured user name)\n"},
+    {"chart", [](const QStringList& args) { return runTool("chart", args); },
+     "chart --database FILE --company N --plate TEXT [--from YYYY-MM-DD] [--to YYYY-MM-DD] (--png FILE | --pdf FILE) [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]",
+     "Draws a vehicle's temperature chart, as the register's chart window (Ctrl+G) draws it: the\n"
+     "vehicle and thermometer temperatures of its gaugings, the deviation on an axis of its own,\n"
+     "the company's three bands, each point green when approved and red when not.\n"
+     "  --database FILE   the database\n"
+     "  --company N       the company whose gaugings and bands are drawn\n"
+     "  --plate TEXT      the vehicle's plate, as stored\n"
+     "  --from DATE       the first day (default: twelve months before the last day)\n"
+     "  --to DATE         the last day (default: the server's day)\n"
+     "  --png FILE        a PNG picture of 1200 x 700 pixels\n"
+     "  --pdf FILE        a PDF of one A4 landscape page\n"
+     "  --now DATETIME    pins SYSDATE\n"
+     "  --user NAME       the user (default: the configured user name)\n"},
     {"check", cmdCheck, "check --database FILE",
      "Checks a database file's integrity and foreign keys and prints what it found; exits 1 when\n"
      "it found anything.\n"
