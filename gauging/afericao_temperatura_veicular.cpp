@@ -68,7 +68,7 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
     configuraMainTable(*MainTable, *UPD_MainTable);
     // The text the first Locate runs, so that the base form's opening and that Locate translate
     // and prepare it once between them.
-    AlternaClausulas(*MainTable, {kTagId, kTagPlaca}, false);
+    AlternaClausulas(*MainTable, {kTagId, kTagPlaca, kTagUrgencia}, false);
     // Until the first Locate the list is empty: every parameter reads null.
     for (int i = 0; i < MainTable->params().count(); ++i)
         MainTable->params()[i].clear();
