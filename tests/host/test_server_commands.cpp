@@ -79,6 +79,28 @@ private slots:
         QCOMPARE(server.out, file.out);
     }
 
+    void due_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("amber and red") << QStringList{"--company", "1", "--csv"};
+        QTest::newRow("within 4 days") << QStringList{"--company", "1", "--within", "4", "--csv"};
+        QTest::newRow("0 days, text") << QStringList{"--company", "3"};
+    }
+    // The same vehicles, dates, days and exit status as on a file with the same rows.
+    void due()
+    {
+        QFETCH(QStringList, args);
+        const QStringList common = QStringList{"due", "--now", "2024-06-14 12:00:00"} + args;
+        testserver::admin("DO $$ BEGIN CREATE ROLE morva LOGIN; "
+                          "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+        const HostResult file = host(common + QStringList{"--database", m_file});
+        const HostResult server = host(common + QStringList{"--database", m_address});
+        QCOMPARE(file.status, 3);
+        QVERIFY2(server.status == 3, qPrintable(server.err));
+        QVERIFY(file.out.count('\n') > 2);
+        QCOMPARE(server.out, file.out);
+    }
+
     void refusedUnlessForced()
     {
         const HostResult again = host(QStringList{"init-demo", "--database", m_address} + kDemo);
