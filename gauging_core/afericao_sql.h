@@ -12,8 +12,9 @@ inline const QString kTagId = QStringLiteral("F_ID_EQUIPAMENTO_CTL_TEMPERATURA")
 // Keeps the vehicles whose latest gauging has the urgency :urgencia (see urgenciasSql).
 inline const QString kTagUrgencia = QStringLiteral("F_URGENCIA");
 
-// The gauging query (MainTable), with both tags enabled. Parameters: codigo_empresa,
-// ultima_placa (0 all gaugings, 1 the latest of each vehicle), PLACA, id_equipamento_ctl_temperatura.
+// The gauging query (MainTable), with every tag enabled. Parameters: codigo_empresa,
+// ultima_placa (0 all gaugings, 1 the latest of each vehicle), PLACA, id_equipamento_ctl_temperatura,
+// urgencia.
 QStringList afericaoSql();
 
 // The urgency of each vehicle's next gauging, counted for one company (codigo_empresa): rows

@@ -69,8 +69,12 @@ private slots:
     {
         QFETCH(QStringList, args);
         const QStringList common = QStringList{"list", "--now", "2024-06-14 12:00:00"} + args;
-        testserver::admin("DO $$ BEGIN CREATE ROLE consulta LOGIN; CREATE ROLE morva LOGIN; "
-                          "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+        // One block each: other tests on the cluster make the login morva too, and a block whose
+        // second role exists already would take the first one back with it.
+        for (const char* role : {"consulta", "morva"})
+            testserver::admin(QString("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
+                                      "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
+                                  .arg(role));
         const HostResult file = host(common + QStringList{"--database", m_file});
         const HostResult server = host(common + QStringList{"--database", m_address});
         QVERIFY2(file.status == 0, qPrintable(file.err));
