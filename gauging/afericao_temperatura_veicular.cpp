@@ -131,7 +131,7 @@ void TF_AfericaoTemperaturaVeicular::montaVencimentos()
         return m;
     };
     Vencidas1 = item("Vencidas1", "Só as &vencidas", Qt::Key_1, Urgencia::Vencida);
-    AVencer1 = item("AVencer1", "Só as a ve&ncer", Qt::Key_2, Urgencia::AVencer);
+    AVencer1 = item("AVencer1", "Só as a ven&cer", Qt::Key_2, Urgencia::AVencer);
     EmDia1 = item("EmDia1", "Só as em &dia", Qt::Key_3, Urgencia::EmDia);
 }
 

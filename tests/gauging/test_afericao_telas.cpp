@@ -263,6 +263,9 @@ void TestAfericaoTelas::contagensFiltramALista()
         tecla(Qt::Key_1, Qt::ControlModifier), mostraGrade("13,12,5"), pressionado("btnVencidas"),
         mostra("btnVencidas", "2 vencidas"),
         clica("B_Localiza"), pressionado(""), mostraGrade("13,12,11,10,6,5"),
+        // The pop-up menu's item does what its count does.
+        clicaDireito("grdPrincipal"), na("PopupMenu1"), escolheNoMenu("Só as a vencer"), na(tela->objectName()),
+        mostraGrade("11"), pressionado("btnAVencer"),
     });
     QVERIFY2(falhaTodas.isEmpty(), qPrintable(falhaTodas));
 }
