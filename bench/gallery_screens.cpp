@@ -11,6 +11,7 @@
 #include "gauging/afericoes_excluidas.h"
 #include "gauging/grafico_temperatura_tela.h"
 #include "gauging/historico_afericao.h"
+#include "gauging/painel_vencimentos.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/config/settings.h"
 #include "platform/db/database.h"
@@ -121,6 +122,12 @@ int desenha(const QString& screen, const QString& out)
     if (screen == QLatin1String("register")) {
         tela = abreRegistro();
         salvo = savePicture(tela, out);
+    } else if (screen == QLatin1String("due")) {
+        // The latest gauging of each vehicle, kept to the overdue ones by their count.
+        tela = abreRegistro();
+        tela->rdgAfericoes->click(1);
+        tela->Vencimentos()->btnVencidas->click();
+        salvo = savePicture(tela, out);
     } else if (screen == QLatin1String("detail")) {
         tela = abreRegistro();
         if (!vaiParaAfericaoComResultados(*tela)) {
@@ -194,7 +201,7 @@ int desenha(const QString& screen, const QString& out)
 
 bool isGalleryScreen(const QString& name)
 {
-    return name == QLatin1String("register") || name == QLatin1String("detail")
+    return name == QLatin1String("register") || name == QLatin1String("due") || name == QLatin1String("detail")
         || name == QLatin1String("lookup") || name == QLatin1String("error") || name == QLatin1String("history")
         || name == QLatin1String("deleted") || name == QLatin1String("chart");
 }

@@ -13,7 +13,7 @@ namespace {
 // Each suite's options, for "morva-bench SUITE --help" (which must not run the suite).
 const std::pair<const char*, const char*> kUsage[] = {
     {"engine", "engine [--database FILE] [--gaugings N] [--runs N]"},
-    {"register", "register [--dir DIR] [--sizes N,N,...] [--runs N] [--company N] [--locate]"},
+    {"register", "register [--dir DIR] [--sizes N,N,...] [--runs N] [--company N] [--locate] [--now \"YYYY-MM-DD HH:MM:SS\"]"},
     {"grid", "grid [--dir DIR] [--gaugings N] [--runs N] [--company N] [--no-jump]"},
     {"listing", "listing [--dir DIR] [--rows N] [--runs N] [--keep-pdf FILE]"},
     {"registry", "registry [--runs N]"},

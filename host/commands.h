@@ -11,3 +11,4 @@ int cmdList(const QStringList& args);     // cmd_list.cpp
 int cmdCheck(const QStringList& args);    // cmd_check.cpp
 int cmdAudit(const QStringList& args);    // cmd_audit.cpp
 int cmdRegistry(const QStringList& args); // cmd_registry.cpp
+int cmdDue(const QStringList& args);      // cmd_due.cpp: 3 when a vehicle is overdue

@@ -51,6 +51,16 @@ const Command kCommands[] = {
      "  --plate TEXT      only the vehicle with that plate\n"
      "  --now DATETIME    pins SYSDATE\n"
      "  --user NAME       the user (default: the configured user name)\n"},
+    {"due", cmdDue, "due --database FILE --company N [--within DAYS] [--csv | --json] [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]",
+     "Lists a company's vehicles whose next gauging is overdue or falls due soon, each with its\n"
+     "latest gauging, by the urgency the register's \"Próxima Ação\" column shows: overdue is red,\n"
+     "due soon is amber. Exit status 3 when a vehicle is overdue, 0 when none is.\n"
+     "  --database FILE   the database\n"
+     "  --company N       the company\n"
+     "  --within DAYS     due soon means a due day at most DAYS days ahead instead of amber\n"
+     "  --csv, --json     the rows as CSV (the query's columns) or as JSON\n"
+     "  --now DATETIME    pins SYSDATE\n"
+     "  --user NAME       the user (default: the configured user name)\n"},
     {"certificate", [](const QStringList& args) { return runTool("certificate", args); }, "certificate --database FILE --company N --id KEY --pdf FILE [--user NAME]",
      "Writes one gauging's certificate (\"Aferição Temperatura Veicular\") to a PDF file, read through\n"
      "the register's query and laid out as the register prints it.\n"
