@@ -35,14 +35,20 @@ namespace {
 
 // One Oracle statement in the text the engine translates it to (translated when made, which
 // the bare side does not time), prepared on a bare connection at its first run and kept
-// prepared afterwards, as the engine's statement cache keeps it.
+// prepared afterwards, as the engine's statement cache keeps it. Its optional filters are
+// planned for the null-ness of the values bound before that first run.
 class BareSql {
 public:
     BareSql(sqlite3* db, const QString& oracle) : m_db(db)
     {
         const db::ParsedSql parsed = db::parseParams(oracle);
         m_names = parsed.names;
-        m_texts = db::dialect::translate(parsed.sql, db::dialect::sqliteBackend())->statements;
+        m_sql = parsed.sql;
+        // Every plan translated now, so that the first run times no translation.
+        const auto& backend = db::dialect::sqliteBackend();
+        const std::size_t optional = db::dialect::translate(m_sql, backend)->optionalMarkers.size();
+        for (db::dialect::NullMask mask = 0; optional < 8 && mask < (1u << optional); ++mask)
+            db::dialect::translatePlanned(m_sql, backend, mask);
     }
     BareSql(sqlite3* db, const QStringList& oracle) : BareSql(db, oracle.join('\n')) {}
     ~BareSql()
@@ -95,7 +101,13 @@ public:
 private:
     void prepare()
     {
-        for (const std::string& text : m_texts) {
+        const auto& backend = db::dialect::sqliteBackend();
+        const auto mask = db::dialect::nullMask(*db::dialect::translate(m_sql, backend), [&](int n) {
+            const QVariant v = m_values.value(m_names.value(n - 1).toUpper());
+            return v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
+        });
+        const auto planned = db::dialect::translatePlanned(m_sql, backend, mask);
+        for (const std::string& text : planned->statements) {
             sqlite3_stmt* s = nullptr;
             if (sqlite3_prepare_v2(m_db, text.c_str(), -1, &s, nullptr) != SQLITE_OK)
                 throw std::runtime_error(sqlite3_errmsg(m_db));
@@ -124,7 +136,7 @@ private:
 
     sqlite3* m_db;
     QStringList m_names;
-    std::vector<std::string> m_texts;
+    QString m_sql;
     QMap<QString, QVariant> m_values;
     std::vector<sqlite3_stmt*> m_statements;
 };

@@ -31,8 +31,22 @@ double processSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// Bytes the process handed to write calls so far: the pages a commit writes, which the
+// machine's load does not change as it changes the times.
+qint64 bytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
 struct Figures {
     double wall = 0, cpu = 0;
+    qint64 written = 0;
 };
 
 // N saves over the first gaugings of the file, round robin.
@@ -48,6 +62,7 @@ Figures saves(db::StoreConnection& c, int n, int gaugings)
     QElapsedTimer wall;
     wall.start();
     const double cpu0 = processSeconds();
+    const qint64 written0 = bytesWritten();
     for (int i = 0; i < n; ++i) {
         const int id = 1 + i % gaugings;
         const double vehicle = -20 + i % 15, thermometer = vehicle - 0.5;
@@ -60,7 +75,7 @@ Figures saves(db::StoreConnection& c, int n, int gaugings)
         update->bind(6, id);
         update->step();
     }
-    return {double(wall.nsecsElapsed()) / 1e9, processSeconds() - cpu0};
+    return {double(wall.nsecsElapsed()) / 1e9, processSeconds() - cpu0, bytesWritten() - written0};
 }
 
 const char* const kDropSqlite = "DROP TRIGGER morva_fro__historico_afericao_insercao;"
@@ -112,10 +127,19 @@ int benchAudit(int argc, char** argv)
         }
         std::printf("audit: %d saves on %s (%d gaugings, each save an update of every column committed on its own)\n\n",
                     n, address.isEmpty() ? "SQLite" : "PostgreSQL", gaugings);
-        std::printf("%-28s %12s %12s %14s\n", "", "wall s", "cpu s", "per save, µs");
-        std::printf("%-28s %12.2f %12.2f %14.1f\n", "with the history", with.wall, with.cpu, with.wall * 1e6 / n);
-        std::printf("%-28s %12.2f %12.2f %14.1f\n", "without it", without.wall, without.cpu, without.wall * 1e6 / n);
-        std::printf("%-28s %12.2fx %11.2fx\n", "ratio", with.wall / without.wall, with.cpu / without.cpu);
+        // The server writes its own files: the bytes are the embedded store's only.
+        const bool file = address.isEmpty();
+        std::printf("%-28s %12s %12s %14s %16s\n", "", "wall s", "cpu s", "per save, µs", file ? "written a save" : "");
+        for (const auto& [name, f] : {std::pair {"with the history", with}, std::pair {"without it", without}}) {
+            std::printf("%-28s %12.2f %12.2f %14.1f", name, f.wall, f.cpu, f.wall * 1e6 / n);
+            if (file)
+                std::printf(" %14.0f B", double(f.written) / n);
+            std::printf("\n");
+        }
+        std::printf("%-28s %12.2fx %11.2fx", "ratio", with.wall / without.wall, with.cpu / without.cpu);
+        if (file && without.written)
+            std::printf(" %15s %13.2fx", "", double(with.written) / double(without.written));
+        std::printf("\n");
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morva-bench audit: %s\n", e.what());

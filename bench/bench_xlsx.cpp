@@ -76,13 +76,14 @@ public:
         morva::sql::openSession(morva::sql::kDataBase, company, false);
         m_query.setDatabaseName(morva::sql::kDataBase);
         morva::gauging::configuraMainTable(m_query, m_update);
+        m_query.setUniDirectional(true); // as list --xlsx reads it
     }
 
     qint64 write(const QString& path)
     {
         morva::gauging::preparaLista(m_query, double(m_company), 0, QString());
         m_query.open();
-        const qint64 rows = morva::gauging::gravaPlanilha(m_query, path, true).rows;
+        const qint64 rows = morva::gauging::gravaPlanilha(m_query, path).rows;
         m_query.close();
         return rows;
     }
@@ -92,10 +93,9 @@ public:
     {
         morva::gauging::preparaLista(m_query, double(m_company), 0, QString());
         m_query.open();
-        qint64 rows = m_query.fetchedCount();
-        std::vector<QVariant> row;
-        while (m_query.fetchUnkept(row))
-            ++rows;
+        qint64 rows = 0;
+        for (m_query.first(); !m_query.eof(); m_query.next())
+            rows += !m_query.field(0).isNull();
         m_query.close();
         return rows;
     }

@@ -2,7 +2,7 @@
 // xvfb-run -a morva-gallery ...; scripts/gallery.sh draws them all).
 //
 //   morva-gallery [sample] OUT.png
-//   morva-gallery register|detail|lookup|error|history|deleted --database FILE [--now "YYYY-MM-DD HH:MM:SS"] OUT.png
+//   morva-gallery register|due|detail|lookup|error|history|deleted|chart --database FILE [--now "YYYY-MM-DD HH:MM:SS"] OUT.png
 #include "bench/gallery.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: morva-gallery [sample] OUT.png\n"
-                         "       morva-gallery register|detail|lookup|error|history|deleted --database FILE "
+                         "       morva-gallery register|due|detail|lookup|error|history|deleted|chart --database FILE "
                          "[--now \"YYYY-MM-DD HH:MM:SS\"] OUT.png\n");
     return 2;
 }

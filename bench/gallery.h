@@ -9,7 +9,8 @@ class QWidget;
 int gallerySample(const QString& out);
 
 // One of the real screens on a demo database, the session in company 1 with SYSDATE pinned at
-// now: "register", "detail", "lookup" or "error". Returns the exit status.
+// now: "register", "due" (the register kept to its overdue vehicles), "detail", "lookup",
+// "error", "history", "deleted" or "chart". Returns the exit status.
 int galleryScreen(const QString& screen, const QString& database, const QDateTime& now,
                   const QString& out);
 bool isGalleryScreen(const QString& name);

@@ -1,5 +1,5 @@
-// The gallery's real screens: the register, its detail screen, the vehicle lookup and the error
-// dialog, opened on a demo database as the module opens them, and drawn to PNG. Dialogs that
+// The gallery's real screens: the register, its detail screen, the vehicle lookup, the error
+// dialog, the history windows and the temperature chart, opened on a demo database as the module opens them, and drawn to PNG. Dialogs that
 // run modally are drawn from a timer once they show, then closed as a user closes them.
 #include "bench/gallery.h"
 
@@ -9,7 +9,9 @@
 #include "gauging/afericao_temperatura_veicular.h"
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
 #include "gauging/afericoes_excluidas.h"
+#include "gauging/grafico_temperatura_tela.h"
 #include "gauging/historico_afericao.h"
+#include "gauging/painel_vencimentos.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/config/settings.h"
 #include "platform/db/database.h"
@@ -120,6 +122,12 @@ int desenha(const QString& screen, const QString& out)
     if (screen == QLatin1String("register")) {
         tela = abreRegistro();
         salvo = savePicture(tela, out);
+    } else if (screen == QLatin1String("due")) {
+        // The latest gauging of each vehicle, kept to the overdue ones by their count.
+        tela = abreRegistro();
+        tela->rdgAfericoes->click(1);
+        tela->Vencimentos()->btnVencidas->click();
+        salvo = savePicture(tela, out);
     } else if (screen == QLatin1String("detail")) {
         tela = abreRegistro();
         if (!vaiParaAfericaoComResultados(*tela)) {
@@ -164,6 +172,23 @@ int desenha(const QString& screen, const QString& out)
         desenhaModal([tela] { return tela->findChild<TF_AfericoesExcluidas*>(); }, out, salvo,
                      [](ui::Form* f) { f->close(); });
         tela->Excluidas1->click();
+    } else if (screen == QLatin1String("chart")) {
+        // The chart of the vehicle of company 1 with the most gaugings, from its row.
+        tela = abreRegistro();
+        db::Query mais;
+        mais.setDatabaseName(morva::sql::kDataBase);
+        mais.setSqlText(QStringLiteral(
+            "select e.numero_placa from morva_fro.equipamento_ctl_temperatura c, morva_fro.equipamento e"
+            " where c.codigo_equipamento = e.codigo_equipamento and c.codigo_empresa = 1"
+            " group by e.numero_placa order by count(*) desc, e.numero_placa"));
+        mais.open();
+        if (mais.isEmpty() || !tela->MainTable->locate(QStringLiteral("PLACA"), {mais.field(0).value()})) {
+            std::fprintf(stderr, "morva-gallery: no vehicle with gaugings to chart\n");
+            return 1;
+        }
+        desenhaModal([tela] { return tela->findChild<TF_GraficoTemperatura*>(); }, out, salvo,
+                     [](ui::Form* f) { f->close(); });
+        tela->Grafico1->click();
     } else if (screen == QLatin1String("error")) {
         const db::Error erro = erroDoBanco();
         desenhaModal([] { return F_Erro; }, out, salvo, [](ui::Form* f) { f->close(); });
@@ -176,9 +201,9 @@ int desenha(const QString& screen, const QString& out)
 
 bool isGalleryScreen(const QString& name)
 {
-    return name == QLatin1String("register") || name == QLatin1String("detail")
+    return name == QLatin1String("register") || name == QLatin1String("due") || name == QLatin1String("detail")
         || name == QLatin1String("lookup") || name == QLatin1String("error") || name == QLatin1String("history")
-        || name == QLatin1String("deleted");
+        || name == QLatin1String("deleted") || name == QLatin1String("chart");
 }
 
 int galleryScreen(const QString& screen, const QString& database, const QDateTime& now,

@@ -13,7 +13,7 @@ namespace {
 // Each suite's options, for "morva-bench SUITE --help" (which must not run the suite).
 const std::pair<const char*, const char*> kUsage[] = {
     {"engine", "engine [--database FILE] [--gaugings N] [--runs N]"},
-    {"register", "register [--dir DIR] [--sizes N,N,...] [--runs N] [--company N]"},
+    {"register", "register [--dir DIR] [--sizes N,N,...] [--runs N] [--company N] [--locate] [--now \"YYYY-MM-DD HH:MM:SS\"]"},
     {"grid", "grid [--dir DIR] [--gaugings N] [--runs N] [--company N] [--no-jump]"},
     {"listing", "listing [--dir DIR] [--rows N] [--runs N] [--keep-pdf FILE]"},
     {"registry", "registry [--runs N]"},
@@ -23,6 +23,8 @@ const std::pair<const char*, const char*> kUsage[] = {
     {"agreement", "agreement --server ADDRESS [--seed S] [--count N] [--examples K]"},
     {"failover", "failover --script scripts/pg_pair.sh [--rounds N]"},
     {"audit", "audit [--saves N] [--gaugings N] [--database ADDRESS]"},
+    {"demo", "demo [--gaugings N] [--runs N]"},
+    {"chart", "chart [--dir DIR] [--gaugings G] [--vehicle N] [--runs N]"},
     {"xlsx", "xlsx [--dir DIR] [--gaugings N] [--runs N] [--company N]"},
 };
 
@@ -33,7 +35,7 @@ int main(int argc, char** argv)
     db::cacheLocalTimeZone();
     morva::server::registerWithEngine();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement|failover|audit|xlsx [OPTIONS]\n");
+        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement|failover|audit|demo|chart|xlsx [OPTIONS]\n");
         return 2;
     }
     for (int i = 2; i < argc; ++i)
@@ -63,6 +65,10 @@ int main(int argc, char** argv)
         return benchAgreement(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "audit"))
         return benchAudit(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "demo"))
+        return benchDemo(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "chart"))
+        return benchChart(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "failover"))
         return benchFailover(argc - 1, argv + 1);
     std::fprintf(stderr, "morva-bench: unknown suite '%s'\n", argv[1]);

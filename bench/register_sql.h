@@ -1,7 +1,8 @@
 #pragma once
 // The register in SQLite's own words: one branch, the company index read newest first; the
-// bare side of the benchmarks. Parameters: ?1 the company, ?2 the current date and time.
+// bare side of the benchmarks. Parameters: ?1 the company, ?2 the current date and time, ?3
+// the plate (with placa: the Locate, which reads the plate's index).
 #include <QString>
 
 // limite <= 0 reads every row.
-QString sqlManual(bool ultima, int limite);
+QString sqlManual(bool ultima, int limite, bool placa = false);

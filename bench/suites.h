@@ -9,4 +9,6 @@ int benchLookup(int argc, char** argv);   // bench_lookup.cpp
 int benchAgreement(int argc, char** argv); // bench_agreement.cpp
 int benchFailover(int argc, char** argv);  // bench_failover.cpp
 int benchAudit(int argc, char** argv);     // bench_audit.cpp
+int benchDemo(int argc, char** argv);      // bench_demo.cpp
+int benchChart(int argc, char** argv);     // bench_chart.cpp
 int benchXlsx(int argc, char** argv);      // bench_xlsx.cpp

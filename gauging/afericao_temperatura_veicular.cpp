@@ -9,7 +9,9 @@
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
 #include "gauging/afericoes_excluidas.h"
 #include "gauging/certificado.h"
+#include "gauging/grafico_temperatura_tela.h"
 #include "gauging/historico_afericao.h"
+#include "gauging/painel_vencimentos.h"
 #include "platform/ui/popup_menu.h"
 #include "suite/db_helpers.h"
 #include "suite/local_clock.h"
@@ -72,7 +74,7 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
     configuraMainTable(*MainTable, *UPD_MainTable);
     // The text the first Locate runs, so that the base form's opening and that Locate translate
     // and prepare it once between them.
-    AlternaClausulas(*MainTable, {kTagId, kTagPlaca}, false);
+    AlternaClausulas(*MainTable, {kTagId, kTagPlaca, kTagUrgencia}, false);
     // Until the first Locate the list is empty: every parameter reads null.
     for (int i = 0; i < MainTable->params().count(); ++i)
         MainTable->params()[i].clear();
@@ -121,8 +123,46 @@ TF_AfericaoTemperaturaVeicular::TF_AfericaoTemperaturaVeicular(QWidget* owner)
     Excluidas1->setEnabled(false);
     Historico1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::Historico1Click);
     Excluidas1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::Excluidas1Click);
+    Grafico1 = PopupMenu1->insertItem(N2, add<ui::MenuItem>(QStringLiteral("Grafico1"), QStringLiteral("Gráfico de &temperatura"),
+                                                            QKeySequence(Qt::CTRL | Qt::Key_G)));
+    Grafico1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicular::Grafico1Click);
+    montaVencimentos();
     // Wide enough for the grid's designed column widths, so dates and plates are never cut.
     setClientSize(1224, 600);
+}
+
+void TF_AfericaoTemperaturaVeicular::montaVencimentos()
+{
+    m_contagem = std::make_unique<db::Query>();
+    m_contagem->setDatabaseName(morva::sql::kDataBase);
+    m_vencimentos = std::make_unique<PainelVencimentos>(*this, pnlTemp, 752, 10);
+    m_vencimentos->onEscolha = [this](auto) { filtraVencimentos(); };
+    // The keyboard's way to the counts, each item a click of its count.
+    const auto item = [this](const char* nome, const char* legenda, Qt::Key tecla, morva::gauging::Urgencia u) {
+        ui::MenuItem* m = PopupMenu1->insertItem(
+            N2, add<ui::MenuItem>(QLatin1String(nome), QString::fromUtf8(legenda), QKeySequence(Qt::CTRL | tecla)));
+        m->onClick = ui::clicks(m_vencimentos->botao(u));
+        return m;
+    };
+    Vencidas1 = item("Vencidas1", "Só as &vencidas", Qt::Key_1, Urgencia::Vencida);
+    AVencer1 = item("AVencer1", "Só as a ven&cer", Qt::Key_2, Urgencia::AVencer);
+    EmDia1 = item("EmDia1", "Só as em &dia", Qt::Key_3, Urgencia::EmDia);
+}
+
+void TF_AfericaoTemperaturaVeicular::contaVencimentos()
+{
+    m_vencimentos->mostra(m_busca.empresa.isNull()
+                              ? Contagem{}
+                              : contaUrgencias(*m_contagem, m_busca.empresa.toDouble()));
+}
+
+void TF_AfericaoTemperaturaVeicular::filtraVencimentos()
+{
+    preparaLista(*MainTable, m_busca.empresa.toDouble(), m_busca.ultimaPlaca, m_busca.placa,
+                 m_vencimentos->escolhida());
+    if (m_busca.empresa.isNull())
+        MainTable->paramByName(QStringLiteral("codigo_empresa")).clear();
+    MainTable->open();
 }
 
 TF_AfericaoTemperaturaVeicular::~TF_AfericaoTemperaturaVeicular()
@@ -292,6 +332,16 @@ void TF_AfericaoTemperaturaVeicular::Excluidas1Click(QObject*)
     excluidas->showModal();
 }
 
+void TF_AfericaoTemperaturaVeicular::Grafico1Click(QObject*)
+{
+    if (!MainTable->active() || MainTable->isEmpty())
+        return;
+    const ui::FormPtr<TF_GraficoTemperatura> grafico = ui::createForm<TF_GraficoTemperatura>(
+        this, empresaSelecionada().toDouble(), MainTable->fieldByName(QStringLiteral("PLACA")).asString(),
+        DataServidor().date());
+    grafico->showModal();
+}
+
 void TF_AfericaoTemperaturaVeicular::FormShow(QObject* Sender)
 {
     TF_EntryGrid5::FormShow(Sender);
@@ -320,10 +370,10 @@ void TF_AfericaoTemperaturaVeicular::B_LocalizaClick(QObject* Sender)
     Excluidas1->setEnabled(ve);
     const QVariant empresa = empresaSelecionada();
     abreParametros(empresa);
-    preparaLista(*MainTable, empresa.toDouble(), ultimaPlaca(), edtPlaca->text());
-    if (empresa.isNull())
-        MainTable->paramByName(QStringLiteral("codigo_empresa")).clear();
-    MainTable->open();
+    m_busca = {empresa, ultimaPlaca(), edtPlaca->text()};
+    m_vencimentos->limpa();
+    filtraVencimentos();
+    contaVencimentos();
 }
 
 void TF_AfericaoTemperaturaVeicular::rdgAfericoesClick(QObject* Sender) { B_LocalizaClick(Sender); }
@@ -369,6 +419,7 @@ void TF_AfericaoTemperaturaVeicular::btnVeiculoClick(QObject*)
 void TF_AfericaoTemperaturaVeicular::B_NovoClick(QObject*)
 {
     abreDetalheNovo([this] { m_detalhe->NovoRegistro(*MainTable); });
+    contaVencimentos();
 }
 
 void TF_AfericaoTemperaturaVeicular::B_AlteraClick(QObject* Sender)
@@ -376,6 +427,7 @@ void TF_AfericaoTemperaturaVeicular::B_AlteraClick(QObject* Sender)
     TF_EntryGrid5::B_AlteraClick(Sender);
     abreDetalheNaChave(QStringLiteral("id_equipamento_ctl_temperatura"),
                        [this] { m_detalhe->AlteraRegistro(*MainTable); });
+    contaVencimentos();
 }
 
 void TF_AfericaoTemperaturaVeicular::grdPrincipalDblClick(QObject* Sender)
@@ -389,6 +441,7 @@ void TF_AfericaoTemperaturaVeicular::B_ExcluiClick(QObject* Sender)
 {
     TF_EntryGrid5::B_ExcluiClick(Sender);
     m_detalhe->ExcluiRegistro(*MainTable, true, 0);
+    contaVencimentos();
 }
 
 void TF_AfericaoTemperaturaVeicular::MainTableAfterInsert(db::DataSet& d)

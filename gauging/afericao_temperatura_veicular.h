@@ -20,6 +20,7 @@ class Report;
 } // namespace report
 
 class TF_AfericaoTemperaturaVeicularDetalhe;
+class PainelVencimentos;
 
 class TF_AfericaoTemperaturaVeicular : public TF_EntryGrid5 {
     Q_OBJECT
@@ -66,11 +67,18 @@ public:
     ui::MenuItem* Exporta1;   // Ctrl+Shift+E: the list as shown, to an XLSX file
     ui::MenuItem* Historico1; // Ctrl+H: the row's history
     ui::MenuItem* Excluidas1; // Ctrl+Shift+H: the deleted gaugings, for a user who may see them
+    ui::MenuItem* Grafico1;   // Ctrl+G: the temperature chart of the row's vehicle
+    // The company's vehicles by the urgency of their next gauging, counted at every Locate; a
+    // count clicked (or Ctrl+1, Ctrl+2, Ctrl+3) keeps the list to those vehicles until it is
+    // clicked again or Locate runs.
+    PainelVencimentos* Vencimentos() const { return m_vencimentos.get(); }
+    ui::MenuItem *Vencidas1, *AVencer1, *EmDia1;
 
     void FormShow(QObject* Sender) override;
     void Exporta1Click(QObject* Sender);
     void Historico1Click(QObject* Sender);
     void Excluidas1Click(QObject* Sender);
+    void Grafico1Click(QObject* Sender);
     void FormDestroy(QObject* Sender) override;
     void B_NovoClick(QObject* Sender);
     void B_AlteraClick(QObject* Sender) override;
@@ -90,6 +98,19 @@ private:
     void montaGrade();
     // Q_Parametros holds the limits of this company (reopened only when it holds another's).
     void abreParametros(const QVariant& codigoEmpresa);
+    void montaVencimentos();
+    void contaVencimentos();
+    // The list of the last Locate, kept to one urgency or whole again.
+    void filtraVencimentos();
+
+    // What the last Locate listed, which a count's filter narrows.
+    struct Busca {
+        QVariant empresa;
+        int ultimaPlaca = 1;
+        QString placa;
+    } m_busca;
+    std::unique_ptr<PainelVencimentos> m_vencimentos;
+    std::unique_ptr<db::Query> m_contagem;
 
     std::unique_ptr<db::Query> m_empresa, m_parametros, m_relatorio;
     std::unique_ptr<report::Report> m_certificado;

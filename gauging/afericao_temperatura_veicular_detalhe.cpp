@@ -5,6 +5,7 @@
 #include "gauging_core/afericao_consulta.h"
 #include "gauging_core/afericao_regras.h"
 #include "gauging_core/afericao_sql.h"
+#include "gauging/grafico_temperatura_tela.h"
 #include "gauging/historico_afericao.h"
 #include "suite/db_helpers.h"
 #include "platform/db/data_source.h"
@@ -73,6 +74,9 @@ TF_AfericaoTemperaturaVeicularDetalhe::TF_AfericaoTemperaturaVeicularDetalhe(QWi
     Historico1 = PopupMenu1->insertItem(N1, add<ui::MenuItem>(QStringLiteral("Historico1"), QStringLiteral("&Histórico"),
                                                               QKeySequence(Qt::CTRL | Qt::Key_H)));
     Historico1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicularDetalhe::Historico1Click);
+    Grafico1 = PopupMenu1->insertItem(N1, add<ui::MenuItem>(QStringLiteral("Grafico1"), QStringLiteral("Gráfico de &temperatura"),
+                                                            QKeySequence(Qt::CTRL | Qt::Key_G)));
+    Grafico1->onClick = ui::on(this, &TF_AfericaoTemperaturaVeicularDetalhe::Grafico1Click);
 }
 
 void TF_AfericaoTemperaturaVeicularDetalhe::montaDados()
@@ -248,6 +252,21 @@ void TF_AfericaoTemperaturaVeicularDetalhe::Historico1Click(QObject*)
     const ui::FormPtr<TF_HistoricoAfericao> historico = ui::createForm<TF_HistoricoAfericao>(
         this, campo("ID_EQUIPAMENTO_CTL_TEMPERATURA").asInteger());
     historico->showModal();
+}
+
+void TF_AfericaoTemperaturaVeicularDetalhe::Grafico1Click(QObject*)
+{
+    // The vehicle the gauging holds, also before it is saved with it.
+    const QVariant codigo = campo("CODIGO_EQUIPAMENTO").value();
+    if (codigo.isNull())
+        return;
+    const QVariant placa = BuscaValor(QStringLiteral("MORVA_FRO.EQUIPAMENTO"), QStringLiteral("NUMERO_PLACA"),
+                                      QStringLiteral("CODIGO_EQUIPAMENTO"), QString(), codigo.toDouble());
+    if (placa.isNull())
+        return;
+    const ui::FormPtr<TF_GraficoTemperatura> grafico = ui::createForm<TF_GraficoTemperatura>(
+        this, m_contexto.empresa(), placa.toString(), DataServidor().date());
+    grafico->showModal();
 }
 
 void TF_AfericaoTemperaturaVeicularDetalhe::B_GravaClick(QObject* Sender)

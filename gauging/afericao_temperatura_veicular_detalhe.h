@@ -52,10 +52,12 @@ public:
     ui::DBMemo* DBMemo1;
 
     ui::MenuItem* Historico1; // Ctrl+H: the gauging's history
+    ui::MenuItem* Grafico1;   // Ctrl+G: the temperature chart of the gauging's vehicle
 
     void FormShow(QObject* Sender) override;
     void FormClose(QObject* Sender, bool& CanClose) override;
     void Historico1Click(QObject* Sender);
+    void Grafico1Click(QObject* Sender);
     void B_GravaClick(QObject* Sender) override;
     void edtEquipamentoExit(QObject* Sender);
     void edtEquipamentoKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);

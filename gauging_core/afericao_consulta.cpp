@@ -53,28 +53,91 @@ void configuraUpdate(db::UpdateSQL& updMainTable)
     updMainTable.deleteSQL = deleteSql();
 }
 
+void declaraCamposCalculados(db::DataSet& consulta)
+{
+    consulta.clearDeclaredFields();
+    for (const Campo& c : kCamposCalculados)
+        consulta.declareField(QLatin1String(c.nome), c.tipo, c.tamanho);
+}
+
 void configuraMainTable(db::Query& mainTable, db::UpdateSQL& updMainTable)
 {
     configuraUpdate(updMainTable);
     mainTable.close();
     mainTable.setSql(afericaoSql());
-    mainTable.clearDeclaredFields();
-    for (const Campo& c : kCamposCalculados)
-        mainTable.declareField(QLatin1String(c.nome), c.tipo, c.tamanho);
+    declaraCamposCalculados(mainTable);
     mainTable.setCachedUpdates(true);
     mainTable.setUpdateObject(&updMainTable);
 }
 
 void preparaLista(db::Query& mainTable, double codigoEmpresa, int ultimaPlaca,
-                  const QString& placa)
+                  const QString& placa, std::optional<Urgencia> urgencia)
 {
     mainTable.close();
-    AlternaClausulas(mainTable, {kTagId, kTagPlaca}, false);
+    AlternaClausulas(mainTable, {kTagId, kTagPlaca, kTagUrgencia}, false);
     if (!placa.trimmed().isEmpty()) {
         AlternaClausulas(mainTable, {kTagPlaca}, true);
         mainTable.paramByName("PLACA").setAsString(placa);
     }
+    if (urgencia) {
+        AlternaClausulas(mainTable, {kTagUrgencia}, true);
+        mainTable.paramByName("urgencia").setAsFloat(int(*urgencia));
+    }
     defineParametros(mainTable, codigoEmpresa, ultimaPlaca);
+}
+
+void preparaVencimentos(db::Query& consulta, double codigoEmpresa, std::optional<int> dias)
+{
+    consulta.close();
+    consulta.setSql(vencimentosSql(dias.has_value()));
+    consulta.clearDeclaredFields();
+    // The register's types for the columns it shares with the register.
+    for (const Campo& c : kCamposCalculados)
+        for (const char* nome : {"DESCRICAO_EQUIPAMENTO", "DATA_PROXIMA_ACAO", "STATUS", "STATUS_ICONE_ACAO"})
+            if (QLatin1String(c.nome) == QLatin1String(nome))
+                consulta.declareField(QLatin1String(c.nome), c.tipo, c.tamanho);
+    consulta.declareField(QStringLiteral("DIAS_ATRASO"), db::FieldType::Float);
+    consulta.paramByName("codigo_empresa").setAsFloat(codigoEmpresa);
+    if (dias)
+        consulta.paramByName("dias").setAsFloat(*dias);
+}
+
+int Contagem::de(Urgencia u) const
+{
+    switch (u) {
+    case Urgencia::Vencida:
+        return vencidas;
+    case Urgencia::AVencer:
+        return aVencer;
+    case Urgencia::EmDia:
+        return emDia;
+    }
+    return 0;
+}
+
+Contagem contaUrgencias(db::Query& consulta, double codigoEmpresa)
+{
+    if (consulta.sql() != urgenciasSql())
+        consulta.setSql(urgenciasSql());
+    consulta.close();
+    consulta.paramByName("codigo_empresa").setAsFloat(codigoEmpresa);
+    consulta.open();
+    Contagem c;
+    for (; !consulta.eof(); consulta.next()) {
+        const int n = int(consulta.field(1).asInteger());
+        switch (consulta.field(0).asInteger()) {
+        case int(Urgencia::Vencida):
+            c.vencidas = n;
+            break;
+        case int(Urgencia::AVencer):
+            c.aVencer = n;
+            break;
+        default:
+            c.emDia = n;
+        }
+    }
+    consulta.close();
+    return c;
 }
 
 void preparaAfericao(db::Query& copia, const db::Query& mainTable, double codigoEmpresa,
@@ -82,7 +145,7 @@ void preparaAfericao(db::Query& copia, const db::Query& mainTable, double codigo
 {
     copia.close();
     copia.setSql(mainTable.sql());
-    AlternaClausulas(copia, {kTagId, kTagPlaca}, false);
+    AlternaClausulas(copia, {kTagId, kTagPlaca, kTagUrgencia}, false);
     AlternaClausulas(copia, {kTagId}, true);
     defineParametros(copia, codigoEmpresa, ultimaPlaca);
     copia.paramByName("id_equipamento_ctl_temperatura").setValue(idAfericao);

@@ -83,11 +83,9 @@ QList<data::XlsxColumn> colunasPlanilha()
     return colunas;
 }
 
-data::XlsxResult gravaPlanilha(db::DataSet& mainTable, const QString& arquivo, bool descartaLinhas,
-                               qint64 linhasPorFolha)
+data::XlsxResult gravaPlanilha(db::DataSet& mainTable, const QString& arquivo, qint64 linhasPorFolha)
 {
     data::XlsxOptions opcoes;
-    opcoes.dropUnfetched = descartaLinhas;
     opcoes.sheetName = kNomePlanilha;
     if (linhasPorFolha > 0)
         opcoes.rowsPerSheet = linhasPorFolha;

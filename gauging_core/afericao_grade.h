@@ -49,9 +49,8 @@ inline const QString kNomePlanilha = QStringLiteral("Aferições");
 
 // Writes mainTable's rows from its first, as the grid lists them, to an XLSX file; a list
 // longer than a sheet goes on on further sheets. Throws std::runtime_error when the file cannot
-// be written. With descartaLinhas the rows mainTable had not fetched are not kept (a command's
-// export, with no grid over it). linhasPorFolha other than the default is for tests.
-data::XlsxResult gravaPlanilha(db::DataSet& mainTable, const QString& arquivo, bool descartaLinhas = false,
-                               qint64 linhasPorFolha = 0);
+// be written. A unidirectional mainTable (a command's, with no grid) is read by its cursor and
+// keeps no row. linhasPorFolha other than the default is for tests.
+data::XlsxResult gravaPlanilha(db::DataSet& mainTable, const QString& arquivo, qint64 linhasPorFolha = 0);
 
 } // namespace morva::gauging

@@ -45,15 +45,91 @@ QStringList variacao(const QString& ini, const QString& fim, const QString& alia
     };
 }
 
+// The day the next gauging is due: the gauging's day plus the company's interval.
+QString proximaAcao()
+{
+    return QStringLiteral("       trunc(ctl.data_conferencia) + p.quantidade_dias_inspecao");
+}
+
+const QString kDescricaoEquipamento =
+    QStringLiteral("       substr(morva_fro.descricao_equipamento(ctl.codigo_equipamento), 1, 30)");
+
+// The urgency of the next gauging (the "Próxima Ação" picture): days elapsed as a share of the
+// inspection interval, not rounded; 1 green, 2 amber, 3 red. The register, its counts and the
+// due list all read it from here.
+QStringList urgencia(const QString& alias)
+{
+    const QString percentual = QStringLiteral(
+        "(trunc(sysdate) - trunc(ctl.data_conferencia)) / p.quantidade_dias_inspecao * 100");
+    // An interval of 0 days leaves the urgency unknown (red) instead of failing the whole list.
+    return {"       case when p.quantidade_dias_inspecao = 0 then 3",
+            "            when " + percentual + " < 80 then 1",
+            "            when " + percentual + " between 80 and 99 then 2",
+            "            else 3",
+            "       end " + alias};
+}
+
+// The overall result, first matching band wins.
+QStringList classificacao(const QString& alias)
+{
+    const QString resfriado = naFaixa("temperatura_resfriado_ini", "temperatura_resfriado_fim");
+    const QString mi = naFaixa("temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim");
+    const QString me = naFaixa("temperatura_congelado_me_ini", "temperatura_congelado_me_fim");
+    return {"       case when " + resfriado + " then 'Aprovado Resfriado - MI'",
+            "            when (ctl.temperatura_veiculo between p.temperatura_congelado_mi_ini and p.temperatura_congelado_mi_fim and",
+            "                  ctl.temperatura_veiculo between p.temperatura_congelado_me_ini and p.temperatura_congelado_me_fim) or",
+            "                 (ctl.temperatura_veiculo between p.temperatura_congelado_mi_fim and p.temperatura_congelado_mi_ini and",
+            "                  ctl.temperatura_veiculo between p.temperatura_congelado_me_fim and p.temperatura_congelado_me_ini)",
+            "                 then 'Aprovado Congelado - MI/ME'",
+            "            when " + mi + " then 'Aprovado Congelado - MI'",
+            "            when " + me + " then 'Aprovado Congelado - ME'",
+            "            else 'Reprovado'",
+            "       end " + alias};
+}
+
+// The tables a listed gauging needs and the company's condition: a gauging without a carrier,
+// or whose vehicle or company parameters are missing, is never listed. The driver is an outer
+// join on the employees' key, so it adds no row and removes none.
+QStringList origem(bool comMotorista)
+{
+    QStringList l{"  from morva_fro.equipamento_ctl_temperatura ctl,",
+                  "       morva_fis.empresa e,",
+                  "       morva_ven.parametros p,",
+                  "       morva_fro.equipamento eq1,",
+                  comMotorista ? "       morva_ven.transportadora t," : "       morva_ven.transportadora t",
+                  " where ctl.codigo_empresa            = e.codigo_empresa",
+                  "   and e.codigo_empresa              = p.codigo_empresa",
+                  "   and ctl.codigo_equipamento        = eq1.codigo_equipamento",
+                  "   and ctl.sequencial_transportadora = t.sequencial_transportadora"};
+    if (comMotorista) {
+        l.insert(5, "       morva_rh.funcionario f");
+        l << "   and ctl.codigo_motorista          = f.codigo_funcionario (+)";
+    }
+    l << "   and ctl.codigo_empresa            = :codigo_empresa";
+    return l;
+}
+
+// The latest gauging of each vehicle, when it belongs to the company (:codigo_empresa): the rows
+// of "the latest of each vehicle". The latest is sought from each vehicle, one index step each,
+// instead of checking every gauging of the company for being its vehicle's latest.
+QStringList ultimaDeCadaVeiculo(const QStringList& colunas)
+{
+    QStringList l{"select"};
+    for (const QString& c : colunas)
+        l << (c.startsWith(' ') ? c : QStringLiteral("       ") + c);
+    l << origem(false);
+    l << "   and ctl.id_equipamento_ctl_temperatura = (select max(c2.id_equipamento_ctl_temperatura)"
+      << "                                               from morva_fro.equipamento_ctl_temperatura c2"
+      << "                                              where c2.codigo_equipamento = eq1.codigo_equipamento)";
+    return l;
+}
+
 // One branch of the union; the two differ only in which gaugings of the company they keep.
 QStringList ramo(const char* filtroRamo)
 {
     const QString resfriado = naFaixa("temperatura_resfriado_ini", "temperatura_resfriado_fim");
     const QString mi = naFaixa("temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim");
     const QString me = naFaixa("temperatura_congelado_me_ini", "temperatura_congelado_me_fim");
-    // Days elapsed as a share of the inspection interval, not rounded.
-    const QString percentual = QStringLiteral(
-        "(trunc(sysdate) - trunc(ctl.data_conferencia)) / p.quantidade_dias_inspecao * 100");
 
     QStringList l;
     l << "select";
@@ -61,27 +137,13 @@ QStringList ramo(const char* filtroRamo)
         l << QStringLiteral("       ctl.%1,").arg(QLatin1String(c));
     l << "       e.razao_social,"
       << "       p.quantidade_dias_inspecao,"
-      << "       trunc(ctl.data_conferencia) + p.quantidade_dias_inspecao data_proxima_acao,"
-      << "       case when " + resfriado + " then 'Aprovado Resfriado - MI'"
-      << "            when (ctl.temperatura_veiculo between p.temperatura_congelado_mi_ini and p.temperatura_congelado_mi_fim and"
-      << "                  ctl.temperatura_veiculo between p.temperatura_congelado_me_ini and p.temperatura_congelado_me_fim) or"
-      << "                 (ctl.temperatura_veiculo between p.temperatura_congelado_mi_fim and p.temperatura_congelado_mi_ini and"
-      << "                  ctl.temperatura_veiculo between p.temperatura_congelado_me_fim and p.temperatura_congelado_me_ini)"
-      << "                 then 'Aprovado Congelado - MI/ME'"
-      << "            when " + mi + " then 'Aprovado Congelado - MI'"
-      << "            when " + me + " then 'Aprovado Congelado - ME'"
-      << "            else 'Reprovado'"
-      << "       end status,"
-      // An interval of 0 days leaves the urgency unknown (red) instead of failing the whole list.
-      << "       case when p.quantidade_dias_inspecao = 0 then 3"
-      << "            when " + percentual + " < 80 then 1"
-      << "            when " + percentual + " between 80 and 99 then 2"
-      << "            else 3"
-      << "       end status_icone_acao,"
+      << proximaAcao() + " data_proxima_acao,"
+      << classificacao("status,")
+      << urgencia("status_icone_acao,")
       << "       f.codigo_funcionario,"
       << "       t.razao_social razao_transportadora,"
       << "       eq1.numero_placa placa,"
-      << "       substr(morva_fro.descricao_equipamento(ctl.codigo_equipamento), 1, 30) descricao_equipamento,"
+      << kDescricaoEquipamento + QStringLiteral(" descricao_equipamento,")
       << "       decode(ctl.tipo_equipamento, 1, 'Carreta', 2, 'Truk', 'Outros') descricao_tipo_equipamento,"
       << "       case when " + resfriado + " or " + mi + " or " + me + " then 2 else 0 end icone_resultado,"
       << textoFaixa("temperatura_resfriado_ini", "temperatura_resfriado_fim", "descricao_temp_resfriado_temp")
@@ -103,21 +165,13 @@ QStringList ramo(const char* filtroRamo)
     l << variacao("temperatura_resfriado_ini", "temperatura_resfriado_fim", "variacao_temp_resfriado,");
     l << variacao("temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim", "variacao_temp_congelado_mi,");
     l << variacao("temperatura_congelado_me_ini", "temperatura_congelado_me_fim", "variacao_temp_congelado_me");
-    l << "  from morva_fro.equipamento_ctl_temperatura ctl,"
-      << "       morva_fis.empresa e,"
-      << "       morva_ven.parametros p,"
-      << "       morva_fro.equipamento eq1,"
-      << "       morva_ven.transportadora t,"
-      << "       morva_rh.funcionario f"
-      << " where ctl.codigo_empresa            = e.codigo_empresa"
-      << "   and e.codigo_empresa              = p.codigo_empresa"
-      << "   and ctl.codigo_equipamento        = eq1.codigo_equipamento"
-      << "   and ctl.sequencial_transportadora = t.sequencial_transportadora"
-      << "   and ctl.codigo_motorista          = f.codigo_funcionario (+)"
-      << "   and ctl.codigo_empresa            = :codigo_empresa";
+    l << origem(true);
     l << linhas(filtroRamo);
     l << "/*F_PLACA(I)*/ AND EQ1.NUMERO_PLACA    = DECODE(:PLACA, NULL, EQ1.NUMERO_PLACA, :PLACA) /*F_PLACA(F)*/"
-      << "/*F_ID_EQUIPAMENTO_CTL_TEMPERATURA(I)*/ AND ctl.id_equipamento_ctl_temperatura = :id_equipamento_ctl_temperatura /*F_ID_EQUIPAMENTO_CTL_TEMPERATURA(F)*/";
+      << "/*F_ID_EQUIPAMENTO_CTL_TEMPERATURA(I)*/ AND ctl.id_equipamento_ctl_temperatura = :id_equipamento_ctl_temperatura /*F_ID_EQUIPAMENTO_CTL_TEMPERATURA(F)*/"
+      << "/*F_URGENCIA(I)*/ AND ctl.codigo_equipamento in (select u.codigo_equipamento from ("
+      << ultimaDeCadaVeiculo(QStringList{"ctl.codigo_equipamento,"} + urgencia("status_icone_acao"))
+      << "       ) u where u.status_icone_acao = :urgencia) /*F_URGENCIA(F)*/";
     return l;
 }
 
@@ -155,6 +209,36 @@ QStringList afericaoSql()
       << sql::kWhereMarker
       << sql::kOrderByMarker
       << " order by x.id_equipamento_ctl_temperatura desc";
+    return l;
+}
+
+QStringList urgenciasSql()
+{
+    QStringList l{"select u.status_icone_acao, count(*) quantidade", "  from ("};
+    l << ultimaDeCadaVeiculo(urgencia("status_icone_acao"));
+    l << "       ) u"
+      << " group by u.status_icone_acao";
+    return l;
+}
+
+QStringList vencimentosSql(bool comPrazo)
+{
+    QStringList colunas{"ctl.codigo_equipamento,",
+                        "eq1.numero_placa placa,",
+                        kDescricaoEquipamento + QStringLiteral(" descricao_equipamento,"),
+                        "ctl.data_conferencia,",
+                        proximaAcao() + " data_proxima_acao,",
+                        // Days past the due day: negative while it is still ahead.
+                        "       trunc(sysdate) - (" + proximaAcao().trimmed() + ") dias_atraso,"};
+    colunas << classificacao("status,") << urgencia("status_icone_acao");
+    QStringList l{"select v.*", "  from ("};
+    l << ultimaDeCadaVeiculo(colunas);
+    l << "       ) v";
+    // Overdue is red, as the register paints it; due soon is amber unless a number of days says.
+    l << (comPrazo ? " where v.status_icone_acao = 3 or v.dias_atraso + :dias >= 0"
+                   : " where v.status_icone_acao in (2, 3)");
+    // The most urgent first; a vehicle without a due day (no date, no interval) before all.
+    l << " order by v.status_icone_acao desc, v.dias_atraso desc, v.placa";
     return l;
 }
 

@@ -9,10 +9,25 @@ namespace morva::gauging {
 // Clause tags of the gauging query (switched with AlternaClausulas).
 inline const QString kTagPlaca = QStringLiteral("F_PLACA");
 inline const QString kTagId = QStringLiteral("F_ID_EQUIPAMENTO_CTL_TEMPERATURA");
+// Keeps the vehicles whose latest gauging has the urgency :urgencia (see urgenciasSql).
+inline const QString kTagUrgencia = QStringLiteral("F_URGENCIA");
 
-// The gauging query (MainTable), with both tags enabled. Parameters: codigo_empresa,
-// ultima_placa (0 all gaugings, 1 the latest of each vehicle), PLACA, id_equipamento_ctl_temperatura.
+// The gauging query (MainTable), with every tag enabled. Parameters: codigo_empresa,
+// ultima_placa (0 all gaugings, 1 the latest of each vehicle), PLACA, id_equipamento_ctl_temperatura,
+// urgencia.
 QStringList afericaoSql();
+
+// The urgency of each vehicle's next gauging, counted for one company (codigo_empresa): rows
+// STATUS_ICONE_ACAO (1 green, 2 amber, 3 red, as the register's picture column), QUANTIDADE.
+// A vehicle counts with its latest gauging when that belongs to the company, as "the latest
+// of each vehicle" lists it.
+QStringList urgenciasSql();
+
+// The same vehicles that are overdue (red) or fall due soon: amber, or with comPrazo a due day
+// no more than :dias days ahead. Columns CODIGO_EQUIPAMENTO, PLACA, DESCRICAO_EQUIPAMENTO,
+// DATA_CONFERENCIA, DATA_PROXIMA_ACAO, DIAS_ATRASO, STATUS, STATUS_ICONE_ACAO; the most urgent
+// first.
+QStringList vencimentosSql(bool comPrazo);
 
 // Q_Parametros: the six band limits of one company (codigo_empresa).
 QStringList parametrosSql();

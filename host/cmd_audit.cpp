@@ -1,5 +1,5 @@
-// morva-host audit: the gaugings' history. --verify walks the whole chain; --id prints one
-// gauging's entries, each with the fields it changed.
+// morva-host audit: the gaugings' history. --verify walks the whole chain (and checks an anchor
+// a former check printed); --id prints one gauging's entries, each with the fields it changed.
 #include "cli/cli.h"
 #include "host/commands.h"
 
@@ -92,18 +92,26 @@ void printJson(const QList<morva::audit::Entry>& entries)
 int cmdAudit(const QStringList& args)
 {
     return morva::cli::guarded([&] {
-        const morva::cli::Options options(args, {"database", "user", "id"}, {"verify", "csv", "json", "fold"});
+        const morva::cli::Options options(args, {"database", "user", "id", "anchor"}, {"verify", "csv", "json", "fold"});
         if (!options.positional().isEmpty())
             throw morva::cli::UsageError("audit takes no positional arguments");
         if (options.has("verify") == options.has("id"))
             throw morva::cli::UsageError("give --verify or --id KEY");
         if (options.has("csv") && options.has("json"))
             throw morva::cli::UsageError("give --csv or --json, not both");
+        std::optional<morva::audit::Anchor> anchor;
+        if (options.has("anchor")) {
+            if (!options.has("verify"))
+                throw morva::cli::UsageError("--anchor goes with --verify");
+            anchor = morva::audit::parseAnchor(options.value("anchor"));
+            if (!anchor)
+                throw morva::cli::UsageError("--anchor takes SEQUENCIA:HASH, as a check prints it");
+        }
         const morva::cli::Connection connection = morva::cli::connectionFrom(options);
         auto database = morva::cli::openDatabase(connection);
 
         if (options.has("verify")) {
-            const morva::audit::Verdict verdict = morva::audit::verify(database->databaseName());
+            const morva::audit::Verdict verdict = morva::audit::verify(database->databaseName(), anchor);
             if (verdict.broken) {
                 morva::cli::print(stderr, QString("morva-host audit: the history is broken at entry %1: %2\n")
                                               .arg(*verdict.broken)
@@ -117,6 +125,14 @@ int cmdAudit(const QStringList& args)
                                               .arg(verdict.first));
             else
                 morva::cli::print(stdout, QString("all %1 entries hold\n").arg(verdict.entries));
+            if (anchor && verdict.anchorArchived)
+                morva::cli::print(stdout, QString("the anchored entry %1 is archived: check it in the export\n")
+                                              .arg(anchor->sequencia));
+            else if (anchor)
+                morva::cli::print(stdout, QString("entry %1 is the one anchored\n").arg(anchor->sequencia));
+            // Kept away from the database, it tells a chain written again apart (--anchor).
+            if (verdict.entries > 0)
+                morva::cli::print(stdout, QString("anchor: %1:%2\n").arg(verdict.last.sequencia).arg(verdict.last.hash));
             return 0;
         }
         const qint64 id = options.integer("id", 0);

@@ -39,9 +39,10 @@ int cmdList(const QStringList& args)
         const QString planilha = options.value("xlsx");
         if (options.has("xlsx") && planilha.isEmpty())
             throw morva::cli::UsageError("--xlsx needs a file name");
+        mainTable.setUniDirectional(true); // written as read: no row is kept
         mainTable.open();
         if (options.has("xlsx"))
-            morva::gauging::gravaPlanilha(mainTable, planilha, true); // no grid: one row at a time
+            morva::gauging::gravaPlanilha(mainTable, planilha);
         else
             morva::cli::writeCsv(mainTable, stdout);
         mainTable.close();

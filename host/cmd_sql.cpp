@@ -30,6 +30,7 @@ int cmdSql(const QStringList& args)
                 morva::cli::print(stdout, "\n");
             first = false;
             if (morva::cli::isQuery(statement)) {
+                query.setUniDirectional(true); // printed as read: no row is kept
                 query.open();
                 morva::cli::writeCsv(query, stdout);
                 query.close();

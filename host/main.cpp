@@ -52,6 +52,16 @@ const Command kCommands[] = {
      "  --xlsx FILE       writes the screen's columns to an XLSX spreadsheet instead\n"
      "  --now DATETIME    pins SYSDATE\n"
      "  --user NAME       the user (default: the configured user name)\n"},
+    {"due", cmdDue, "due --database FILE --company N [--within DAYS] [--csv | --json] [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]",
+     "Lists a company's vehicles whose next gauging is overdue or falls due soon, each with its\n"
+     "latest gauging, by the urgency the register's \"Próxima Ação\" column shows: overdue is red,\n"
+     "due soon is amber. Exit status 3 when a vehicle is overdue, 0 when none is.\n"
+     "  --database FILE   the database\n"
+     "  --company N       the company\n"
+     "  --within DAYS     due soon means a due day at most DAYS days ahead instead of amber\n"
+     "  --csv, --json     the rows as CSV (the query's columns) or as JSON\n"
+     "  --now DATETIME    pins SYSDATE\n"
+     "  --user NAME       the user (default: the configured user name)\n"},
     {"certificate", [](const QStringList& args) { return runTool("certificate", args); }, "certificate --database FILE --company N --id KEY --pdf FILE [--user NAME]",
      "Writes one gauging's certificate (\"Aferição Temperatura Veicular\") to a PDF file, read through\n"
      "the register's query and laid out as the register prints it.\n"
@@ -71,6 +81,20 @@ const Command kCommands[] = {
      "  --all             every gauging\n"
      "  --plate TEXT      only the vehicle with that plate, checked as the screen checks it\n"
      "  --pdf FILE        the PDF file to write\n"
+     "  --now DATETIME    pins SYSDATE\n"
+     "  --user NAME       the user (default: the configured user name)\n"},
+    {"chart", [](const QStringList& args) { return runTool("chart", args); },
+     "chart --database FILE --company N --plate TEXT [--from YYYY-MM-DD] [--to YYYY-MM-DD] (--png FILE | --pdf FILE) [--now \"YYYY-MM-DD HH:MM:SS\"] [--user NAME]",
+     "Draws a vehicle's temperature chart, as the register's chart window (Ctrl+G) draws it: the\n"
+     "vehicle and thermometer temperatures of its gaugings, the deviation on an axis of its own,\n"
+     "the company's three bands, each point green when approved and red when not.\n"
+     "  --database FILE   the database\n"
+     "  --company N       the company whose gaugings and bands are drawn\n"
+     "  --plate TEXT      the vehicle's plate, as stored\n"
+     "  --from DATE       the first day (default: twelve months before the last day)\n"
+     "  --to DATE         the last day (default: the server's day)\n"
+     "  --png FILE        a PNG picture of 1200 x 700 pixels\n"
+     "  --pdf FILE        a PDF of one A4 landscape page\n"
      "  --now DATETIME    pins SYSDATE\n"
      "  --user NAME       the user (default: the configured user name)\n"},
     {"check", cmdCheck, "check --database FILE",

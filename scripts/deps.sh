@@ -24,6 +24,7 @@ pkgs=(
   qt6-translations-l10n # Qt's own dialogs and buttons (Sim, Não, Cancelar) in the module's language
   xdotool              # real X input for the journeys on Xvfb
   x11-utils            # xwininfo, to wait for the program's windows there
+  qt6-charts-dev       # Qt Charts: a vehicle's temperature history drawn as a chart
 )
 missing=()
 for p in "${pkgs[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done

@@ -19,7 +19,7 @@ now="$today 10:00:00"
 "$bin/morva-host" init-demo --database "$work/demo.db" --reference-date "$today" >/dev/null
 
 mkdir -p docs
-for screen in register detail lookup error history deleted; do
+for screen in register due detail lookup error history deleted chart; do
   xvfb-run -a "$bin/morva-gallery" "$screen" --database "$work/demo.db" --now "$now" "docs/$screen.png"
   echo "docs/$screen.png"
 done

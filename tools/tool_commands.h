@@ -6,8 +6,9 @@
 
 int cmdCertificate(const QStringList& args); // cmd_certificate.cpp
 int cmdListing(const QStringList& args);     // cmd_listing.cpp
+int cmdChart(const QStringList& args);       // cmd_chart.cpp
 
-// The library's one export, found by the host with dlsym: runs COMMAND ("certificate" or
-// "listing") with the arguments after its name and returns the exit status (2 for a command it
-// does not have).
+// The library's one export, found by the host with dlsym: runs COMMAND ("certificate",
+// "listing" or "chart") with the arguments after its name and returns the exit status (2 for a
+// command it does not have).
 extern "C" int MorvaTool(const char* command, const QStringList& args);

@@ -9,6 +9,8 @@ extern "C" int MorvaTool(const char* command, const QStringList& args)
         return cmdCertificate(args);
     if (!std::strcmp(command, "listing"))
         return cmdListing(args);
+    if (!std::strcmp(command, "chart"))
+        return cmdChart(args);
     std::fprintf(stderr, "morva-host: the screens library has no command '%s'\n", command);
     return 2;
 }

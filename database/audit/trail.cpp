@@ -88,7 +88,16 @@ QString entryHash(const Entry& e)
     return entryHash(fields);
 }
 
-Verdict verify(const QString& databaseName)
+std::optional<Anchor> parseAnchor(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^([1-9][0-9]{0,17}):([0-9a-f]{64})$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed().toLower());
+    if (!m.hasMatch())
+        return std::nullopt;
+    return Anchor {m.captured(1).toLongLong(), m.captured(2)};
+}
+
+Verdict verify(const QString& databaseName, const std::optional<Anchor>& anchor)
 {
     Verdict verdict;
     // In pages by the key, so that a long history is never held whole.
@@ -128,6 +137,10 @@ Verdict verify(const QString& databaseName)
                 return broken(e.sequencia, QString("entry %1 does not chain to entry %2").arg(e.sequencia).arg(last));
             if (entryHash(e) != e.hash)
                 return broken(e.sequencia, QString("entry %1 was changed after it was written").arg(e.sequencia));
+            if (anchor && anchor->sequencia == e.sequencia && anchor->hash != e.hash)
+                return broken(e.sequencia, QString("entry %1 is not the one anchored: the chain was written "
+                                                   "again from it or from an entry before it")
+                                               .arg(e.sequencia));
             previous = e.hash;
             last = e.sequencia;
         }
@@ -142,6 +155,12 @@ Verdict verify(const QString& databaseName)
         return broken(last + 1, QString("the chain ends at entry %1, but its last link names entry %2")
                                     .arg(last)
                                     .arg(elo.field(0).asInteger()));
+    if (anchor && anchor->sequencia > last)
+        return broken(last + 1, QString("the chain ends at entry %1, before the anchored entry %2")
+                                    .arg(last)
+                                    .arg(anchor->sequencia));
+    verdict.anchorArchived = anchor && verdict.entries > 0 && anchor->sequencia < verdict.first;
+    verdict.last = {last, previous};
     return verdict;
 }
 

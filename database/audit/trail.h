@@ -45,16 +45,29 @@ void installSqliteTriggers(sqlite3* db);
 // The server store's triggers and their function (as the schema's owner).
 const char* postgresAuditSql();
 
+// An entry's number and hash kept away from the database (a check's output filed or mailed,
+// an archive's). The hash is not keyed: whoever can rewrite the history can also compute a
+// new chain from a changed entry on, and only an anchor taken before tells that chain apart.
+struct Anchor {
+    qint64 sequencia = 0;
+    QString hash;
+};
+// "SEQUENCIA:HASH", as a check prints it; empty when malformed.
+std::optional<Anchor> parseAnchor(const QString& text);
+
 // Reads the chain on the database component of that name, in order, and checks each entry's
-// hash, its link to the one before and the last link. Throws db::Error.
+// hash, its link to the one before and the last link, and that the anchored entry, if any, is
+// still the one anchored. Throws db::Error.
 // A chain whose first entries were archived is checked from its first entry on the database.
 struct Verdict {
     qint64 entries = 0;           // entries read
     qint64 first = 1;             // the first entry on the database
+    Anchor last;                  // the chain's last entry, to anchor a later check
+    bool anchorArchived = false;  // the anchored entry is before the first on the database
     std::optional<qint64> broken; // the first entry that does not fit (its sequencia), if any
     QString reason;               // what did not fit
 };
-Verdict verify(const QString& databaseName);
+Verdict verify(const QString& databaseName, const std::optional<Anchor>& anchor = std::nullopt);
 
 // One gauging's entries, oldest first. Throws db::Error.
 QList<Entry> history(const QString& databaseName, qint64 id);

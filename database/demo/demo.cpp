@@ -15,6 +15,22 @@ namespace morva::demo {
 
 namespace {
 
+// The file is not installed when a row names a key that is not there.
+void refuseBrokenKeys(sqlite3* db)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA foreign_key_check", -1, &s, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    const bool broken = sqlite3_step(s) == SQLITE_ROW;
+    const std::string message = broken ? std::string("row ") + std::to_string(sqlite3_column_int64(s, 1)) + " of "
+                                             + reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) + " names a missing row of "
+                                             + reinterpret_cast<const char*>(sqlite3_column_text(s, 2))
+                                       : std::string();
+    sqlite3_finalize(s);
+    if (broken)
+        throw std::runtime_error("demo data: " + message);
+}
+
 // A file path or a server's address.
 void build(const QString& target, Existing existing, const std::function<void(RowSink&)>& fill)
 {
@@ -23,15 +39,20 @@ void build(const QString& target, Existing existing, const std::function<void(Ro
         return;
     }
     writeDatabaseFile(target, existing, [&](sqlite3* db) {
-        schema::exec(db, "BEGIN");
+        // The rows first, then their checks in one pass a table: the type rules and the keys
+        // checked row by row took a third of the load.
+        schema::exec(db, "PRAGMA foreign_keys = OFF; BEGIN");
         schema::createTables(db);
-        db::sqlite::installColumnRules(db);
         const auto sink = fileSink(db);
         fill(*sink);
+        db::sqlite::enforceColumnRules(db);
+        db::sqlite::installColumnRules(db);
         schema::createIndexes(db);
         // The demo's gaugings are where the history starts, not entries of it.
         audit::installSqliteTriggers(db);
-        schema::exec(db, "COMMIT; ANALYZE;");
+        schema::exec(db, "COMMIT");
+        refuseBrokenKeys(db);
+        schema::exec(db, "PRAGMA foreign_keys = ON; ANALYZE;");
     });
 }
 

@@ -48,7 +48,7 @@ CREATE TABLE morva_fro__equipamento_ctl_temperatura (
 -- entry breaks the chain. momento is UTC ("YYYY-MM-DDTHH:MM:SS.sssZ"); antes and depois are
 -- the whole row as JSON (null for an insert's before and a delete's after).
 CREATE TABLE morva_fro__historico_afericao (
-    sequencia                      NUMBER NOT NULL PRIMARY KEY,
+    sequencia                      INTEGER NOT NULL PRIMARY KEY,
     momento                        VARCHAR2(30) NOT NULL CONSTRAINT len_momento CHECK (length(momento) <= 30),
     usuario_banco                  VARCHAR2(128) CONSTRAINT len_usuario_banco CHECK (length(usuario_banco) <= 128),
     usuario                        VARCHAR2(128) CONSTRAINT len_usuario CHECK (length(usuario) <= 128),

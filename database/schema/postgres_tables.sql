@@ -99,7 +99,7 @@ CREATE SEQUENCE morva_fro.sq_equipamento_ctl_temperatura;
 -- The gaugings' history and its chain's last link, as on the embedded store (ddl_fro.cpp);
 -- written only by the triggers of postgres_audit.sql, which run as the tables' owner.
 CREATE TABLE morva_fro.historico_afericao (
-    sequencia                      numeric NOT NULL PRIMARY KEY,
+    sequencia                      bigint NOT NULL PRIMARY KEY,
     momento                        varchar(30) NOT NULL CONSTRAINT len_momento CHECK (length(momento) <= 30),
     usuario_banco                  varchar(128) CONSTRAINT len_usuario_banco CHECK (length(usuario_banco) <= 128),
     usuario                        varchar(128) CONSTRAINT len_usuario CHECK (length(usuario) <= 128),

@@ -213,15 +213,13 @@ XlsxResult writeXlsx(db::DataSet& dataSet, const QList<XlsxColumn>& columns, con
         ++result.rows;
     };
     newSheet();
-    int kept = 0;
-    for (;; ++kept) {
-        if (kept >= dataSet.fetchedCount() && (options.dropUnfetched || dataSet.fetchMore(1) == 0))
-            break;
-        writeRow([&](int field) { return dataSet.valueAt(kept, field); });
+    if (dataSet.isUniDirectional()) {
+        for (dataSet.first(); !dataSet.eof(); dataSet.next())
+            writeRow([&](int field) { return dataSet.field(field).value(); });
+    } else {
+        for (int r = 0; r < dataSet.fetchedCount() || dataSet.fetchMore(1) > 0; ++r)
+            writeRow([&](int field) { return dataSet.valueAt(r, field); });
     }
-    std::vector<QVariant> values;
-    while (options.dropUnfetched && dataSet.fetchUnkept(values))
-        writeRow([&](int field) { return values[size_t(field)]; });
     closeSheet();
     const lxw_error closed = workbook_close(w.book);
     w.book = nullptr; // closing frees it, also when it fails

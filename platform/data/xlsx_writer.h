@@ -1,9 +1,9 @@
 #pragma once
 // A data set's rows as an XLSX workbook, as a grid shows them: chosen columns with their captions
 // and widths, dates as dates, numbers as numbers, coded values as a word on a coloured cell, the
-// header row frozen and filtered. Rows are read from the data set's first without moving its
-// cursor and written as they come (constant memory): only the data set holds what it fetched,
-// and with dropUnfetched not even that.
+// header row frozen and filtered. Rows are written as they come (constant memory). A data set a
+// grid shows is read from its first row without moving its cursor (it keeps what it fetched); a
+// unidirectional one is read by its cursor from its first row, so it holds one row at a time.
 #include "platform/db/fwd.h"
 
 #include <QHash>
@@ -37,9 +37,6 @@ struct XlsxOptions {
     qint64 rowsPerSheet = kXlsxMaxDataRows;
     QString dateFormat = QStringLiteral("dd/mm/yyyy");             // the module's short date
     QString dateTimeFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
-    // The rows the data set had not fetched yet are read once and not kept (fetchUnkept), so a
-    // command's export holds one row at a time; a grid over the data set would lose them.
-    bool dropUnfetched = false;
 };
 
 struct XlsxResult {

@@ -184,9 +184,33 @@ void DataSet::clearRows()
     m_changes.clear();
     m_editBuffer.reset();
     m_cur = -1;
+    m_released = 0;
     m_bof = m_eof = true;
     m_fetchedAll = false;
     m_modified = false;
+}
+
+void DataSet::setUniDirectional(bool on)
+{
+    if (active())
+        throw Error("Cannot perform this operation on an open data set");
+    m_uniDirectional = on;
+}
+
+void DataSet::checkTwoWay() const
+{
+    if (m_uniDirectional)
+        throw Error("Operation not allowed on a unidirectional data set");
+}
+
+// A forward-only reader keeps the current row only.
+void DataSet::releasePassed()
+{
+    if (!m_uniDirectional || m_cur <= 0)
+        return;
+    m_rows.erase(m_rows.begin(), m_rows.begin() + m_cur);
+    m_released += m_cur;
+    m_cur = 0;
 }
 
 void DataSet::declareField(const QString& name, FieldType type, int size)
@@ -305,24 +329,9 @@ int DataSet::fetchMore(int count)
     return fetched;
 }
 
-bool DataSet::fetchUnkept(std::vector<QVariant>& row)
-{
-    checkActive();
-    if (m_fetchedAll)
-        return false;
-    m_fetchBuffer.assign(m_fields.size(), QVariant());
-    if (!fetchRow(m_fetchBuffer)) {
-        m_fetchedAll = true;
-        return false;
-    }
-    m_fetchBuffer.resize(m_fields.size());
-    // Typed exactly as a kept row reads back.
-    row = rowValues(packFetched());
-    return true;
-}
-
 QVariant DataSet::valueAt(int row, int field) const
 {
+    row -= m_released;
     if (row == m_cur && m_editBuffer)
         return currentValue(field);
     if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= fieldCount())
@@ -361,6 +370,8 @@ void DataSet::checkBrowse()
 void DataSet::first()
 {
     checkBrowse();
+    if (m_released > 0 || m_cur > 0)
+        checkTwoWay();
     run(events.beforeScroll);
     const bool any = ensureRow(0);
     m_cur = any ? 0 : -1;
@@ -374,7 +385,15 @@ void DataSet::last()
 {
     checkBrowse();
     run(events.beforeScroll);
-    fetchAll();
+    if (m_uniDirectional) {
+        // To the end, each row let go as the next comes.
+        while (fetchOne()) {
+            m_cur = int(m_rows.size()) - 1;
+            releasePassed();
+        }
+    } else {
+        fetchAll();
+    }
     m_cur = int(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.empty();
@@ -395,6 +414,8 @@ void DataSet::prior()
 int DataSet::moveBy(int distance)
 {
     checkBrowse();
+    if (distance < 0)
+        checkTwoWay();
     if ((distance > 0 && m_eof) || (distance < 0 && m_bof) || distance == 0)
         return 0;
     m_bof = m_eof = false;
@@ -406,6 +427,7 @@ int DataSet::moveBy(int distance)
             break;
         }
         ++m_cur;
+        releasePassed();
     }
     for (; distance < 0; ++distance, --moved) {
         if (m_cur <= 0) {
@@ -429,6 +451,7 @@ bool DataSet::isEmpty()
 int DataSet::recordCount()
 {
     checkActive();
+    checkTwoWay();
     fetchAll();
     return int(m_rows.size());
 }
@@ -468,6 +491,7 @@ bool DataSet::matches(const Row& r, const std::vector<Field*>& fields, const QVa
 bool DataSet::locate(const QString& names, const QVariantList& values, int options)
 {
     checkBrowse();
+    checkTwoWay();
     std::vector<Field*> fields;
     for (const QString& n : names.split(';', Qt::SkipEmptyParts))
         fields.push_back(&fieldByName(n.trimmed()));
@@ -490,6 +514,7 @@ bool DataSet::locate(const QString& names, const QVariantList& values, int optio
 
 void DataSet::checkModifiable() const
 {
+    checkTwoWay();
     if (!m_cached && !m_updateObject)
         throw Error("Cannot modify a read-only data set");
 }

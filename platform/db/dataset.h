@@ -42,6 +42,12 @@ public:
     void setActive(bool on) { on ? open() : close(); }
     DataSetState state() const { return m_state; }
 
+    // A forward-only reader (set while closed): each row is let go once the cursor has passed
+    // it, so memory stays that of one row however many are read. Moving back, editing, locate
+    // and recordCount are refused; first() only before the first move.
+    void setUniDirectional(bool on);
+    bool isUniDirectional() const { return m_uniDirectional; }
+
     // Persistent field types for columns the store cannot type (computed columns).
     void declareField(const QString& name, FieldType type, int size = 0);
     void clearDeclaredFields();
@@ -63,18 +69,14 @@ public:
     // Fetches every remaining row.
     int recordCount();
     // 0-based position of the current record, -1 when there is none.
-    int recNo() const { return m_cur; }
+    int recNo() const { return m_cur < 0 ? -1 : m_cur + m_released; }
     // Rows fetched so far, and whether the cursor has given its last one.
-    int fetchedCount() const { return int(m_rows.size()); }
+    int fetchedCount() const { return int(m_rows.size()) + m_released; }
     bool fetchedAll() const { return m_fetchedAll; }
     // Fetches up to count more rows without moving; returns how many came.
     int fetchMore(int count);
     // A value of a fetched row without moving (the current row shows its edit buffer).
     QVariant valueAt(int row, int field) const;
-    // The cursor's next row, typed as the fields, handed over and not kept: a reader that goes
-    // once through a long result (an export) holds one row instead of all. No later row can be
-    // kept or reached then; the data set reads as fetched to the end. False at the end.
-    bool fetchUnkept(std::vector<QVariant>& row);
     // Moves to the first record whose fields (names separated by ';') equal the values.
     bool locate(const QString& fieldNames, const QVariantList& values, int options = 0);
 
@@ -134,6 +136,8 @@ private:
     void checkBrowse();
     void checkActive() const;
     void checkModifiable() const;
+    void checkTwoWay() const;
+    void releasePassed();
     void beginInsert(bool atEnd);
     void recordChange(Row& r);
     void applyNow(UpdateKind kind, const Row& r, const std::vector<QVariant>& values);
@@ -152,7 +156,9 @@ private:
     std::vector<QVariant> m_fetchBuffer;         // the row being fetched, before packing
     std::vector<FieldType> m_types;              // per field, for packing
     std::vector<Row*> m_changes;                 // pending cached changes, in order
-    int m_cur = -1;
+    int m_cur = -1;                              // into m_rows
+    int m_released = 0;                          // rows let go before m_rows[0] (forward-only)
+    bool m_uniDirectional = false;
     bool m_bof = true, m_eof = true, m_fetchedAll = false;
     bool m_modified = false;
     bool m_cached = false;

@@ -29,7 +29,19 @@ struct Translation {
     // SET ROLE ... IDENTIFIED BY: the text holds a password, so nothing keeps it beyond the call
     // (no cache, no prepared statement on the server) and no log shows it.
     bool carriesSecret = false;
+    // The markers (?N) of the optional filters, in order of first use: conditions that a null
+    // bind turns off, such as COL = DECODE(?1, NULL, COL, ?1), COL = NVL(?1, COL) and
+    // (?1 IS NULL OR COL = ?1). Written as they stand here, which no index helps; the
+    // translation planned for the binds' null-ness (translatePlanned) writes each one as
+    // COL = ?1 or as what a null leaves of it. Empty in a planned translation.
+    std::vector<int> optionalMarkers;
 };
+
+// Bit k of a null mask is set when the bind of Translation::optionalMarkers[k] is null.
+using NullMask = unsigned;
+// At most this many optional markers are planned; the filters of any further ones stay as
+// written (still exact, only unhelped by an index).
+constexpr int kMaxOptionalMarkers = 12;
 
 // What differs between back ends in translated SQL.
 class Backend {
@@ -87,6 +99,17 @@ std::string decodeAsCase(const std::vector<std::string>& args,
 
 // Throws db::Error for SQL it cannot translate exactly (never silently changes meaning).
 std::shared_ptr<const Translation> translate(const QString& oracleSql, const Backend& backend);
+
+// The translation of a text whose optional filters are planned for the null-ness of their
+// binds: with the bind null a filter is dropped or becomes COL IS NOT NULL, with a value it is
+// COL = ?N, which the store's index on COL serves. The rows are Oracle's either way. The same
+// as translate() for a text without optional markers.
+std::shared_ptr<const Translation> translatePlanned(const QString& oracleSql, const Backend& backend,
+                                                    NullMask nullMask);
+
+// The null mask of a translation's optional markers, given whether the bind of marker N is
+// null.
+NullMask nullMask(const Translation& translation, const std::function<bool(int)>& isNull);
 
 // The schemas that SCHEMA.OBJECT names may start with. Set once, before the first connection,
 // by whoever owns the database's schema.

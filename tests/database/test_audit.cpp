@@ -8,6 +8,7 @@
 #include "database/demo/demo.h"
 #include "database/routines/server.h"
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 #include "platform/db/session.h"
 
 #include <QDir>
@@ -91,10 +92,41 @@ class TestAudit : public QObject {
         return database;
     }
 
-    static morva::audit::Verdict verify(const QString& target)
+    static morva::audit::Verdict verify(const QString& target, const std::optional<morva::audit::Anchor>& anchor = {})
     {
         const auto database = engine(target);
-        return morva::audit::verify(database->databaseName());
+        return morva::audit::verify(database->databaseName(), anchor);
+    }
+
+    // Statements that change entry 2 and write every hash from it on again, the last link's
+    // too: what someone who may rewrite the history and knows the hash would do.
+    static QString rewrittenChain(const QString& target)
+    {
+        const auto database = engine(target);
+        db::Query q;
+        q.setDatabaseName(database->databaseName());
+        q.setSqlText("select sequencia, momento, usuario_banco, usuario, programa, abertura, operacao,"
+                     " id_equipamento_ctl_temperatura, antes, depois, hash_anterior"
+                     " from morva_fro.historico_afericao order by sequencia");
+        q.open();
+        const auto text = [&](int i) { return q.field(i).isNull() ? QString() : q.field(i).asString(); };
+        const auto literal = [](const QString& v) { return "'" + QString(v).replace("'", "''") + "'"; };
+        QString sql, previous;
+        for (; !q.eof(); q.next()) {
+            morva::audit::Entry e {q.field(0).asInteger(), text(1), text(2), text(3), text(4), text(5), text(6),
+                                   q.field(7).asInteger(), text(8), text(9), text(10), QString()};
+            if (e.sequencia == 2)
+                e.depois.replace("-18", "-19");
+            if (e.sequencia > 2)
+                e.hashAnterior = previous;
+            previous = morva::audit::entryHash(e);
+            if (e.sequencia >= 2)
+                sql += QString("update morva_fro__historico_afericao set depois = %1, hash_anterior = %2, hash = %3"
+                               " where sequencia = %4;")
+                           .arg(literal(e.depois), literal(e.hashAnterior), literal(previous))
+                           .arg(e.sequencia);
+        }
+        return sql + "update morva_fro__historico_afericao_elo set hash = " + literal(previous) + ";";
     }
 
     static QList<morva::audit::Entry> history(const QString& target, qint64 id)
@@ -263,6 +295,51 @@ private slots:
         QVERIFY(verdict.broken);
         QCOMPARE(*verdict.broken, brokenAt);
         QVERIFY(!verdict.reason.isEmpty());
+    }
+
+    // The hash has no key, so a chain written again whole from a changed entry on passes the
+    // check; an anchor taken before (the check's last line, kept elsewhere) tells it apart.
+    void rewrittenChainIsFoundByAnAnchor_data()
+    {
+        QTest::addColumn<QString>("lane");
+        for (const QString& lane : lanes::names())
+            QTest::newRow(qPrintable(lane)) << lane;
+    }
+    void rewrittenChainIsFoundByAnAnchor()
+    {
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        const QString target = freshDatabase(lane);
+        {
+            auto c = lanes::connect(target, "ANA");
+            for (int id = 904; id < 908; ++id)
+                lanes::scalar(*c, kInsert, {id});
+        }
+        const morva::audit::Verdict taken = verify(target);
+        QVERIFY(!taken.broken);
+        QCOMPARE(taken.last.sequencia, qint64(4));
+        QVERIFY(!verify(target, taken.last).broken);
+        const morva::audit::Anchor first {1, history(target, 904).value(0).hash};
+
+        const QString sql = rewrittenChain(target);
+        if (lane == QLatin1String("sqlite"))
+            behindTheEngine(target, "DROP TRIGGER morva_fro__historico_afericao_sem_alteracao;" + sql);
+        else
+            onServerAsSuperuser(target, QString(sql).replace("morva_fro__", "morva_fro."));
+
+        const morva::audit::Verdict alone = verify(target);
+        QVERIFY2(!alone.broken, "a chain written again whole holds on its own");
+        QVERIFY(alone.last.hash != taken.last.hash);
+        const morva::audit::Verdict anchored = verify(target, taken.last);
+        QVERIFY(anchored.broken);
+        QCOMPARE(*anchored.broken, qint64(4));
+        QVERIFY2(anchored.reason.contains("not the one anchored"), qPrintable(anchored.reason));
+        // An anchor before the changed entry cannot see it: anchor the last entry.
+        QVERIFY(!verify(target, first).broken);
+        // An anchor past the chain's end: entries were removed from the end with the last link.
+        const morva::audit::Verdict past = verify(target, morva::audit::Anchor {9, taken.last.hash});
+        QVERIFY(past.broken);
+        QCOMPARE(*past.broken, qint64(5));
     }
 
     // Four hosts saving at once: every save has its entry and the chain is one.

@@ -75,6 +75,8 @@ QString oracleType(const QString& type, const QString& length, const QString& pr
         return "BLOB";
     if (type == "text")
         return "CLOB";
+    if (type == "bigint")
+        return "INTEGER";
     return type;
 }
 

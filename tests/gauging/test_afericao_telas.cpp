@@ -4,12 +4,14 @@
 #include "tests/support/support_ui.h"
 #include "tests/support/modal.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/entrada.h"
 
 #include "dialogs/pesquisa_global5.h"
 #include "framework/num_edit.h"
 #include "framework/preview.h"
 #include "gauging/afericao_temperatura_veicular.h"
 #include "gauging/afericao_temperatura_veicular_detalhe.h"
+#include "gauging/painel_vencimentos.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/report/output.h"
@@ -80,6 +82,7 @@ private slots:
     void cleanup();
 
     void primeiraExibicaoListaAUltimaPorPlaca();
+    void contagensFiltramALista();
     void verificacaoDaPlaca_data();
     void verificacaoDaPlaca();
     void placaEscolhidaNaPesquisaEhAArmazenada();
@@ -196,6 +199,75 @@ void TestAfericaoTelas::primeiraExibicaoListaAUltimaPorPlaca()
     QCOMPARE(ids(tela), (QList<qint64>{12, 11, 10}));
     QVERIFY(tela->B_Altera->isEnabled());
     QVERIFY(tela->B_Print->isEnabled());
+}
+
+// The counts beside the filters, and a click on one (or its key) keeping the list to those
+// vehicles: each vehicle counts once, with its latest gauging, in the company of that gauging.
+void TestAfericaoTelas::contagensFiltramALista()
+{
+    const auto dia = [](int diasAtras) { return QVariant(QDateTime(QDate(2024, 3, 20).addDays(-diasAtras), QTime(9, 0))); };
+    for (int v = 3; v <= 5; ++v)
+        m_base->equipamento(v, QStringLiteral("VEI-000%1").arg(v));
+    m_base->afericao({.id = 5, .equipamento = 3, .temperaturaVeiculo = 5, .dataConferencia = dia(1)});
+    m_base->afericao({.id = 6, .equipamento = 5, .temperaturaVeiculo = 5, .dataConferencia = dia(30)});
+    m_base->afericao({.id = 10, .equipamento = 1, .temperaturaVeiculo = 5, .dataConferencia = dia(0)});  // green
+    m_base->afericao({.id = 11, .equipamento = 2, .temperaturaVeiculo = 5, .dataConferencia = dia(8)});  // amber
+    m_base->afericao({.id = 12, .equipamento = 3, .temperaturaVeiculo = 5, .dataConferencia = dia(10)}); // red
+    m_base->afericao({.id = 13, .equipamento = 4, .temperaturaVeiculo = 5, .dataConferencia = QVariant()}); // red
+    // Vehicle 5's latest gauging is company 2's: company 1 does not count its old red one.
+    m_base->afericao({.id = 14, .empresa = 2, .equipamento = 5, .temperaturaVeiculo = 5, .dataConferencia = dia(0)});
+    Tela* tela = abre();
+
+    // The keys of the rows the grid shows, top to bottom.
+    const auto grade = [tela] {
+        QStringList l;
+        QAbstractItemModel* m = tela->grdPrincipal->view()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            l << m->index(r, 0).data().toString();
+        return l.join(',');
+    };
+    const auto mostraGrade = [grade](const QString& esperada) {
+        return teste::confere("a grade mostra " + esperada, [grade, esperada] {
+            return grade() == esperada ? QString() : "a grade mostra " + grade();
+        });
+    };
+    const auto pressionado = [tela](const QString& qual) {
+        return teste::confere("pressionado: " + qual, [tela, qual] {
+            QStringList l;
+            for (ui::SpeedButton* b : {tela->Vencimentos()->btnVencidas, tela->Vencimentos()->btnAVencer,
+                                       tela->Vencimentos()->btnEmDia})
+                if (b->isChecked())
+                    l << b->objectName();
+            return l.join(',') == qual ? QString() : "pressionados: " + l.join(',');
+        });
+    };
+    using namespace teste;
+    const QString falha = percorre({
+        na(tela->objectName()),
+        mostra("btnVencidas", "2 vencidas"), mostra("btnAVencer", "1 a vencer"), mostra("btnEmDia", "1 em dia"),
+        mostraGrade("13,12,11,10"),
+        clica("btnVencidas"), mostraGrade("13,12"), pressionado("btnVencidas"),
+        clica("btnAVencer"), mostraGrade("11"), pressionado("btnAVencer"),
+        clica("btnAVencer"), mostraGrade("13,12,11,10"), pressionado(""),
+        tecla(Qt::Key_3, Qt::ControlModifier), mostraGrade("10"), pressionado("btnEmDia"),
+    });
+    QVERIFY2(falha.isEmpty(), qPrintable(falha));
+
+    // The radio group runs Locate, which lets the filter go ("Todas" chosen as the other tests
+    // choose it: the journeys' click at a radio button's centre misses its caption here). With
+    // every gauging listed, a count keeps every gauging of its vehicles, older ones of another
+    // colour included; Locate lists them all again.
+    tela->rdgAfericoes->click(0);
+    const QString falhaTodas = percorre({
+        na(tela->objectName()), pressionado(""), mostraGrade("13,12,11,10,6,5"),
+        tecla(Qt::Key_1, Qt::ControlModifier), mostraGrade("13,12,5"), pressionado("btnVencidas"),
+        mostra("btnVencidas", "2 vencidas"),
+        clica("B_Localiza"), pressionado(""), mostraGrade("13,12,11,10,6,5"),
+        // The pop-up menu's item does what its count does.
+        clicaDireito("grdPrincipal"), na("PopupMenu1"), escolheNoMenu("Só as a vencer"), na(tela->objectName()),
+        mostraGrade("11"), pressionado("btnAVencer"),
+    });
+    QVERIFY2(falhaTodas.isEmpty(), qPrintable(falhaTodas));
 }
 
 void TestAfericaoTelas::verificacaoDaPlaca_data()

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,7 +61,18 @@ private slots:
         QVERIFY(QFile::copy(m_db, copy));
         HostResult r = host({"audit", "--database", copy, "--verify"});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QString("all 3 entries hold\n"));
+        const QStringList lines = r.out.split('\n');
+        QCOMPARE(lines.value(0), QString("all 3 entries hold"));
+        QVERIFY2(QRegularExpression("^anchor: 3:[0-9a-f]{64}$").match(lines.value(1)).hasMatch(), qPrintable(r.out));
+        const QString anchor = lines.value(1).mid(8);
+
+        r = host({"audit", "--database", copy, "--verify", "--anchor", anchor});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out.section('\n', 0, 1), QString("all 3 entries hold\nentry 3 is the one anchored"));
+        r = host({"audit", "--database", copy, "--verify", "--anchor", "3:" + QString(64, 'a')});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QString("morva-host audit: the history is broken at entry 3: entry 3 is not the one anchored: "
+                                "the chain was written again from it or from an entry before it\n"));
 
         QVERIFY(fileExec(copy, "DROP TRIGGER morva_fro__historico_afericao_sem_alteracao;"
                                "UPDATE morva_fro__historico_afericao SET usuario = 'OUTRO' WHERE sequencia = 2"));
@@ -75,6 +87,9 @@ private slots:
         QTest::newRow("neither") << QStringList {};
         QTest::newRow("both") << QStringList {"--verify", "--id", "5"};
         QTest::newRow("csv and json") << QStringList {"--id", "5", "--csv", "--json"};
+        QTest::newRow("anchor without verify") << QStringList {"--id", "5", "--anchor", "3:" + QString(64, 'a')};
+        QTest::newRow("anchor without hash") << QStringList {"--verify", "--anchor", "3"};
+        QTest::newRow("anchor short hash") << QStringList {"--verify", "--anchor", "3:abc"};
     }
     void wrongCommandLines()
     {

@@ -71,11 +71,12 @@ private slots:
     {
         QFETCH(QStringList, args);
         const QStringList common = QStringList{"list", "--now", "2024-06-14 12:00:00"} + args;
-        // One block a role: in a shared block, a role another test made first would undo the other.
+        // One block each: other tests on the cluster make the login morva too, and a block whose
+        // second role exists already would take the first one back with it.
         for (const char* role : {"consulta", "morva"})
-            testserver::admin(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
-                                             "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
-                                  .arg(QLatin1String(role)));
+            testserver::admin(QString("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
+                                      "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
+                                  .arg(role));
         const HostResult file = host(common + QStringList{"--database", m_file});
         const HostResult server = host(common + QStringList{"--database", m_address});
         QVERIFY2(file.status == 0, qPrintable(file.err));
@@ -90,6 +91,28 @@ private slots:
         QVERIFY2(xlsx.status == 0, qPrintable(xlsx.err));
         const QString difference = compareSpreadsheetWithCsv(planilha, readCsv(server.out));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void due_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("amber and red") << QStringList{"--company", "1", "--csv"};
+        QTest::newRow("within 4 days") << QStringList{"--company", "1", "--within", "4", "--csv"};
+        QTest::newRow("0 days, text") << QStringList{"--company", "3"};
+    }
+    // The same vehicles, dates, days and exit status as on a file with the same rows.
+    void due()
+    {
+        QFETCH(QStringList, args);
+        const QStringList common = QStringList{"due", "--now", "2024-06-14 12:00:00"} + args;
+        testserver::admin("DO $$ BEGIN CREATE ROLE morva LOGIN; "
+                          "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+        const HostResult file = host(common + QStringList{"--database", m_file});
+        const HostResult server = host(common + QStringList{"--database", m_address});
+        QCOMPARE(file.status, 3);
+        QVERIFY2(server.status == 3, qPrintable(server.err));
+        QVERIFY(file.out.count('\n') > 2);
+        QCOMPARE(server.out, file.out);
     }
 
     void refusedUnlessForced()

@@ -222,6 +222,10 @@ private:
                 return QString();
             if (w && w->objectName() == QLatin1String("F_Erro"))
                 return tecla(Qt::Key_Return).faz();
+            // A warning's own way out; the window under it is the one that may be stuck, and it
+            // must stay the one remembered, or a box that refuses its text warns forever.
+            if (qobject_cast<QMessageBox*>(w))
+                return tecla(Qt::Key_Escape).faz();
             if (w && w == m_fechando) {
                 tecla(Qt::Key_A, Qt::ControlModifier).faz();
                 tecla(Qt::Key_Delete).faz();

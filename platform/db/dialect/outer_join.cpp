@@ -156,9 +156,17 @@ void Translator::fromWhere(int fromB, int fromE, int whereB, int whereE, Out& o)
         item.text = text.take();
         plan.items.push_back(std::move(item));
     }
-    for (const auto& [cb, ce] : conjuncts(whereB, whereE)) {
+    const auto terms = conjuncts(whereB, whereE);
+    const auto planned = plannedTerms(terms);
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        const auto [cb, ce] = terms[k];
         if (m_droppedConditions.count(cb))
             continue;
+        if (planned[k]) {
+            if (!planned[k]->empty())
+                plan.remaining.push_back(*planned[k]);
+            continue;
+        }
         std::vector<int> markers;
         for (int j = cb; j < ce; j = skip(j, ce))
             if (isMarker(j))
@@ -199,11 +207,8 @@ void Translator::plainFromWhere(int fromB, int fromE, int whereB, int whereE, Ou
     }
     if (whereB >= whereE)
         return;
-    if (m_droppedConditions.empty()) {
-        o.add("WHERE");
-        expr(whereB, whereE, o);
-        return;
-    }
+    if (m_droppedConditions.empty())
+        return where(whereB, whereE, o);
     std::string kept;
     for (const auto& [cb, ce] : conjuncts(whereB, whereE))
         if (!m_droppedConditions.count(cb))

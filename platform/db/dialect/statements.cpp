@@ -39,6 +39,7 @@ Translation Translator::run()
     } else {
         tr.statements.push_back(statement(0, e, tr.kind));
     }
+    tr.optionalMarkers = std::move(m_optionalMarkers);
     return tr;
 }
 
@@ -207,10 +208,8 @@ void Translator::update(int b, int e, Out& o)
     o.add("SET");
     const int w = find(i + 1, e, "WHERE");
     expr(i + 1, w, o);
-    if (w < e) {
-        o.add("WHERE");
-        expr(w + 1, e, o);
-    }
+    if (w < e)
+        where(w + 1, e, o);
 }
 
 // Oracle's DELETE may leave out FROM.
@@ -224,8 +223,7 @@ void Translator::remove(int b, int e, Out& o)
     if (i < e) {
         if (!word(i, "WHERE"))
             fail(933, "SQL command not properly ended");
-        o.add("WHERE");
-        expr(i + 1, e, o);
+        where(i + 1, e, o);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/dialect/translator.h"
 
 #include <QHash>
+#include <map>
 
 namespace db::dialect {
 
@@ -12,10 +13,12 @@ namespace {
 // with literals) starts the cache afresh rather than growing without end.
 constexpr qsizetype kCacheLimit = 2048;
 
-// One cache per back end: the same text translates differently for each.
-QHash<QString, std::shared_ptr<const Translation>>& cache(const Backend& backend)
+// One cache per back end: the same text translates differently for each. Planned
+// translations are kept apart, by text and null mask.
+template <typename Key>
+QHash<Key, std::shared_ptr<const Translation>>& cache(const Backend& backend)
 {
-    static QHash<const Backend*, QHash<QString, std::shared_ptr<const Translation>>> caches;
+    static QHash<const Backend*, QHash<Key, std::shared_ptr<const Translation>>> caches;
     return caches[&backend];
 }
 
@@ -34,21 +37,54 @@ std::string decodeAsCase(const std::vector<std::string>& args,
     return out + " END)";
 }
 
-std::shared_ptr<const Translation> translate(const QString& oracleSql, const Backend& backend)
+namespace {
+
+template <typename Key>
+std::shared_ptr<const Translation> translated(const QString& oracleSql, const Backend& backend,
+                                              const std::map<int, bool>* plan, const Key& key)
 {
-    auto& c = cache(backend);
-    if (const auto it = c.constFind(oracleSql); it != c.constEnd())
+    auto& c = cache<Key>(backend);
+    if (const auto it = c.constFind(key); it != c.constEnd())
         return *it;
     const std::string sql = oracleSql.toStdString();
-    auto result = std::make_shared<Translation>(detail::Translator(detail::tokenize(sql), backend).run());
+    auto result = std::make_shared<Translation>(detail::Translator(detail::tokenize(sql), backend, plan).run());
     if (result->kind == StatementKind::Other)
         result->statements = {sql};
     if (!result->carriesSecret) {
         if (c.size() >= kCacheLimit)
             c.clear();
-        c.insert(oracleSql, result);
+        c.insert(key, result);
     }
     return result;
+}
+
+} // namespace
+
+std::shared_ptr<const Translation> translate(const QString& oracleSql, const Backend& backend)
+{
+    return translated(oracleSql, backend, nullptr, oracleSql);
+}
+
+std::shared_ptr<const Translation> translatePlanned(const QString& oracleSql, const Backend& backend,
+                                                    NullMask nullMask)
+{
+    auto asWritten = translate(oracleSql, backend);
+    const std::vector<int>& markers = asWritten->optionalMarkers;
+    if (markers.empty())
+        return asWritten;
+    std::map<int, bool> plan;
+    for (std::size_t k = 0; k < markers.size(); ++k)
+        plan[markers[k]] = (nullMask >> k) & 1u;
+    return translated(oracleSql, backend, &plan, qMakePair(oracleSql, nullMask & ((1u << markers.size()) - 1)));
+}
+
+NullMask nullMask(const Translation& translation, const std::function<bool(int)>& isNull)
+{
+    NullMask mask = 0;
+    for (std::size_t k = 0; k < translation.optionalMarkers.size(); ++k)
+        if (isNull(translation.optionalMarkers[k]))
+            mask |= 1u << k;
+    return mask;
 }
 
 } // namespace db::dialect

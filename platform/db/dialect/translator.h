@@ -6,6 +6,8 @@
 #include "platform/db/dialect/lexer.h"
 
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,8 +58,10 @@ struct DottedName {
 
 class Translator {
 public:
-    Translator(std::vector<Token> tokens, const Backend& backend)
-        : t(std::move(tokens)), m_backend(backend)
+    // plan: the null-ness of each optional marker's bind (true: null), for a planned
+    // translation; null for the translation as written, which lists the optional markers.
+    Translator(std::vector<Token> tokens, const Backend& backend, const std::map<int, bool>* plan = nullptr)
+        : t(std::move(tokens)), m_backend(backend), m_plan(plan)
     {
     }
 
@@ -93,6 +97,22 @@ private:
     int tableRef(int b, int e, Out& o, std::vector<std::string>* keys);
     bool hasMarker(int b, int e) const;
     std::vector<std::pair<int, int>> conjuncts(int b, int e) const;
+
+    // Optional filters (optional_filters.cpp): WHERE with each one as the plan has it.
+    void where(int b, int e, Out& o);
+    // Per term: its planned text (empty: dropped), or nullopt to write it as it stands.
+    std::vector<std::optional<std::string>> plannedTerms(const std::vector<std::pair<int, int>>& terms);
+    struct OptionalFilter {
+        int marker = 0;           // N of ?N
+        int columnB = 0, columnE = 0;
+        bool keepsEveryRow = false; // with the bind null: true, else COL IS NOT NULL
+        bool plain = false;         // COL = ?N itself
+    };
+    bool optionalFilter(int b, int e, OptionalFilter& f) const;
+    bool optionalComparison(int b, int e, OptionalFilter& f) const;
+    bool plainColumn(int b, int e) const;
+    bool sameTokens(int b1, int e1, int b2, int e2) const;
+    int marker(int b, int e) const;   // N of a lone ?N, else 0
 
     // ROWNUM (rownum.cpp): the WHERE conditions that compare it with a number, as a row limit.
     struct RowLimit {
@@ -157,6 +177,8 @@ private:
 
     std::vector<Token> t;
     const Backend& m_backend;
+    const std::map<int, bool>* m_plan = nullptr;
+    std::vector<int> m_optionalMarkers;   // found so far, for the translation as written
     std::set<int> m_removedMarkers;   // (+) already turned into a join
     mutable std::set<std::string> m_nextvalTaken;   // sequences whose NEXTVAL this statement has
     int m_derivedTables = 0;

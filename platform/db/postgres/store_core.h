@@ -72,6 +72,9 @@ std::string literalsAsParameters(const std::string& sql, std::vector<QByteArray>
 struct Prepared {
     QString sql;       // as the caller wrote it, to prepare it again on a new connection
     int generation = 0; // of the connection its parts were prepared on
+    // The null mask of the optional filters' binds it is planned for; none for the text as
+    // written, which describes the columns.
+    std::optional<dialect::NullMask> plan;
     std::shared_ptr<const Translation> translation;
     std::vector<Part> parts;
     std::vector<ColumnInfo> columns;
@@ -158,7 +161,8 @@ struct Core {
     // After a rollback: the kept settings as the blocks before it left them.
     void restoreKept();
 
-    std::shared_ptr<Prepared> prepare(const QString& sql);
+    // The text as written, or planned for a null mask of its optional filters' binds.
+    std::shared_ptr<Prepared> prepare(const QString& sql, std::optional<dialect::NullMask> plan = {});
 
 private:
     void prepareParts(Prepared& p);

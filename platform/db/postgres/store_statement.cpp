@@ -83,14 +83,18 @@ ResultPtr Core::readCommand(const std::string& sql)
     return wrap(PQexec(conn, (text + sql).c_str()));
 }
 
-std::shared_ptr<Prepared> Core::prepare(const QString& sql)
+std::shared_ptr<Prepared> Core::prepare(const QString& sql, std::optional<dialect::NullMask> plan)
 {
-    if (auto it = cache.find(sql); it != cache.end())
+    // A text the server takes holds no NUL, so a plan's key is no other text's.
+    const QString key = plan ? sql + QChar(0) + QString::number(*plan) : sql;
+    if (auto it = cache.find(key); it != cache.end())
         return it->second;
     auto p = std::make_shared<Prepared>();
     p->sql = sql;
     p->generation = generation;
-    p->translation = dialect::translate(sql, dialect::postgresBackend());
+    p->plan = plan;
+    p->translation = plan ? dialect::translatePlanned(sql, dialect::postgresBackend(), *plan)
+                          : dialect::translate(sql, dialect::postgresBackend());
     // Typing markers may take failed attempts, which would spoil a transaction around them
     // (the caller's, or the store's own while a cursor reads on).
     const bool guarded = PQtransactionStatus(conn) == PQTRANS_INTRANS;
@@ -105,7 +109,7 @@ std::shared_ptr<Prepared> Core::prepare(const QString& sql)
     }
     if (guarded)
         run("RELEASE SAVEPOINT morva_prepare");
-    remember(sql, p);
+    remember(key, p);
     return p;
 }
 
@@ -383,17 +387,29 @@ private:
     // One query, run outside a transaction of the caller's: paged through a cursor.
     bool paged() const
     {
-        return m_p->query && m_p->parts.size() == 1 && !m_p->parts[0].name.empty()
-            && m_p->parts[0].literals.empty() && !m_core->inTransaction();
+        return m_p->query && m_run->parts.size() == 1 && !m_run->parts[0].name.empty()
+            && m_run->parts[0].literals.empty() && !m_core->inTransaction();
     }
 
-    // A statement prepared on a connection since replaced is prepared again on the new one.
+    // A statement prepared on a connection since replaced is prepared again on the new one. A
+    // text with optional filters runs the plan for its binds' null-ness (the server plans a
+    // cursor with the values too, but a plan of its own is kept for every run in a
+    // transaction, and COL = $N leaves it nothing to fold).
     void current()
     {
         Core& c = *m_core;
         c.ensureConnected();
         if (m_p->generation != c.generation)
             m_p = c.prepare(m_p->sql);
+        if (m_p->translation->optionalMarkers.empty()) {
+            m_run = m_p;
+            return;
+        }
+        const dialect::NullMask mask = dialect::nullMask(*m_p->translation, [&](int n) {
+            return std::size_t(n) > m_values.size() || !m_values[std::size_t(n - 1)];
+        });
+        if (!m_run || m_run->generation != c.generation || m_run->plan != mask)
+            m_run = c.prepare(m_p->sql, mask);
     }
 
     void execute()
@@ -426,11 +442,11 @@ private:
         // Oracle undoes a failed statement, not the transaction around it; an anonymous block
         // is one statement.
         const bool inTx = c.inTransaction();
-        const bool guard = inTx || m_p->parts.size() > 1;
+        const bool guard = inTx || m_run->parts.size() > 1;
         if (guard)
             c.run(inTx ? "SAVEPOINT morva_statement" : "BEGIN");
         try {
-            for (const Part& part : m_p->parts)
+            for (const Part& part : m_run->parts)
                 runPart(part);
         } catch (...) {
             if (guard)
@@ -508,7 +524,7 @@ private:
     void openCursor(qint64 skip)
     {
         Core& c = *m_core;
-        const Part& part = m_p->parts[0];
+        const Part& part = m_run->parts[0];
         const std::string name = "morva_c" + std::to_string(++c.nextCursor);
         std::vector<std::string> before = std::move(c.pendingCloses);
         c.pendingCloses.clear();
@@ -530,7 +546,7 @@ private:
         for (const std::string& sql : before)
             sent = sent && sendPlain(sql);
         const Markers m = markers(part.params);
-        const Oid* types = m_p->markerTypes.size() == std::size_t(part.params) ? m_p->markerTypes.data() : nullptr;
+        const Oid* types = m_run->markerTypes.size() == std::size_t(part.params) ? m_run->markerTypes.data() : nullptr;
         sent = sent && PQsendQueryParams(c.conn, declare.c_str(), part.params, types, m.values.data(),
                                          m.lengths.data(), m_binary.data(), 0) == 1;
         for (const std::string& sql : after)
@@ -637,7 +653,8 @@ private:
     }
 
     std::shared_ptr<Core> m_core;
-    std::shared_ptr<Prepared> m_p;
+    std::shared_ptr<Prepared> m_p;   // as written: the columns
+    std::shared_ptr<Prepared> m_run; // what runs: m_p, or its plan for the binds
     std::vector<std::optional<QByteArray>> m_values;
     std::vector<int> m_binary;
     ResultPtr m_result = wrap(nullptr);

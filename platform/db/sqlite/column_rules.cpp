@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -166,6 +167,77 @@ void installColumnRules(sqlite3* db)
     }
 }
 
+namespace {
+
+// The date rules' CASE gives null for a good date; RAISE outside a trigger is an error, so the
+// same tests are asked as a condition. The day is checked against its month's length (the
+// proleptic Gregorian calendar, as julianday() has it) by comparing digits: the rules' round
+// trip through julianday() and date() cost a microsecond a value, most of a bulk load's check.
+QString isNotADate(const QString& v)
+{
+    const QString year = QString("CAST(substr(%1, 1, 4) AS INTEGER)").arg(v);
+    // The pattern already keeps each digit within what its place can hold; the rest is asked
+    // with the cheap tests first, the month's length only of days past the 28th.
+    return QString("(typeof(%1) <> 'text' OR %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] "
+                   "[012][0-9]:[0-5][0-9]:[0-5][0-9]' OR substr(%1, 1, 4) = '0000'"
+                   " OR substr(%1, 6, 2) NOT BETWEEN '01' AND '12' OR substr(%1, 9, 2) = '00'"
+                   " OR substr(%1, 12, 2) > '23'"
+                   " OR (substr(%1, 9, 2) > '28' AND substr(%1, 9, 2) > CASE substr(%1, 6, 2)"
+                   " WHEN '02' THEN CASE WHEN %2 % 4 = 0 AND (%2 % 100 <> 0 OR %2 % 400 = 0) THEN '29' ELSE '28' END"
+                   " WHEN '04' THEN '30' WHEN '06' THEN '30' WHEN '09' THEN '30' WHEN '11' THEN '30' ELSE '31' END))")
+        .arg(v, year);
+}
+
+// A stored value the number rule would refuse: no number, or more digits than the precision
+// leaves once rounded to the scale. round() formats its value as text and reads it back, so it
+// is asked only of values within a unit of the scale of the limit.
+QString breaksNumberRule(const NumberColumn& c)
+{
+    const QString col = quoted(c.column);
+    if (c.precision == 0)
+        return isNotANumber(col);
+    const QString limit = "1e" + QString::number(c.precision - c.scale);
+    return QString("(%1 OR (abs(%2) >= %3 - 1e-%4 AND abs(round(%2, %4)) >= %3))")
+        .arg(isNotANumber(col), col, limit)
+        .arg(c.scale);
+}
+
+} // namespace
+
+void enforceColumnRules(sqlite3* db)
+{
+    QList<NumberColumn> numbers;
+    QList<DateColumn> dates;
+    readColumns(db, numbers, dates);
+    std::map<QString, QStringList> problems, roundings, unrounded;
+    for (const NumberColumn& c : numbers) {
+        problems[c.table] << QString("(%1 IS NOT NULL AND %2)").arg(quoted(c.column), breaksNumberRule(c));
+        if (c.precision > 0) {
+            const QString rounded = QString("round(%1, %2)").arg(quoted(c.column)).arg(c.scale);
+            roundings[c.table] << QString("%1 = %2").arg(quoted(c.column), rounded);
+            // A whole number needs no rounding, and is most of the values of most columns.
+            unrounded[c.table] << QString("(typeof(%1) = 'real' AND %1 <> %2)").arg(quoted(c.column), rounded);
+        }
+    }
+    for (const DateColumn& c : dates)
+        problems[c.table] << QString("(%1 IS NOT NULL AND %2)").arg(quoted(c.column), isNotADate(quoted(c.column)));
+    for (const auto& [table, conditions] : problems) {
+        PreparedStatement found(db, QString("SELECT rowid FROM %1 WHERE %2 LIMIT 1").arg(quoted(table), conditions.join(" OR ")));
+        if (!found.step())
+            continue;
+        const QStringList wrong = wrongTypes(db, 3);
+        throw std::runtime_error(
+            (wrong.isEmpty() ? QString("row %1 of %2 holds a number with more digits than its column takes")
+                                   .arg(found.text(0), table)
+                             : wrong.join("; "))
+                .toStdString());
+    }
+    for (const auto& [table, sets] : roundings)
+        PreparedStatement(db, QString("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(quoted(table), sets.join(", "), unrounded[table].join(" OR ")))
+            .step();
+}
+
 QStringList wrongTypes(sqlite3* db, int limit)
 {
     QList<NumberColumn> numbers;
@@ -183,19 +255,9 @@ QStringList wrongTypes(sqlite3* db, int limit)
     for (const NumberColumn& c : numbers)
         if (found.size() < limit)
             scan(c.table, c.column, isNotANumber(quoted(c.column)), "NUMBER");
-    // The date rules' CASE gives null for a good date; RAISE outside a trigger is an error, so
-    // the same tests are asked as a condition.
-    for (const DateColumn& c : dates) {
-        const QString v = quoted(c.column);
+    for (const DateColumn& c : dates)
         if (found.size() < limit)
-            scan(c.table, c.column,
-                 QString("(typeof(%1) <> 'text' OR %1 NOT GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] "
-                         "[0-9][0-9]:[0-9][0-9]:[0-9][0-9]' OR substr(%1, 1, 4) = '0000'"
-                         " OR date(julianday(substr(%1, 1, 10))) IS NOT substr(%1, 1, 10)"
-                         " OR substr(%1, 12, 2) > '23' OR substr(%1, 15, 2) > '59' OR substr(%1, 18, 2) > '59')")
-                     .arg(v),
-                 "DATE");
-    }
+            scan(c.table, c.column, isNotADate(quoted(c.column)), "DATE");
     return found;
 }
 

@@ -15,6 +15,12 @@ namespace db::sqlite {
 // after creating or altering tables; running it again changes nothing. Throws std::runtime_error.
 void installColumnRules(sqlite3* db);
 
+// For a bulk load, which writes its rows before the rules and then runs this before installing
+// them: in one pass a table, refuses (std::runtime_error naming the first values) a value that
+// is no value of its column's type or needs more digits than the precision leaves, and rounds
+// the others to their scale, as the rules would have done row by row.
+void enforceColumnRules(sqlite3* db);
+
 // The values that break those rules (written before the rules, or by a program without them),
 // one line each, at most limit of them. Throws std::runtime_error.
 QStringList wrongTypes(sqlite3* db, int limit = 100);

@@ -71,14 +71,22 @@ FieldType typeFromDecl(const QString& decl, int& size)
     return FieldType::Float;
 }
 
-// A translated text and its prepared SQLite statements, owned by one user at a time.
+// A translated text and its prepared SQLite statements, owned by one user at a time. A text
+// with optional filters has one plan per null-ness of their binds (dialect::translatePlanned);
+// each is prepared when first run and kept, so a plan made for a null is never run with a value.
 struct Prepared {
-    std::shared_ptr<const Translation> translation;
-    std::vector<StatementPtr> stmts;
+    std::shared_ptr<const Translation> translation; // as written: its optional markers
+    std::vector<StatementPtr> stmts;                 // of the plan for `mask`
+    dialect::NullMask mask = 0;
+    std::unordered_map<dialect::NullMask, std::vector<StatementPtr>> otherPlans;
     std::vector<ColumnInfo> columns; // of a query, described once
     quint64 lastUse = 0;
 
-    void finalize() { stmts.clear(); }
+    void finalize()
+    {
+        stmts.clear();
+        otherPlans.clear();
+    }
 };
 
 class Statement;
@@ -142,6 +150,50 @@ struct Core {
             notConnected();
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(StatementKind::Other);
+    }
+
+    // Prepares every statement of a translated text into p.stmts.
+    void prepareAll(const std::string& text, Prepared& p)
+    {
+        const char* sql = text.c_str();
+        const char* end = sql + text.size();
+        while (sql < end) {
+            sqlite3_stmt* s = nullptr;
+            const char* tail = nullptr;
+            if (sqlite3_prepare_v3(db, sql, int(end - sql), SQLITE_PREPARE_PERSISTENT, &s, &tail) != SQLITE_OK)
+                fail(p.translation->kind);
+            if (s) // null for blanks and comments
+                p.stmts.emplace_back(s);
+            if (!tail || tail <= sql)
+                break;
+            sql = tail;
+        }
+    }
+
+    // Makes the plan of `mask` p's current one, preparing it the first time; the statements of
+    // the plan it replaces are kept, reset and unbound.
+    void choosePlan(const QString& sql, Prepared& p, dialect::NullMask mask)
+    {
+        if (mask == p.mask && !p.stmts.empty())
+            return;
+        for (const StatementPtr& s : p.stmts) {
+            sqlite3_reset(s.get());
+            sqlite3_clear_bindings(s.get());
+        }
+        if (!p.stmts.empty())
+            p.otherPlans[p.mask] = std::move(p.stmts);
+        p.stmts.clear();
+        p.mask = mask;
+        if (auto it = p.otherPlans.find(mask); it != p.otherPlans.end()) {
+            p.stmts = std::move(it->second);
+            p.otherPlans.erase(it);
+            return;
+        }
+        const auto planned = p.translation->optionalMarkers.empty()
+                                 ? p.translation
+                                 : dialect::translatePlanned(sql, dialect::sqliteBackend(), mask);
+        for (const std::string& text : planned->statements)
+            prepareAll(text, p);
     }
 
     void giveBack(const QString& key, Prepared p)
@@ -217,6 +269,11 @@ public:
     {
         if (m_started)
             reset();
+        if (!m_p.translation->optionalMarkers.empty() && n >= 1) {
+            if (m_binds.size() < std::size_t(n))
+                m_binds.resize(std::size_t(n));
+            m_binds[std::size_t(n - 1)] = v;
+        }
         for (const StatementPtr& held : m_p.stmts) {
             sqlite3_stmt* s = held.get();
             if (n > sqlite3_bind_parameter_count(s))
@@ -230,8 +287,10 @@ public:
     {
         if (!m_core->isOpen())
             notConnected();
-        if (!m_started)
+        if (!m_started) {
+            planForBinds();
             beginWrite();
+        }
         m_started = true;
         return m_query ? stepQuery() : (runAll(), false);
     }
@@ -284,15 +343,58 @@ public:
     }
 
 private:
-    static int bindOne(sqlite3_stmt* s, int n, const QVariant& v)
+    // What bindOne binds as NULL: Oracle's empty text is null.
+    static bool bindsNull(const QVariant& v)
     {
         if (v.isNull())
+            return true;
+        switch (v.typeId()) {
+        case QMetaType::QString: return v.toString().isEmpty();
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::Bool:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::QByteArray: return false;
+        default: return v.toString().isEmpty();
+        }
+    }
+
+    // The plan for the null-ness of the optional filters' binds, with every bind made again
+    // on it when it is another than the last run's.
+    void planForBinds()
+    {
+        const auto& markers = m_p.translation->optionalMarkers;
+        if (markers.empty())
+            return;
+        const dialect::NullMask mask = dialect::nullMask(*m_p.translation, [&](int n) {
+            return std::size_t(n) > m_binds.size() || bindsNull(m_binds[std::size_t(n - 1)]);
+        });
+        if (mask == m_p.mask)
+            return;
+        m_core->choosePlan(m_key, m_p, mask);
+        for (const StatementPtr& held : m_p.stmts)
+            for (std::size_t n = 1; n <= m_binds.size(); ++n)
+                if (int(n) <= sqlite3_bind_parameter_count(held.get())
+                    && bindOne(held.get(), int(n), m_binds[n - 1]) != SQLITE_OK)
+                    m_core->fail(m_p.translation->kind);
+    }
+
+    static int bindOne(sqlite3_stmt* s, int n, const QVariant& v)
+    {
+        if (bindsNull(v))
             return sqlite3_bind_null(s, n);
         switch (v.typeId()) {
         case QMetaType::QString: {
             const QString text = v.toString();
-            if (text.isEmpty()) // Oracle: an empty text is null
-                return sqlite3_bind_null(s, n);
             const QByteArray utf8 = text.toUtf8();
             return sqlite3_bind_text(s, n, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         }
@@ -321,8 +423,6 @@ private:
         }
         default: {
             const QByteArray t = v.toString().toUtf8();
-            if (t.isEmpty())
-                return sqlite3_bind_null(s, n);
             return sqlite3_bind_text(s, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         }
@@ -468,6 +568,7 @@ private:
     std::shared_ptr<Core> m_core;
     QString m_key;
     Prepared m_p;
+    std::vector<QVariant> m_binds; // kept for a change of plan, when the text has optional filters
     bool m_query = false;
     bool m_started = false, m_done = false;
     bool m_parked = false;           // its read ended by releaseReads, to be resumed
@@ -503,8 +604,10 @@ public:
         Prepared p;
         p.translation = dialect::translate(sql, dialect::sqliteBackend());
         try {
-            for (const std::string& text : p.translation->statements)
-                prepareAll(text, p);
+            // Optional filters: first the plan for binds left null, which describes the columns
+            // as any plan would.
+            const std::size_t optional = p.translation->optionalMarkers.size();
+            m_core->choosePlan(sql, p, optional ? dialect::NullMask((1u << optional) - 1) : 0);
         } catch (const Error& e) {
             p.finalize();
             if (e.message() == oraError(OraError::SyntaxError).message())
@@ -531,24 +634,6 @@ public:
     ServerContext& context() override { return m_core->ctx; }
 
 private:
-    void prepareAll(const std::string& text, Prepared& p)
-    {
-        const char* sql = text.c_str();
-        const char* end = sql + text.size();
-        while (sql < end) {
-            sqlite3_stmt* s = nullptr;
-            const char* tail = nullptr;
-            if (sqlite3_prepare_v3(m_core->db, sql, int(end - sql), SQLITE_PREPARE_PERSISTENT, &s,
-                                   &tail) != SQLITE_OK)
-                m_core->fail(p.translation->kind);
-            if (s) // null for blanks and comments
-                p.stmts.emplace_back(s);
-            if (!tail || tail <= sql)
-                break;
-            sql = tail;
-        }
-    }
-
     std::shared_ptr<Core> m_core;
 };
 

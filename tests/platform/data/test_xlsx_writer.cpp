@@ -43,7 +43,7 @@ private slots:
     void sheets_data();
     void sheets();
     void cursorStays();
-    void unfetchedRowsNotKept();
+    void unidirectionalKeepsNoRow();
     void failures_data();
     void failures();
 
@@ -209,20 +209,23 @@ void TestXlsxWriter::cursorStays()
     QCOMPARE(q.fieldByName("ID").asInteger(), 3);
 }
 
-// A command's export keeps no row the data set had not fetched, and writes the same file.
-void TestXlsxWriter::unfetchedRowsNotKept()
+// A command's export reads a unidirectional data set by its cursor, keeping one row at a time,
+// and writes the same file.
+void TestXlsxWriter::unidirectionalKeepsNoRow()
 {
     const QList<Folha> kept = write(3);
-    db::Query& q = open();
-    const int fetched = q.fetchedCount();
+    m_query = std::make_unique<db::Query>();
+    m_query->setDatabaseName("Data_Base");
+    m_query->setSqlText("select id, nome, preco, qtd, quando, codigo, notas from t order by id");
+    m_query->setUniDirectional(true);
+    m_query->open();
     data::XlsxOptions options;
     options.sheetName = "Lista";
     options.rowsPerSheet = 3;
-    options.dropUnfetched = true;
-    const data::XlsxResult r = data::writeXlsx(q, columns(), m_dir.filePath("d.xlsx"), options);
+    const data::XlsxResult r = data::writeXlsx(*m_query, columns(), m_dir.filePath("d.xlsx"), options);
     QCOMPARE(r.rows, qint64(7));
-    QCOMPARE(q.fetchedCount(), fetched);
-    QVERIFY(q.fetchedAll());
+    QVERIFY(m_query->eof());
+    QCOMPARE(m_query->valueAt(0, 0), QVariant()); // let go
     const QList<Folha> dropped = teste::lePlanilha(m_dir.filePath("d.xlsx"));
     QCOMPARE(dropped.size(), kept.size());
     for (int s = 0; s < kept.size(); ++s) {

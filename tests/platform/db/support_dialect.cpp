@@ -88,9 +88,11 @@ void OracleDb::exec(const char* sql)
     }
 }
 
-QStringList OracleDb::serverRows(const QString& oracleSql)
+QStringList OracleDb::serverRows(const QString& oracleSql, const QVariantList& binds)
 {
     auto st = m_server->prepare(oracleSql);
+    for (int n = 1; n <= binds.size(); ++n)
+        st->bind(n, binds[n - 1]);
     QStringList out;
     while (st->step()) {
         QStringList cols;
@@ -106,21 +108,47 @@ QStringList OracleDb::serverRows(const QString& oracleSql)
 QStringList OracleDb::rows(const QString& oracleSql)
 {
     if (m_server)
-        return serverRows(oracleSql);
-    const auto tr = db::dialect::translate(oracleSql, db::dialect::sqliteBackend());
+        return serverRows(oracleSql, {});
+    return sqliteRows(*db::dialect::translate(oracleSql, db::dialect::sqliteBackend()), {});
+}
+
+QStringList OracleDb::rows(const QString& oracleSql, const QVariantList& binds)
+{
+    if (m_server)
+        return serverRows(oracleSql, binds);
+    const auto& backend = db::dialect::sqliteBackend();
+    const db::dialect::NullMask mask = db::dialect::nullMask(*db::dialect::translate(oracleSql, backend), [&](int n) {
+        return n > binds.size() || binds[n - 1].isNull() || binds[n - 1].toString().isEmpty();
+    });
+    return sqliteRows(*db::dialect::translatePlanned(oracleSql, backend, mask), binds);
+}
+
+QStringList OracleDb::sqliteRows(const db::dialect::Translation& tr, const QVariantList& binds)
+{
     QStringList out;
-    for (const std::string& text : tr->statements) {
+    for (const std::string& text : tr.statements) {
         out.clear();
         sqlite3_stmt* s = nullptr;
         auto fail = [&] {
             const db::Error error = db::dialect::storeError(
-                QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db), tr->kind,
+                QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db), tr.kind,
                 QString::fromStdString(text), m_db);
             sqlite3_finalize(s);
             throw error;
         };
         if (sqlite3_prepare_v2(m_db, text.c_str(), -1, &s, nullptr) != SQLITE_OK)
             fail();
+        for (int n = 1; n <= std::min(int(binds.size()), sqlite3_bind_parameter_count(s)); ++n) {
+            const QVariant& v = binds[n - 1];
+            if (v.isNull() || v.toString().isEmpty()) {
+                sqlite3_bind_null(s, n);
+            } else if (v.typeId() == QMetaType::QString) {
+                const QByteArray utf8 = v.toString().toUtf8();
+                sqlite3_bind_text(s, n, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_double(s, n, v.toDouble());
+            }
+        }
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             QStringList cols;

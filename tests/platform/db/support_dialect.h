@@ -30,6 +30,9 @@ public:
     // Translates and runs every statement; returns the rows of the last one, columns joined by
     // '|', null as "<null>". Throws db::Error with the Oracle message on failure.
     QStringList rows(const QString& oracleSql);
+    // The same with ?N bound to binds[N-1] (a null QVariant or an empty text binds NULL), run as
+    // the store runs it: planned for the null-ness of its optional filters' binds.
+    QStringList rows(const QString& oracleSql, const QVariantList& binds);
     // The names of the result's columns as the store reports them.
     QStringList names(const QString& oracleSql);
     // The single value of a one-row, one-column result.
@@ -38,7 +41,8 @@ public:
     void exec(const char* sql);
 
 private:
-    QStringList serverRows(const QString& oracleSql);
+    QStringList serverRows(const QString& oracleSql, const QVariantList& binds);
+    QStringList sqliteRows(const db::dialect::Translation& tr, const QVariantList& binds);
 
     sqlite3* m_db = nullptr;
     db::ServerContext m_ctx;

@@ -25,6 +25,8 @@ private slots:
     void writes();
     void installingTwiceChangesNothing();
     void wrongTypesWrittenBeforeTheRules();
+    void bulkLoadCheckedAfter_data();
+    void bulkLoadCheckedAfter();
 };
 
 void TestColumnRules::writes_data()
@@ -127,6 +129,58 @@ void TestColumnRules::wrongTypesWrittenBeforeTheRules()
                           "row 3 of morva_fro__t: data holds '2024-02-30 00:00:00', which is no DATE",
                           "row 4 of morva_fro__t: data holds 20240614, which is no DATE"}));
     QCOMPARE(db::sqlite::wrongTypes(db.handle(), 1).size(), 1);
+}
+
+// A bulk load writes its rows first and has them checked after, in one pass: the same values
+// come out as the rules would have stored them, and the load is refused where they would have
+// refused a row.
+void TestColumnRules::bulkLoadCheckedAfter_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");  // as written, before the rules
+    QTest::addColumn<QString>("stored"); // what reads back after the check, or "refused"
+    QTest::newRow("rounded to the scale") << "temperatura" << "-13.456" << "-13.46";
+    QTest::newRow("scale 0") << "tipo" << "2.5" << "3";
+    QTest::newRow("kept when it fits") << "temperatura" << "-25" << "-25";
+    QTest::newRow("null") << "temperatura" << "null" << "<null>";
+    QTest::newRow("too many digits") << "temperatura" << "1000" << "refused";
+    QTest::newRow("rounds past the precision") << "temperatura" << "999.995" << "refused";
+    QTest::newRow("no number") << "temperatura" << "'abc'" << "refused";
+    QTest::newRow("no number without precision") << "livre" << "'abc'" << "refused";
+    QTest::newRow("a date") << "data" << "'2024-06-14 10:00:00'" << "2024-06-14 10:00:00";
+    QTest::newRow("a number for a date") << "data" << "20240614" << "refused";
+    QTest::newRow("no such day") << "data" << "'2024-02-30 00:00:00'" << "refused";
+    QTest::newRow("leap day") << "data" << "'2024-02-29 00:00:00'" << "2024-02-29 00:00:00";
+    QTest::newRow("leap day of a century divisible by 400") << "data" << "'2000-02-29 12:00:00'" << "2000-02-29 12:00:00";
+    QTest::newRow("no leap day in a common year") << "data" << "'2023-02-29 00:00:00'" << "refused";
+    QTest::newRow("no leap day in other centuries") << "data" << "'1900-02-29 00:00:00'" << "refused";
+    QTest::newRow("April has 30 days") << "data" << "'2024-04-31 00:00:00'" << "refused";
+    QTest::newRow("last second of the year") << "data" << "'2024-12-31 23:59:59'" << "2024-12-31 23:59:59";
+    QTest::newRow("month 13") << "data" << "'2024-13-01 00:00:00'" << "refused";
+    QTest::newRow("month 00") << "data" << "'2024-00-10 00:00:00'" << "refused";
+    QTest::newRow("day 00") << "data" << "'2024-01-00 00:00:00'" << "refused";
+    QTest::newRow("hour 24") << "data" << "'2024-06-14 24:00:00'" << "refused";
+    QTest::newRow("year 0000") << "data" << "'0000-01-01 00:00:00'" << "refused";
+    QTest::newRow("largest that fits") << "temperatura" << "999.994" << "999.99";
+    QTest::newRow("negative rounds past the precision") << "temperatura" << "-999.995" << "refused";
+    QTest::newRow("scale 0 rounds past the precision") << "tipo" << "9.5" << "refused";
+    QTest::newRow("text column untouched") << "texto" << "'1.234'" << "1.234";
+}
+
+void TestColumnRules::bulkLoadCheckedAfter()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    OracleDb db(kTable);
+    db.exec(QString("UPDATE morva_fro__t SET %1 = %2 WHERE id = 1").arg(column, value).toUtf8().constData());
+    QString stored;
+    try {
+        db::sqlite::enforceColumnRules(db.handle());
+        stored = db.value(QString("select %1 from morva_fro.t where id = 1").arg(column));
+    } catch (const std::runtime_error&) {
+        stored = "refused";
+    }
+    QTEST(stored, "stored");
 }
 
 QTEST_GUILESS_MAIN(TestColumnRules)

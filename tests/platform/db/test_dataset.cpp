@@ -110,10 +110,12 @@ class TestDataSet : public QObject {
     Q_OBJECT
 private slots:
     void fetchesOnlyWhatIsRead();
-    void unkeptRowsAreHandedOver();
     void navigation_data();
     void navigation();
     void moveByReportsDistance();
+    void forwardOnly_data();
+    void forwardOnly();
+    void forwardOnlyLetsPassedRowsGo();
     void emptyDataSet();
     void locate_data();
     void locate();
@@ -151,32 +153,6 @@ void TestDataSet::fetchesOnlyWhatIsRead()
     small.open();
     QCOMPARE(small.recordCount(), 10);
     QCOMPARE(small.fetches, 11);
-}
-
-// An export reads the rest once: each row typed as a kept one, none added to the set, the rows
-// kept before still there and the current row where it was.
-void TestDataSet::unkeptRowsAreHandedOver()
-{
-    CountingSet ds(6);
-    ds.open();
-    ds.next();
-    QCOMPARE(ds.fetchMore(1), 1);
-    QCOMPARE(ds.fetchedCount(), 3);
-    std::vector<QVariant> row;
-    QList<qint64> ids;
-    while (ds.fetchUnkept(row)) {
-        QCOMPARE(row.size(), size_t(2));
-        QCOMPARE(row[0].typeId(), ds.valueAt(0, 0).typeId());
-        QCOMPARE(row[1].toString(), QString("n%1").arg(row[0].toLongLong()));
-        ids << row[0].toLongLong();
-    }
-    QCOMPARE(ids, (QList<qint64>{4, 5, 6}));
-    QCOMPARE(ds.fetchedCount(), 3);
-    QVERIFY(ds.fetchedAll());
-    QVERIFY(!ds.fetchUnkept(row));
-    QCOMPARE(ds.recNo(), 1);
-    QCOMPARE(ds.valueAt(2, 0).toLongLong(), 3);
-    QCOMPARE(ds.recordCount(), 3);
 }
 
 void TestDataSet::navigation_data()
@@ -223,6 +199,81 @@ void TestDataSet::moveByReportsDistance()
     QCOMPARE(ds.moveBy(-10), -4);
     QVERIFY(ds.bof());
     QCOMPARE(ds.recNo(), 0);
+}
+
+// A forward-only reader moves on and reads to the end as the two-way one does; whatever would
+// need a row it let go is refused, not answered from nothing.
+void TestDataSet::forwardOnly_data()
+{
+    QTest::addColumn<QString>("moves"); // n next, p prior, f first, l last, e edit, L locate, c recordCount
+    QTest::addColumn<int>("recNo");     // -1: refused
+    QTest::addColumn<bool>("eof");
+    QTest::newRow("opened") << "" << 0 << false;
+    QTest::newRow("first before moving") << "f" << 0 << false;
+    QTest::newRow("to the end") << "nnn" << 2 << true;
+    QTest::newRow("last") << "l" << 2 << true;
+    QTest::newRow("last from the middle") << "nl" << 2 << true;
+    QTest::newRow("prior") << "np" << -1 << false;
+    QTest::newRow("prior at start") << "p" << -1 << false;
+    QTest::newRow("first after moving") << "nf" << -1 << false;
+    QTest::newRow("edit") << "e" << -1 << false;
+    QTest::newRow("locate") << "L" << -1 << false;
+    QTest::newRow("recordCount") << "c" << -1 << false;
+}
+
+void TestDataSet::forwardOnly()
+{
+    QFETCH(QString, moves);
+    QFETCH(int, recNo);
+    std::unique_ptr<TableSet> ds(names3());
+    Inert upd;
+    ds->setCachedUpdates(true);
+    ds->setUpdateObject(&upd);
+    ds->setUniDirectional(true);
+    ds->open();
+    QString refused;
+    try {
+        for (QChar m : moves) {
+            if (m == 'n') ds->next();
+            else if (m == 'p') ds->prior();
+            else if (m == 'f') ds->first();
+            else if (m == 'l') ds->last();
+            else if (m == 'e') ds->edit();
+            else if (m == 'L') ds->locate("ID", {1});
+            else if (m == 'c') ds->recordCount();
+        }
+    } catch (const db::Error& e) {
+        refused = e.message();
+    }
+    if (recNo < 0) {
+        QCOMPARE(refused, QString("Operation not allowed on a unidirectional data set"));
+        return;
+    }
+    QCOMPARE(refused, QString());
+    QCOMPARE(ds->recNo(), recNo);
+    QTEST(ds->eof(), "eof");
+    QCOMPARE(ds->fieldByName("NAME").asString(), QStringList({"Alpha", "beta", "Gamma"}).at(recNo));
+}
+
+void TestDataSet::forwardOnlyLetsPassedRowsGo()
+{
+    std::unique_ptr<TableSet> ds(names3());
+    ds->setUniDirectional(true);
+    ds->open();
+    QCOMPARE(column(*ds, "NAME"), QStringList({"Alpha", "beta", "Gamma"}));
+    QCOMPARE(ds->fetchedCount(), 3);
+    QVERIFY(ds->valueAt(0, 1).isNull());
+    QCOMPARE(ds->valueAt(2, 1).toString(), QString("Gamma"));
+    bool refused = false;
+    try {
+        ds->setUniDirectional(false);
+    } catch (const db::Error&) {
+        refused = true;
+    }
+    QVERIFY2(refused, "the direction is chosen while closed");
+    ds->close();
+    ds->open(); // read again from the start
+    QCOMPARE(ds->fieldByName("NAME").asString(), QString("Alpha"));
 }
 
 void TestDataSet::emptyDataSet()

@@ -73,6 +73,13 @@ private slots:
     void cache();
     void secretStatements_data();
     void secretStatements();
+    void optionalFilters_data();
+    void optionalFilters();
+    void optionalFiltersInChanges_data();
+    void optionalFiltersInChanges();
+    void optionalFilterPlans_data();
+    void optionalFilterPlans();
+    void optionalFilterUsesTheIndex();
 };
 
 void TestDialect::names_data()
@@ -448,6 +455,186 @@ void TestDialect::secretStatements()
     QFETCH(QString, sql);
     QFETCH(bool, secret);
     QCOMPARE(translate(sql)->carriesSecret, secret);
+}
+
+
+namespace {
+
+// Plates with a null among them, the second column a number with nulls of its own; u joins
+// vehicle 1 only.
+const char* const kPlates =
+    "CREATE TABLE t(id NUMBER, placa VARCHAR2(10), n NUMBER);"
+    "CREATE INDEX t_placa ON t(placa);"
+    "CREATE TABLE u(id NUMBER, x VARCHAR2(10));"
+    "INSERT INTO t VALUES(1, 'ABC', 1), (2, 'XYZ', 2), (3, NULL, NULL), (4, 'ABC', NULL);"
+    "INSERT INTO u VALUES(1, 'a');";
+
+} // namespace
+
+// Each optional filter with its bind null and with a value, against Oracle's answer: a null
+// bind keeps the rows where COL = COL is true (not a null COL) for DECODE and NVL, and every
+// row for ?1 IS NULL OR.
+void TestDialect::optionalFilters_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QVariantList>("binds");
+    QTest::addColumn<QString>("ids");
+    const QVariant null;
+    const QString decode = "placa = decode(?1, null, placa, ?1)";
+    QTest::newRow("decode, null") << decode << QVariantList{null} << "1,2,4";
+    QTest::newRow("decode, empty text is null") << decode << QVariantList{QString("")} << "1,2,4";
+    QTest::newRow("decode, a plate") << decode << QVariantList{QString("ABC")} << "1,4";
+    QTest::newRow("decode, no such plate") << decode << QVariantList{QString("QQQ")} << "";
+    QTest::newRow("decode swapped, null") << "decode(?1, null, placa, ?1) = placa" << QVariantList{null} << "1,2,4";
+    QTest::newRow("decode swapped, a plate") << "decode(?1, null, placa, ?1) = placa" << QVariantList{QString("XYZ")} << "2";
+    QTest::newRow("decode qualified, a plate")
+        << "t.placa = decode(?1, null, t.placa, ?1)" << QVariantList{QString("XYZ")} << "2";
+    const QString nvl = "placa = nvl(?1, placa)";
+    QTest::newRow("nvl, null") << nvl << QVariantList{null} << "1,2,4";
+    QTest::newRow("nvl, a plate") << nvl << QVariantList{QString("XYZ")} << "2";
+    QTest::newRow("nvl swapped, null") << "nvl(?1, placa) = placa" << QVariantList{null} << "1,2,4";
+    QTest::newRow("nvl on a number, null") << "n = nvl(?1, n)" << QVariantList{null} << "1,2";
+    QTest::newRow("nvl on a number, a value") << "n = nvl(?1, n)" << QVariantList{2} << "2";
+    const QString orNull = "(?1 is null or placa = ?1)";
+    QTest::newRow("is null or, null keeps a null plate") << orNull << QVariantList{null} << "1,2,3,4";
+    QTest::newRow("is null or, a plate") << orNull << QVariantList{QString("ABC")} << "1,4";
+    QTest::newRow("is null or swapped, null") << "(placa = ?1 or ?1 is null)" << QVariantList{null} << "1,2,3,4";
+    QTest::newRow("is null or, marker first") << "(?1 is null or ?1 = placa)" << QVariantList{QString("XYZ")} << "2";
+    QTest::newRow("is null or, whole condition") << "?1 is null or placa = ?1" << QVariantList{null} << "1,2,3,4";
+    QTest::newRow("is null or on a number") << "(?1 is null or n = ?1) and id < 4" << QVariantList{null} << "1,2,3";
+    // Two filters: one plan per null-ness of each.
+    const QString both = "placa = decode(?1, null, placa, ?1) and (?2 is null or n = ?2)";
+    QTest::newRow("two, both null") << both << QVariantList{null, null} << "1,2,4";
+    QTest::newRow("two, second only") << both << QVariantList{null, 2} << "2";
+    QTest::newRow("two, first only") << both << QVariantList{QString("ABC"), null} << "1,4";
+    QTest::newRow("two, both") << both << QVariantList{QString("ABC"), 1} << "1";
+    // Not optional filters as a whole: left as written, with Oracle's three-valued answer. Under
+    // NOT, COL = COL is unknown for a null COL and the row stays out.
+    QTest::newRow("under not, null") << "not (" + decode + ")" << QVariantList{null} << "";
+    QTest::newRow("under not, a plate") << "not (" + decode + ")" << QVariantList{QString("ABC")} << "2";
+    QTest::newRow("an expression, not a column")
+        << "upper(placa) = nvl(?1, upper(placa))" << QVariantList{null} << "1,2,4";
+    QTest::newRow("another column inside") << "n = nvl(?1, id)" << QVariantList{null} << "1,2";
+    QTest::newRow("in an or with another condition")
+        << "(" + decode + " or id = 3)" << QVariantList{QString("XYZ")} << "2,3";
+    // The outer-joined block and a sub-query are planned too.
+    QTest::newRow("beside an outer join, a plate")
+        << "t.id = u.id (+) and " + decode << QVariantList{QString("ABC")} << "1,4";
+    QTest::newRow("beside an outer join, null") << "t.id = u.id (+) and " + orNull << QVariantList{null} << "1,2,3,4";
+    QTest::newRow("in a sub-query")
+        << "t.id in (select t2.id from t t2 where t2.placa = nvl(?1, t2.placa))" << QVariantList{null} << "1,2,4";
+}
+
+void TestDialect::optionalFilters()
+{
+    QFETCH(QString, condition);
+    QFETCH(QVariantList, binds);
+    QFETCH(QString, ids);
+    OracleDb oracle(kPlates);
+    const QString select = QString("select t.id from %1 where ").arg(condition.contains("u.") ? "t, u" : "t");
+    QCOMPARE(oracle.rows(select + condition + " order by t.id", binds).join(','), ids);
+    // The same condition as no optional filter, written as it stands: (+) stays outside the OR.
+    const QString join = "t.id = u.id (+) and ";
+    const QString unplanned = condition.startsWith(join) ? join + "((" + condition.mid(join.size()) + ") or 1 = 0)"
+                                                         : "(" + condition + ") or 1 = 0";
+    QCOMPARE(oracle.rows(select + unplanned + " order by t.id", binds).join(','), ids);
+}
+
+// UPDATE and DELETE plan their WHERE the same way.
+void TestDialect::optionalFiltersInChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QVariantList>("binds");
+    QTest::addColumn<QString>("left");
+    const QVariant null;
+    const QString update = "update t set placa = 'Z' where placa = decode(?1, null, placa, ?1)";
+    QTest::newRow("update, null leaves the null plate") << update << QVariantList{null} << "1:Z,2:Z,3:<null>,4:Z";
+    QTest::newRow("update, a plate") << update << QVariantList{QString("ABC")} << "1:Z,2:XYZ,3:<null>,4:Z";
+    const QString remove = "delete t where (placa = ?1 or ?1 is null) and id > 1";
+    QTest::newRow("delete, null") << remove << QVariantList{null} << "1:ABC";
+    QTest::newRow("delete, a plate") << remove << QVariantList{QString("ABC")} << "1:ABC,2:XYZ,3:<null>";
+}
+
+void TestDialect::optionalFiltersInChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QVariantList, binds);
+    QFETCH(QString, left);
+    OracleDb oracle(kPlates);
+    oracle.rows(change, binds);
+    QCOMPARE(oracle.rows("select id || ':' || nvl(placa, '<null>') from t order by id").join(','), left);
+}
+
+// What each plan writes, and what is no optional filter.
+void TestDialect::optionalFilterPlans_data()
+{
+    QTest::addColumn<QString>("oracle");
+    QTest::addColumn<QString>("markers");
+    QTest::addColumn<QString>("withValues");
+    QTest::addColumn<QString>("withNulls");
+    QTest::newRow("decode")
+        << "select id from t where placa = decode(?1, null, placa, ?1) and id > ?2" << "1"
+        << "SELECT id FROM t WHERE (placa = ?1) AND (id > ?2)" << "SELECT id FROM t WHERE (placa IS NOT NULL) AND (id > ?2)";
+    QTest::newRow("nvl") << "select id from t e where e.placa = nvl(?3, e.placa)" << "3"
+                         << "SELECT id FROM t e WHERE (e.placa = ?3)" << "SELECT id FROM t e WHERE (e.placa IS NOT NULL)";
+    QTest::newRow("is null or, dropped")
+        << "select id from t where (?1 is null or placa = ?1)" << "1"
+        << "SELECT id FROM t WHERE (placa = ?1)" << "SELECT id FROM t";
+    QTest::newRow("two, in order of use")
+        << "select id from t where (?2 is null or n = ?2) and placa = nvl(?1, placa)" << "2,1"
+        << "SELECT id FROM t WHERE (n = ?2) AND (placa = ?1)" << "SELECT id FROM t WHERE (placa IS NOT NULL)";
+    QTest::newRow("update") << "update t set n = 0 where placa = decode(?1, null, placa, ?1)" << "1"
+                            << "UPDATE t SET n = 0 WHERE (placa = ?1)" << "UPDATE t SET n = 0 WHERE (placa IS NOT NULL)";
+    QTest::newRow("delete") << "delete t where (placa = ?1 or ?1 is null)" << "1"
+                            << "DELETE FROM t WHERE (placa = ?1)" << "DELETE FROM t";
+    QTest::newRow("under not") << "select id from t where not (placa = nvl(?1, placa))" << "" << QString() << QString();
+    const QString otherMarker = "select id from t where placa = decode(?1, null, placa, ?2)";
+    QTest::newRow("two markers in one decode") << otherMarker << "" << QString() << QString();
+    QTest::newRow("plain comparison") << "select id from t where placa = ?1" << "" << QString() << QString();
+    QTest::newRow("a call, not a column")
+        << "select id from t where upper(placa) = nvl(?1, upper(placa))" << "" << QString() << QString();
+    QTest::newRow("is null or with a decode")
+        << "select id from t where (?1 is null or placa = decode(?1, null, placa, ?1))" << "" << QString() << QString();
+}
+
+void TestDialect::optionalFilterPlans()
+{
+    QFETCH(QString, oracle);
+    QFETCH(QString, markers);
+    QFETCH(QString, withValues);
+    QFETCH(QString, withNulls);
+    const auto asWritten = translate(oracle);
+    QStringList found;
+    for (int m : asWritten->optionalMarkers)
+        found << QString::number(m);
+    QCOMPARE(found.join(','), markers);
+    const QString unplanned = joined(asWritten->statements);
+    const auto planned = [&](NullMask mask) {
+        return joined(translatePlanned(oracle, sqliteBackend(), mask)->statements);
+    };
+    QCOMPARE(planned(0), withValues.isNull() ? unplanned : withValues);
+    QCOMPARE(planned(~0u), withNulls.isNull() ? unplanned : withNulls);
+}
+
+// The plan for a plate reads the plate's index; the text as written reads the whole table.
+void TestDialect::optionalFilterUsesTheIndex()
+{
+    OracleDb oracle(kPlates);
+    const QString sql = "select t.id from t, u where t.id = u.id (+) and t.placa = decode(?1, null, t.placa, ?1)";
+    const auto plan = [&](const std::string& text) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(oracle.handle(), ("EXPLAIN QUERY PLAN " + text).c_str(), -1, &s, nullptr) != SQLITE_OK)
+            return QString::fromUtf8(sqlite3_errmsg(oracle.handle()));
+        QStringList steps;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
+        sqlite3_finalize(s);
+        return steps.join("; ");
+    };
+    const QString withPlate = plan(translatePlanned(sql, sqliteBackend(), 0)->statements.front());
+    QVERIFY2(withPlate.contains("SEARCH t USING INDEX t_placa (placa=?)"), qPrintable(withPlate));
+    const QString asWritten = plan(translate(sql)->statements.front());
+    QVERIFY2(asWritten.contains("SCAN t"), qPrintable(asWritten));
 }
 
 QTEST_GUILESS_MAIN(TestDialect)

@@ -22,6 +22,8 @@ private slots:
     void dateRoundTrip();
     void textChangeClosesAndKeepsValues();
     void preparedStatementIsReused();
+    void optionalFilterFollowsItsBind_data();
+    void optionalFilterFollowsItsBind();
     void openingANonQueryRunsNothing();
     void errorsAreDbErrors();
     void emptyText();
@@ -177,6 +179,40 @@ void TestQuery::preparedStatementIsReused()
     }
     q->unprepare();
     QVERIFY(!q->prepared());
+}
+
+void TestQuery::optionalFilterFollowsItsBind_data()
+{
+    QTest::addColumn<bool>("prepared");
+    QTest::newRow("kept prepared") << true;
+    QTest::newRow("from the connection's cache") << false;
+}
+
+// One text, its bind null and a value in turn: each run reads its own plan, never the last
+// run's (a null plan run with a value would list every priced item).
+void TestQuery::optionalFilterFollowsItsBind()
+{
+    QFETCH(bool, prepared);
+    query("update item set price = null where id = 2")->execSQL();
+    const QString sql = "select id from item where price = nvl(:p, price) and qty <= :q order by id";
+    db::Query* q = query(sql);
+    if (prepared)
+        q->prepare();
+    const QVariant null;
+    const QList<std::pair<QVariant, QString>> runs = {
+        {null, "1,3"}, {1.5, "3"}, {null, "1,3"}, {QString(), "1,3"}, {0.5, "1"}, {7, ""}, {null, "1,3"}};
+    for (const auto& [price, ids] : runs) {
+        if (!prepared)
+            q = query(sql);
+        q->paramByName("p").setValue(price);
+        q->paramByName("q").setAsInteger(3);
+        q->open();
+        QStringList found;
+        for (; !q->eof(); q->next())
+            found << q->fieldByName("ID").asString();
+        QCOMPARE(found.join(','), ids);
+        q->close();
+    }
 }
 
 void TestQuery::openingANonQueryRunsNothing()

@@ -130,6 +130,7 @@ private slots:
     void serverEndsTheSession();
     void transactionLostWithTheSession();
     void timeoutAndLockWait();
+    void optionalFilterUsesTheIndex();
 
 private:
     std::unique_ptr<db::StoreConnection> m_db;
@@ -644,6 +645,33 @@ void TestServerStore::branchesRepeatTheOrder()
         QVERIFY2(first.find("ORDER BY") == std::string::npos, text.c_str());
     else
         QVERIFY2(first.find(branch.toStdString() + ")") != std::string::npos, text.c_str());
+}
+
+// The server folds DECODE's CASE for a cursor, planned with its values; a statement that a
+// transaction runs again may get a generic plan, where only the planned COL = $1 reaches the
+// index.
+void TestServerStore::optionalFilterUsesTheIndex()
+{
+    db::postgres::execNative(*m_db, "CREATE INDEX carro_placa ON morva_fro.carro(placa); ANALYZE morva_fro.carro");
+    const QString sql = "select codigo from morva_fro.carro where placa = decode(?1, null, placa, ?1)";
+    const auto plan = [&](const std::string& translated) {
+        PGconn* conn = db::postgres::nativeConnection(*m_db);
+        const std::string text = db::postgres::serverText(translated).text;
+        PQclear(PQexec(conn, "SET plan_cache_mode = force_generic_plan; SET enable_seqscan = off"));
+        PQclear(PQexec(conn, ("PREPARE morva_plan_test(text) AS " + text).c_str()));
+        PGresult* r = PQexec(conn, "EXPLAIN EXECUTE morva_plan_test('ABC')");
+        QStringList lines;
+        for (int i = 0; i < PQntuples(r); ++i)
+            lines << QString::fromUtf8(PQgetvalue(r, i, 0));
+        PQclear(r);
+        PQclear(PQexec(conn, "DEALLOCATE morva_plan_test; RESET plan_cache_mode; RESET enable_seqscan"));
+        return lines.join('\n');
+    };
+    const auto& backend = db::dialect::postgresBackend();
+    const QString planned = plan(db::dialect::translatePlanned(sql, backend, 0)->statements.front());
+    QVERIFY2(planned.contains("Index Cond: ((placa)::text = $1)"), qPrintable(planned));
+    const QString asWritten = plan(db::dialect::translate(sql, backend)->statements.front());
+    QVERIFY2(!asWritten.contains("Index Cond"), qPrintable(asWritten));
 }
 
 QTEST_GUILESS_MAIN(TestServerStore)
