@@ -11,7 +11,7 @@ namespace morva::gauging {
 
 QStringList temperaturasSql()
 {
-    QStringList l = AlternaClausulasTexto(afericaoSql().join(QLatin1Char('\n')), {kTagId, kTagPlaca}, false)
+    QStringList l = AlternaClausulasTexto(afericaoSql().join(QLatin1Char('\n')), {kTagId, kTagPlaca, kTagUrgencia}, false)
                         .split(QLatin1Char('\n'));
     const int onde = sql::markerLine(l, sql::kWhereMarker);
     Q_ASSERT(onde > 0 && sql::markerLine(l, sql::kOrderByMarker) > onde);
