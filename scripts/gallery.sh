@@ -28,3 +28,12 @@ done
 "$bin/morva-host" certificate --database "$work/demo.db" --company 1 --id 4 --pdf "$work/certificate.pdf"
 pdftoppm -r 80 -f 1 -l 1 -png -singlefile "$work/certificate.pdf" docs/certificate
 echo docs/certificate.png
+
+# The spreadsheet: list --xlsx's file, its first page as a spreadsheet program prints it
+# (LibreOffice Calc, when installed: apt-get install libreoffice-calc-nogui).
+if command -v soffice >/dev/null; then
+  "$bin/morva-host" list --database "$work/demo.db" --company 1 --now "$now" --xlsx "$work/afericoes.xlsx"
+  soffice --headless --convert-to pdf --outdir "$work" "$work/afericoes.xlsx" >/dev/null
+  pdftoppm -r 110 -f 1 -l 1 -x 70 -y 75 -W 1040 -H 320 -png -singlefile "$work/afericoes.pdf" docs/spreadsheet
+  echo docs/spreadsheet.png
+fi

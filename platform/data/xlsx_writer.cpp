@@ -201,6 +201,11 @@ XlsxResult writeXlsx(db::DataSet& dataSet, const QList<XlsxColumn>& columns, con
                   path);
         }
         worksheet_freeze_panes(sheet, 1, 0);
+        // Printed as the register's listing is: across the page, every column on it, the header
+        // on each page.
+        worksheet_set_landscape(sheet);
+        worksheet_fit_to_pages(sheet, 1, 0);
+        check(worksheet_repeat_rows(sheet, 0, 0), path);
         row = 0;
     };
 
