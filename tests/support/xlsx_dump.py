@@ -36,6 +36,9 @@ def main(path):
             "name": ws.title,
             "freeze": ws.freeze_panes,
             "autofilter": ws.auto_filter.ref,
+            # Orientation, fitted to pages, pages down (0: as many as needed), repeated rows.
+            "print": "%s %s %s %s" % (ws.page_setup.orientation, ws.sheet_properties.pageSetUpPr.fitToPage,
+                                      ws.page_setup.fitToHeight, ws.print_title_rows),
             "widths": widths,
             "rows": [[cell(c) for c in row] for row in ws.iter_rows()],
         })

@@ -24,6 +24,7 @@ QList<Folha> lePlanilha(const QString& arquivo)
         f.nome = o.value("name").toString();
         f.congelada = o.value("freeze").toString();
         f.filtro = o.value("autofilter").toString();
+        f.impressao = o.value("print").toString();
         const QJsonObject larguras = o.value("widths").toObject();
         for (char c = 'A'; c <= 'Z' && larguras.contains(QString(QChar(c))); ++c)
             f.larguras << larguras.value(QString(QChar(c))).toInt();

@@ -18,6 +18,7 @@ struct Folha {
     QString nome;
     QString congelada; // the first unfrozen cell ("A2" for a frozen header row)
     QString filtro;    // the autofilter range
+    QString impressao; // "orientation fitted pages-down title-rows", as openpyxl reads them
     QList<int> larguras; // pixels, per column from A
     QList<QList<Celula>> linhas; // header first
 };

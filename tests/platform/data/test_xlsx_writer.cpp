@@ -161,6 +161,8 @@ void TestXlsxWriter::header()
     QCOMPARE(captions, (QStringList{"Código", "Nome", "Preço", "Qtd", "Quando", "Dia", "..", "Notas"}));
     QCOMPARE(f[0].congelada, QString("A2"));
     QCOMPARE(f[0].filtro, QString("A1:H8"));
+    // Printed across the page, as wide as one page, the header on each.
+    QCOMPARE(f[0].impressao, QString("landscape True 0 $1:$1"));
     QCOMPARE(f[0].larguras, (QList<int>{49, 99, 80, 56, 120, 74, 40, 200}));
 }
 
