@@ -44,7 +44,7 @@ bool passwordMatches(const QString& encodedHash, const QString& password)
 
 void storeRole(sqlite3* db, const QString& role, const QString& password)
 {
-    detail::Statement s(db, "INSERT OR REPLACE INTO morva__ora_role (role, password_hash) VALUES (?1, ?2)");
+    db::sqlite::PreparedStatement s(db, "INSERT OR REPLACE INTO morva__ora_role (role, password_hash) VALUES (?1, ?2)");
     s.bind(1, role.trimmed().toUpper()).bind(2, passwordHash(password));
     s.step();
 }

@@ -1,6 +1,7 @@
 #include "database/routines/routine.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace morva::server::detail {
 
@@ -28,6 +29,39 @@ void resultText(sqlite3_context* call, const QString& s)
     }
     const QByteArray bytes = s.toUtf8();
     sqlite3_result_text(call, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+namespace {
+
+// The routines' statements of one connection, by their text; finalized with its context.
+struct RoutineStatements {
+    std::unordered_map<std::string, std::unique_ptr<db::sqlite::PreparedStatement>> byText;
+};
+
+} // namespace
+
+Statement::Statement(sqlite3_context* call, const char* sql)
+{
+    sqlite3* db = sqlite3_context_db_handle(call);
+    auto* ctx = static_cast<db::ServerContext*>(sqlite3_user_data(call));
+    if (ctx) {
+        std::unique_ptr<db::sqlite::PreparedStatement>& cached = ctx->state<RoutineStatements>().byText[sql];
+        if (!cached)
+            cached = std::make_unique<db::sqlite::PreparedStatement>(db, sql);
+        if (!sqlite3_stmt_busy(cached->get())) {
+            m_s = cached.get();
+            sqlite3_clear_bindings(m_s->get());
+            return;
+        }
+    }
+    m_own = std::make_unique<db::sqlite::PreparedStatement>(db, sql);
+    m_s = m_own.get();
+}
+
+Statement::~Statement()
+{
+    if (!m_own)
+        sqlite3_reset(m_s->get());
 }
 
 } // namespace morva::server::detail

@@ -4,6 +4,7 @@
 #include "platform/db/sqlite/prepared_statement.h"
 
 #include <QString>
+#include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -34,14 +35,42 @@ inline db::ServerContext& context(sqlite3_context* call)
 QString text(sqlite3_value* v);                   // null gives a null QString
 void resultText(sqlite3_context* call, const QString& s);
 
-// A statement on the routine's own connection. Throws std::runtime_error on any failure.
-class Statement : public db::sqlite::PreparedStatement {
+// A statement on the routine's own connection, prepared once a connection and text: a routine
+// that a query calls for each of its rows prepared its SQL on every call, a sixth of a long
+// list's time. Bindings start empty; the statement is reset when it goes out of scope, so that
+// it holds no read lock between calls. A routine that runs the same text while it is already
+// running (a nested call) gets a statement of its own. Throws std::runtime_error on any failure.
+class Statement {
 public:
-    using PreparedStatement::PreparedStatement;
-    Statement(sqlite3_context* call, const char* sql)
-        : PreparedStatement(sqlite3_context_db_handle(call), sql)
+    Statement(sqlite3_context* call, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    template <class T> Statement& bind(int n, const T& value)
     {
+        m_s->bind(n, value);
+        return *this;
     }
+    Statement& bind(int n, sqlite3_value* value)
+    {
+        m_s->bind(n, value);
+        return *this;
+    }
+    Statement& bindNull(int n)
+    {
+        m_s->bindNull(n);
+        return *this;
+    }
+    bool step() { return m_s->step(); }
+    void reset() { m_s->reset(); }
+    QString text(int column) const { return m_s->text(column); }
+    qint64 int64(int column) const { return m_s->int64(column); }
+    sqlite3_stmt* get() const { return m_s->get(); }
+
+private:
+    std::unique_ptr<db::sqlite::PreparedStatement> m_own; // when the cached one is running
+    db::sqlite::PreparedStatement* m_s = nullptr;
 };
 
 } // namespace morva::server::detail

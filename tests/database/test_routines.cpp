@@ -39,6 +39,20 @@ private slots:
             morva::demo::createDemo(lanes::serverAddress(), options);
     }
 
+    // A routine keeps its statement for the next call, not the file's snapshot: between two
+    // calls another program's change is seen.
+    void routineSeesTheNextChange()
+    {
+        auto a = connect("sqlite"), b = connect("sqlite");
+        const QString sql = "select morva_fro.descricao_equipamento(1) from dual";
+        const QVariant marca = lanes::scalar(*b, "select marca from morva_fro.equipamento where codigo_equipamento = 1");
+        QVERIFY(!lanes::scalar(*a, sql).toString().contains("Outra"));
+        lanes::scalar(*b, "update morva_fro.equipamento set marca = 'Outra' where codigo_equipamento = 1");
+        const QString seen = lanes::scalar(*a, sql).toString();
+        lanes::scalar(*b, "update morva_fro.equipamento set marca = ?1 where codigo_equipamento = 1", {marca});
+        QVERIFY2(seen.contains("Outra"), qPrintable(seen));
+    }
+
     void companyIsPerConnection_data()
     {
         lanes::addRows();
