@@ -33,6 +33,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
@@ -76,15 +77,22 @@ long picoKb()
     return u.ru_maxrss;
 }
 
+// The engine's connection to the file, SYSDATE pinned, as the module's host opens it.
+std::unique_ptr<db::Database> abreMotor(const QString& banco, const QDateTime& agora)
+{
+    auto database = std::make_unique<db::Database>();
+    database->setDatabaseName(morva::sql::kDataBase);
+    database->setDriverName("ORACLE");
+    database->setParams({"SERVER NAME=" + banco, "USER NAME=MORVA"});
+    database->open();
+    db::Session::defaultSession().pinClock(database->handle(), agora);
+    return database;
+}
+
 // Child: the browse query on the engine. Prints "ms kb" and then the compared columns.
 int medeMotor(const QString& banco, int empresa, int ultima, const QDateTime& agora)
 {
-    db::Database database;
-    database.setDatabaseName(morva::sql::kDataBase);
-    database.setDriverName("ORACLE");
-    database.setParams({"SERVER NAME=" + banco, "USER NAME=MORVA"});
-    database.open();
-    db::Session::defaultSession().pinClock(database.handle(), agora);
+    const auto database = abreMotor(banco, agora);
 
     db::Query mainTable;
     db::UpdateSQL upd;
@@ -232,12 +240,7 @@ QString espalhamento(std::vector<double> v)
 // plate clause switched on, as the Locate button leaves it) and by hand, in turn, warm.
 int localiza(const QString& banco, int empresa, int vezes, const QDateTime& agora)
 {
-    db::Database database;
-    database.setDatabaseName(morva::sql::kDataBase);
-    database.setDriverName("ORACLE");
-    database.setParams({"SERVER NAME=" + banco, "USER NAME=MORVA"});
-    database.open();
-    db::Session::defaultSession().pinClock(database.handle(), agora);
+    const auto database = abreMotor(banco, agora);
 
     QString placa;
     {

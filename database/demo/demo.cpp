@@ -1,5 +1,6 @@
 #include "database/demo/demo.h"
 #include "platform/db/sqlite/column_rules.h"
+#include "platform/db/sqlite/prepared_statement.h"
 
 #include "database/audit/trail.h"
 #include "database/demo/generator.h"
@@ -18,17 +19,11 @@ namespace {
 // The file is not installed when a row names a key that is not there.
 void refuseBrokenKeys(sqlite3* db)
 {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA foreign_key_check", -1, &s, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    const bool broken = sqlite3_step(s) == SQLITE_ROW;
-    const std::string message = broken ? std::string("row ") + std::to_string(sqlite3_column_int64(s, 1)) + " of "
-                                             + reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) + " names a missing row of "
-                                             + reinterpret_cast<const char*>(sqlite3_column_text(s, 2))
-                                       : std::string();
-    sqlite3_finalize(s);
-    if (broken)
-        throw std::runtime_error("demo data: " + message);
+    db::sqlite::PreparedStatement check(db, "PRAGMA foreign_key_check");
+    if (check.step())
+        throw std::runtime_error(QString("demo data: row %1 of %2 names a missing row of %3")
+                                     .arg(check.text(1), check.text(0), check.text(2))
+                                     .toStdString());
 }
 
 // A file path or a server's address.

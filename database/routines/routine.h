@@ -52,20 +52,8 @@ public:
         m_s->bind(n, value);
         return *this;
     }
-    Statement& bind(int n, sqlite3_value* value)
-    {
-        m_s->bind(n, value);
-        return *this;
-    }
-    Statement& bindNull(int n)
-    {
-        m_s->bindNull(n);
-        return *this;
-    }
     bool step() { return m_s->step(); }
-    void reset() { m_s->reset(); }
     QString text(int column) const { return m_s->text(column); }
-    qint64 int64(int column) const { return m_s->int64(column); }
     sqlite3_stmt* get() const { return m_s->get(); }
 
 private:

@@ -35,6 +35,12 @@ HostResult runHost(const QStringList& args, const QString& configFile)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+QString hostScalar(const QString& database, const QString& statement, const QString& configFile)
+{
+    // The header, then the first row.
+    return runHost({"sql", "--database", database, statement}, configFile).out.section('\n', 1, 1);
+}
+
 QList<QStringList> readCsv(const QString& text)
 {
     QList<QStringList> lines;

@@ -15,6 +15,9 @@ struct HostResult {
 QProcessEnvironment hostEnvironment(const QString& configFile);
 QString hostProgram();
 HostResult runHost(const QStringList& args, const QString& configFile);
+// The first value of a query run by the host's sql command, in Oracle's SQL through the engine;
+// empty when none.
+QString hostScalar(const QString& database, const QString& statement, const QString& configFile);
 
 // RFC 4180 text, one list of fields per line: fields separated by commas, quoted fields with
 // doubled quotes and line breaks.

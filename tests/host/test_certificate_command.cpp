@@ -39,8 +39,7 @@ void TestCertificateCommand::initTestCase()
 // The single value of a query, through the sql command.
 QString TestCertificateCommand::sql(const QString& statement) const
 {
-    const HostResult r = host({"sql", "--database", m_banco, statement});
-    return r.out.section('\n', 1, 1);
+    return hostScalar(m_banco, statement, m_dir.filePath("none.ini"));
 }
 
 void TestCertificateCommand::writesThePdf()

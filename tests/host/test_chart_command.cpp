@@ -55,8 +55,7 @@ void TestChartCommand::initTestCase()
 
 QString TestChartCommand::sql(const QString& statement) const
 {
-    const HostResult r = host({"sql", "--database", m_banco, statement});
-    return r.out.section('\n', 1, 1);
+    return hostScalar(m_banco, statement, m_dir.filePath("none.ini"));
 }
 
 void TestChartCommand::writesThePng()

@@ -343,29 +343,10 @@ public:
     }
 
 private:
-    // What bindOne binds as NULL: Oracle's empty text is null.
+    // What bindOne binds as NULL: a null value, and Oracle's empty text.
     static bool bindsNull(const QVariant& v)
     {
-        if (v.isNull())
-            return true;
-        switch (v.typeId()) {
-        case QMetaType::QString: return v.toString().isEmpty();
-        case QMetaType::QDateTime:
-        case QMetaType::QDate:
-        case QMetaType::Bool:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::QByteArray: return false;
-        default: return v.toString().isEmpty();
-        }
+        return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
     }
 
     // The plan for the null-ness of the optional filters' binds, with every bind made again
