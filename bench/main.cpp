@@ -26,6 +26,7 @@ const std::pair<const char*, const char*> kUsage[] = {
     {"demo", "demo [--gaugings N] [--runs N]"},
     {"chart", "chart [--dir DIR] [--gaugings G] [--vehicle N] [--runs N]"},
     {"xlsx", "xlsx [--dir DIR] [--gaugings N] [--runs N] [--company N]"},
+    {"rows", "rows [--dir DIR] [--gaugings N] [--runs N] [--company N] [--now \"YYYY-MM-DD HH:MM:SS\"]"},
 };
 
 } // namespace
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
     db::cacheLocalTimeZone();
     morva::server::registerWithEngine();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement|failover|audit|demo|chart|xlsx [OPTIONS]\n");
+        std::fprintf(stderr, "usage: morva-bench engine|register|grid|listing|registry|lookup|afericao|agreement|failover|audit|demo|chart|xlsx|rows [OPTIONS]\n");
         return 2;
     }
     for (int i = 2; i < argc; ++i)
@@ -61,6 +62,8 @@ int main(int argc, char** argv)
         return benchAfericao(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "xlsx"))
         return benchXlsx(argc - 1, argv + 1);
+    if (!std::strcmp(argv[1], "rows"))
+        return benchRows(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "agreement"))
         return benchAgreement(argc - 1, argv + 1);
     if (!std::strcmp(argv[1], "audit"))

@@ -12,3 +12,4 @@ int benchAudit(int argc, char** argv);     // bench_audit.cpp
 int benchDemo(int argc, char** argv);      // bench_demo.cpp
 int benchChart(int argc, char** argv);     // bench_chart.cpp
 int benchXlsx(int argc, char** argv);      // bench_xlsx.cpp
+int benchRows(int argc, char** argv);     // bench_rows.cpp
