@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -183,66 +184,126 @@ bool isQuery(const QString& sql)
 
 namespace {
 
-QString formatNumber(double v)
+void appendNumber(double v, QByteArray& out)
 {
-    if (v == 0)
-        return "0"; // also -0
+    if (v == 0) {
+        out += '0'; // also -0
+        return;
+    }
     char buf[400];
     const double a = std::fabs(v);
     // Fixed notation reads best; the exponent form only where fixed would be absurdly long.
     const auto format = (a >= 1e-6 && a < 1e21) ? std::chars_format::fixed : std::chars_format::general;
     const auto r = std::to_chars(buf, buf + sizeof buf, v, format);
-    return QString::fromLatin1(buf, int(r.ptr - buf));
+    out.append(buf, qsizetype(r.ptr - buf));
 }
 
-QString quoted(const QString& text)
+template <class Integer>
+void appendInteger(Integer v, QByteArray& out)
 {
-    if (!text.contains(',') && !text.contains('"') && !text.contains('\r') && !text.contains('\n'))
-        return text;
-    QString q = text;
-    q.replace('"', "\"\"");
-    return '"' + q + '"';
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, qsizetype(r.ptr - buf));
+}
+
+void append2(int v, char* at)
+{
+    at[0] = char('0' + v / 10);
+    at[1] = char('0' + v % 10);
+}
+
+// "YYYY-MM-DD HH:MM:SS" by hand: QDateTime::toString goes through the calendar and the locale
+// for every value, and a list has two dates a row.
+void appendDateTime(const QDate& d, const QTime& t, QByteArray& out)
+{
+    if (d.year() < 1 || d.year() > 9999) {
+        out += d.toString("yyyy-MM-dd").toLatin1() + ' ' + t.toString("HH:mm:ss").toLatin1();
+        return;
+    }
+    char buf[19] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0', ' ', '0', '0', ':', '0', '0', ':', '0', '0'};
+    append2(d.year() / 100, buf);
+    append2(d.year() % 100, buf + 2);
+    append2(d.month(), buf + 5);
+    append2(d.day(), buf + 8);
+    append2(t.hour(), buf + 11);
+    append2(t.minute(), buf + 14);
+    append2(t.second(), buf + 17);
+    out.append(buf, sizeof buf);
+}
+
+void appendQuoted(const QString& text, QByteArray& out)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (!std::any_of(bytes.begin(), bytes.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; })) {
+        out += bytes;
+        return;
+    }
+    out += '"';
+    for (const char c : bytes) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void appendCsvField(const QVariant& value, QByteArray& out)
+{
+    if (value.isNull())
+        return;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return appendNumber(value.toDouble(), out);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return appendInteger(value.toLongLong(), out);
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return appendInteger(value.toULongLong(), out);
+    case QMetaType::QDateTime: {
+        const QDateTime at = value.toDateTime();
+        return appendDateTime(at.date(), at.time(), out);
+    }
+    case QMetaType::QDate:
+        return appendDateTime(value.toDate(), QTime(0, 0), out);
+    case QMetaType::QByteArray:
+        out += value.toByteArray().toHex();
+        return;
+    default:
+        return appendQuoted(value.toString(), out);
+    }
 }
 
 } // namespace
 
 QString csvField(const QVariant& value)
 {
-    if (value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return formatNumber(value.toDouble());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toString();
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
-    case QMetaType::QDate:
-        return value.toDate().toString("yyyy-MM-dd") + " 00:00:00";
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(value.toByteArray().toHex());
-    default:
-        return quoted(value.toString());
-    }
+    QByteArray out;
+    appendCsvField(value, out);
+    return QString::fromUtf8(out);
 }
 
 void writeCsv(db::DataSet& dataSet, std::FILE* out)
 {
-    QStringList header;
-    for (const QString& name : dataSet.fieldNames())
-        header << quoted(name);
-    print(out, header.join(',') + '\n');
+    QByteArray line;
+    for (const QString& name : dataSet.fieldNames()) {
+        if (!line.isEmpty())
+            line += ',';
+        appendQuoted(name, line);
+    }
+    line += '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), out);
     const int columns = dataSet.fieldCount();
-    QStringList row;
     for (dataSet.first(); !dataSet.eof(); dataSet.next()) {
-        row.clear();
-        for (int i = 0; i < columns; ++i)
-            row << csvField(dataSet.field(i).value());
-        print(out, row.join(',') + '\n');
+        line.resize(0); // keeps its capacity: one allocation for the whole list
+        for (int i = 0; i < columns; ++i) {
+            if (i)
+                line += ',';
+            appendCsvField(dataSet.field(i).value(), line);
+        }
+        line += '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), out);
     }
 }
 

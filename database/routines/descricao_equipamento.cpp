@@ -3,6 +3,9 @@
 #include "database/routines/routine.h"
 #include "database/routines/routines.h"
 
+#include <string>
+#include <string_view>
+
 namespace morva::server::detail {
 
 namespace {
@@ -19,14 +22,25 @@ void descricaoEquipamento(sqlite3_context* call, int, sqlite3_value** argv)
         sqlite3_result_null(call);
         return;
     }
-    QStringList model;
-    for (int i : {1, 2})
-        if (!s.text(i).isEmpty())
-            model << s.text(i);
-    QString description = s.text(0);
-    if (!model.isEmpty())
-        description += (description.isEmpty() ? "" : " - ") + model.join(' ');
-    resultText(call, description.isEmpty() ? QString() : description);
+    // Put together from SQLite's own bytes: the register calls this for every row it lists.
+    const auto column = [&](int i) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), i));
+        return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(s.get(), i))) : std::string_view();
+    };
+    std::string description(column(0));
+    const std::string_view marca = column(1), modelo = column(2);
+    if (!marca.empty() || !modelo.empty()) {
+        if (!description.empty())
+            description += " - ";
+        description += marca;
+        if (!marca.empty() && !modelo.empty())
+            description += ' ';
+        description += modelo;
+    }
+    if (description.empty())
+        sqlite3_result_null(call);
+    else
+        sqlite3_result_text(call, description.data(), int(description.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace

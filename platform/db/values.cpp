@@ -1,5 +1,6 @@
 #include "platform/db/values.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -117,8 +118,7 @@ bool isExactInteger(double v, std::int64_t& out)
 void appendInteger(std::int64_t v, std::string& out)
 {
     char buf[24];
-    const int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-    out.append(buf, std::size_t(n));
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 void appendNumber(double v, char decimalChar, std::string& out)

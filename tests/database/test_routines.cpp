@@ -53,6 +53,44 @@ private slots:
         QVERIFY2(seen.contains("Outra"), qPrintable(seen));
     }
 
+    // "plate - brand model", with whatever of the three the vehicle has; nothing at all is null.
+    void descricaoEquipamentoJoinsWhatItHas_data()
+    {
+        lanes::addRows();
+    }
+    void descricaoEquipamentoJoinsWhatItHas()
+    {
+        QFETCH(QString, lane);
+        LANE_REQUIRE(lane);
+        auto a = connect(lane);
+        const struct {
+            const char *placa, *marca, *modelo, *descricao;
+        } cases[] = {
+            {"ABC-1234", "Scania", "R 450", "ABC-1234 - Scania R 450"},
+            {"ABC-1234", "Scania", nullptr, "ABC-1234 - Scania"},
+            {"ABC-1234", nullptr, "R 450", "ABC-1234 - R 450"},
+            {"ABC-1234", nullptr, nullptr, "ABC-1234"},
+            {nullptr, "Scania", "R 450", "Scania R 450"},
+            {nullptr, nullptr, "R 450", "R 450"},
+            {"", "", "", nullptr},
+            {nullptr, nullptr, nullptr, nullptr},
+        };
+        const auto value = [](const char* t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); };
+        for (const auto& c : cases) {
+            a->begin();
+            lanes::scalar(*a, "update morva_fro.equipamento set numero_placa = ?1, marca = ?2, modelo = ?3"
+                              " where codigo_equipamento = 1",
+                          {value(c.placa), value(c.marca), value(c.modelo)});
+            const QVariant seen = lanes::scalar(*a, "select morva_fro.descricao_equipamento(1) from dual");
+            a->rollback();
+            QCOMPARE(seen.isNull(), c.descricao == nullptr);
+            if (c.descricao)
+                QCOMPARE(seen.toString(), QString::fromUtf8(c.descricao));
+        }
+        QVERIFY(lanes::scalar(*a, "select morva_fro.descricao_equipamento(NULL) from dual").isNull());
+        QVERIFY(lanes::scalar(*a, "select morva_fro.descricao_equipamento(-1) from dual").isNull());
+    }
+
     void companyIsPerConnection_data()
     {
         lanes::addRows();

@@ -82,10 +82,15 @@ void resultDouble(sqlite3_context* c, double v)
 
 void resultDate(sqlite3_context* c, const Civil& d)
 {
-    char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month,
-                                d.day, d.hour, d.minute, d.second);
-    sqlite3_result_text(c, buf, n, SQLITE_TRANSIENT);
+    if (d.year < 0 || d.year > 9999) { // only the hand-written form below is four digits wide
+        char buf[32];
+        const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month,
+                                    d.day, d.hour, d.minute, d.second);
+        return sqlite3_result_text(c, buf, n, SQLITE_TRANSIENT);
+    }
+    std::string& text = scratchBuffer(2);
+    appendDate(d, text);
+    sqlite3_result_text(c, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 void resultDateSeconds(sqlite3_context* c, std::int64_t seconds)
