@@ -98,9 +98,9 @@ int medeMotor(const QString& banco, int empresa, int ultima, const QDateTime& ag
     db::UpdateSQL upd;
     mainTable.setDatabaseName(morva::sql::kDataBase);
     QStringList linhas;
-    // The first opening pays for translating and preparing the text; Locate again does not.
-    double ms[2] = {0, 0};
-    for (double& vez : ms) {
+    // The first opening pays for translating and preparing the text; the warm ones (Locate
+    // again) do not: their median.
+    const auto abre = [&] {
         QElapsedTimer relogio;
         relogio.start();
         morva::gauging::configuraMainTable(mainTable, upd);
@@ -113,9 +113,15 @@ int medeMotor(const QString& banco, int empresa, int ultima, const QDateTime& ag
                 l << texto(mainTable.fieldByName(c).value());
             linhas << l.join('|');
         }
-        vez = relogio.nsecsElapsed() / 1e6;
+        const double ms = relogio.nsecsElapsed() / 1e6;
         mainTable.close();
-    }
+        return ms;
+    };
+    const double primeira = abre();
+    std::vector<double> quentes;
+    for (int i = 0; i < kVezesQuentes; ++i)
+        quentes.push_back(abre());
+    const double ms[2] = {primeira, medianaDe(quentes)};
     // The counts as the register makes them at each Locate, and that Locate, both warm.
     db::Query contagem;
     contagem.setDatabaseName(morva::sql::kDataBase);
@@ -165,29 +171,39 @@ int medeSqlite(const QString& banco, int empresa, int ultima, const QDateTime& a
     sqlite3* conexao = nullptr;
     if (sqlite3_open_v2(banco.toUtf8().constData(), &conexao, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open " + banco.toStdString());
-    QElapsedTimer relogio;
-    relogio.start();
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = sqlManual(ultima, kLinhas).toUtf8();
-    if (sqlite3_prepare_v2(conexao, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(conexao));
     const QByteArray hoje = agora.toString("yyyy-MM-dd HH:mm:ss").toUtf8();
-    sqlite3_bind_int(st, 1, empresa);
-    sqlite3_bind_text(st, 2, hoje.constData(), -1, SQLITE_TRANSIENT);
     QStringList linhas;
-    for (int i = 0; i < kLinhas && sqlite3_step(st) == SQLITE_ROW; ++i) {
-        QStringList l;
-        for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_NULL)
-                l << QString();
-            else if (sqlite3_column_type(st, c) == SQLITE_FLOAT)
-                l << texto(sqlite3_column_double(st, c));
-            else
-                l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+    // The first run prepares the statement, as a program that has just started; the warm ones
+    // reset and bind it again.
+    const auto roda = [&] {
+        QElapsedTimer relogio;
+        relogio.start();
+        if (!st && sqlite3_prepare_v2(conexao, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(conexao));
+        sqlite3_reset(st);
+        sqlite3_bind_int(st, 1, empresa);
+        sqlite3_bind_text(st, 2, hoje.constData(), -1, SQLITE_STATIC);
+        linhas.clear();
+        for (int i = 0; i < kLinhas && sqlite3_step(st) == SQLITE_ROW; ++i) {
+            QStringList l;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_NULL)
+                    l << QString();
+                else if (sqlite3_column_type(st, c) == SQLITE_FLOAT)
+                    l << texto(sqlite3_column_double(st, c));
+                else
+                    l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            }
+            linhas << l.join('|');
         }
-        linhas << l.join('|');
-    }
-    const double ms = relogio.nsecsElapsed() / 1e6;
+        return relogio.nsecsElapsed() / 1e6;
+    };
+    const double ms = roda();
+    std::vector<double> quentes;
+    for (int i = 0; i < kVezesQuentes; ++i)
+        quentes.push_back(roda());
     sqlite3_finalize(st);
 
     // The counts: prepared once, then run warm.
@@ -197,6 +213,7 @@ int medeSqlite(const QString& banco, int empresa, int ultima, const QDateTime& a
         throw std::runtime_error(sqlite3_errmsg(conexao));
     std::vector<double> vezes;
     int n[4] = {0, 0, 0, 0};
+    QElapsedTimer relogio;
     for (int i = 0; i <= kVezesQuentes; ++i) {
         relogio.start();
         sqlite3_reset(conta);
@@ -209,7 +226,7 @@ int medeSqlite(const QString& banco, int empresa, int ultima, const QDateTime& a
     }
     sqlite3_finalize(conta);
     sqlite3_close(conexao);
-    std::printf("%.3f %ld 0\n%s\n", ms, picoKb(), qPrintable(linhas.join('\n')));
+    std::printf("%.3f %ld %.3f\n%s\n", ms, picoKb(), medianaDe(quentes), qPrintable(linhas.join('\n')));
     std::printf("counts %.3f 0 %d %d %d\n", medianaDe(vezes), n[3], n[2], n[1]);
     return 0;
 }
@@ -344,7 +361,7 @@ int localiza(const QString& banco, int empresa, int vezes, const QDateTime& agor
 struct Medida {
     double ms = 0;
     long kb = 0;
-    double msDeNovo = 0; // the engine's second opening in the same process
+    double msDeNovo = 0; // the warm openings in the same process, their median
     QStringList linhas;
     double contaMs = 0, localizaMs = 0; // warm medians in the process
     QString contagem;                   // red amber green
@@ -437,10 +454,12 @@ int benchRegister(int argc, char** argv)
         }
         const int vezes = valor(args, "runs", "3").toInt();
         std::printf("register: open the browse query and read the first %d rows (company %d),\n"
-                    "median of %d runs, each run a process of its own; peak = ru_maxrss\n\n",
-                    kLinhas, empresa, vezes);
-        std::printf("%10s %-8s %11s %11s %7s %11s %7s %11s %11s %s\n", "gaugings", "rows", "engine ms",
-                    "sqlite ms", "ratio", "reopen ms", "ratio", "engine MB", "sqlite MB", "same rows");
+                    "median of %d runs, each run a process of its own; first = the process's first opening\n"
+                    "(translating and preparing, or sqlite3_prepare), warm = the median of %d more in it;\n"
+                    "peak = ru_maxrss\n\n",
+                    kLinhas, empresa, vezes, kVezesQuentes);
+        std::printf("%10s %-8s %11s %11s %7s %11s %11s %7s %11s %11s %s\n", "gaugings", "rows", "engine 1st",
+                    "sqlite 1st", "ratio", "engine warm", "sqlite warm", "ratio", "engine MB", "sqlite MB", "same rows");
         struct Contagens {
             qint64 n;
             Medida motor, manual;
@@ -453,9 +472,9 @@ int benchRegister(int argc, char** argv)
                 const Medida motor = mediana("engine", banco, empresa, ultima, agora, vezes);
                 const Medida manual = mediana("sqlite", banco, empresa, ultima, agora, vezes);
                 const bool iguais = motor.linhas == manual.linhas && !motor.linhas.isEmpty();
-                std::printf("%10lld %-8s %11.2f %11.2f %6.1fx %11.2f %6.1fx %11.1f %11.1f %s (%lld)\n",
-                            n, ultima ? "--latest" : "--all", motor.ms, manual.ms,
-                            motor.ms / manual.ms, motor.msDeNovo, motor.msDeNovo / manual.ms,
+                std::printf("%10lld %-8s %11.2f %11.2f %6.1fx %11.2f %11.2f %6.1fx %11.1f %11.1f %s (%lld)\n",
+                            n, ultima ? "--latest" : "--all", motor.ms, manual.ms, motor.ms / manual.ms,
+                            motor.msDeNovo, manual.msDeNovo, motor.msDeNovo / manual.msDeNovo,
                             motor.kb / 1024.0, manual.kb / 1024.0, iguais ? "yes" : "NO",
                             qint64(motor.linhas.size()));
                 if (!iguais) {
