@@ -100,10 +100,13 @@ int medeMotor(const QString& banco, int empresa, int ultima, const QDateTime& ag
     QStringList linhas;
     // The first opening pays for translating and preparing the text; the warm ones (Locate
     // again) do not: their median.
+    bool configurada = false;
     const auto abre = [&] {
         QElapsedTimer relogio;
         relogio.start();
-        morva::gauging::configuraMainTable(mainTable, upd);
+        if (!configurada) // as the screen's creation does, once
+            morva::gauging::configuraMainTable(mainTable, upd);
+        configurada = true;
         morva::gauging::preparaLista(mainTable, empresa, ultima, QString());
         mainTable.open();
         linhas.clear();
@@ -172,7 +175,9 @@ int medeSqlite(const QString& banco, int empresa, int ultima, const QDateTime& a
     if (sqlite3_open_v2(banco.toUtf8().constData(), &conexao, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open " + banco.toStdString());
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = sqlManual(ultima, kLinhas).toUtf8();
+    // Every value the engine's query computes, the compared columns read.
+    const QByteArray sql = sqlManualCompleto(ultima, kLinhas).toUtf8();
+    static const int comparadas[] = {0, 18, 25, 19, 35, 36, 37, 22, 21, 20, 17}; // kColunas in it
     const QByteArray hoje = agora.toString("yyyy-MM-dd HH:mm:ss").toUtf8();
     QStringList linhas;
     // The first run prepares the statement, as a program that has just started; the warm ones
@@ -188,7 +193,7 @@ int medeSqlite(const QString& banco, int empresa, int ultima, const QDateTime& a
         linhas.clear();
         for (int i = 0; i < kLinhas && sqlite3_step(st) == SQLITE_ROW; ++i) {
             QStringList l;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            for (int c : comparadas) {
                 if (sqlite3_column_type(st, c) == SQLITE_NULL)
                     l << QString();
                 else if (sqlite3_column_type(st, c) == SQLITE_FLOAT)
@@ -506,52 +511,3 @@ int benchRegister(int argc, char** argv)
         return 1;
     }
 }
-
-QString sqlManual(bool ultima, int limite, bool placa)
-{
-    const auto faixa = [](const char* ini, const char* fim) {
-        return QStringLiteral("(ctl.temperatura_veiculo BETWEEN p.%1 AND p.%2 OR "
-                              "ctl.temperatura_veiculo BETWEEN p.%2 AND p.%1)")
-            .arg(ini, fim);
-    };
-    const QString r = faixa("temperatura_resfriado_ini", "temperatura_resfriado_fim");
-    const QString mi = faixa("temperatura_congelado_mi_ini", "temperatura_congelado_mi_fim");
-    const QString me = faixa("temperatura_congelado_me_ini", "temperatura_congelado_me_fim");
-    const QString p = "(julianday(date(?2)) - julianday(date(ctl.data_conferencia))) * 1.0 "
-                      "/ p.quantidade_dias_inspecao * 100";
-    QString sql =
-        "SELECT ctl.id_equipamento_ctl_temperatura,"
-        " CASE WHEN " + r + " THEN 'Aprovado Resfriado - MI'"
-        "  WHEN (ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_mi_ini AND p.temperatura_congelado_mi_fim"
-        "   AND ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_me_ini AND p.temperatura_congelado_me_fim)"
-        "   OR (ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_mi_fim AND p.temperatura_congelado_mi_ini"
-        "   AND ctl.temperatura_veiculo BETWEEN p.temperatura_congelado_me_fim AND p.temperatura_congelado_me_ini)"
-        "   THEN 'Aprovado Congelado - MI/ME'"
-        "  WHEN " + mi + " THEN 'Aprovado Congelado - MI'"
-        "  WHEN " + me + " THEN 'Aprovado Congelado - ME' ELSE 'Reprovado' END,"
-        " CASE WHEN " + r + " OR " + mi + " OR " + me + " THEN 2 ELSE 0 END,"
-        " CASE WHEN p.quantidade_dias_inspecao = 0 THEN 3 WHEN " + p + " < 80 THEN 1"
-        "  WHEN " + p + " BETWEEN 80 AND 99 THEN 2 ELSE 3 END,"
-        " CASE WHEN " + r + " OR " + mi + " THEN 'Aprovado' ELSE 'Reprovado' END,"
-        " CASE WHEN " + mi + " THEN 'Aprovado' ELSE 'Reprovado' END,"
-        " CASE WHEN " + me + " THEN 'Aprovado' ELSE 'Reprovado' END,"
-        " eq1.numero_placa, t.razao_social, f.codigo_funcionario,"
-        " datetime(date(ctl.data_conferencia), '+' || p.quantidade_dias_inspecao || ' days')"
-        " FROM morva_fro__equipamento_ctl_temperatura ctl"
-        " JOIN morva_fis__empresa e ON e.codigo_empresa = ctl.codigo_empresa"
-        " JOIN morva_ven__parametros p ON p.codigo_empresa = e.codigo_empresa"
-        " JOIN morva_fro__equipamento eq1 ON eq1.codigo_equipamento = ctl.codigo_equipamento"
-        " JOIN morva_ven__transportadora t ON t.sequencial_transportadora = ctl.sequencial_transportadora"
-        " LEFT JOIN morva_rh__funcionario f ON f.codigo_funcionario = ctl.codigo_motorista"
-        " WHERE ctl.codigo_empresa = ?1";
-    if (placa)
-        sql += " AND eq1.numero_placa = ?3";
-    if (ultima)
-        sql += " AND ctl.id_equipamento_ctl_temperatura ="
-               " (SELECT max(c2.id_equipamento_ctl_temperatura)"
-               "    FROM morva_fro__equipamento_ctl_temperatura c2"
-               "   WHERE c2.codigo_equipamento = ctl.codigo_equipamento)";
-    sql += " ORDER BY ctl.id_equipamento_ctl_temperatura DESC";
-    return limite > 0 ? sql + QStringLiteral(" LIMIT %1").arg(limite) : sql;
-}
-

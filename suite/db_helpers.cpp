@@ -236,7 +236,13 @@ QString AlternaClausulasTexto(const QString& sql, const QStringList& tags, bool 
 
 void AlternaClausulas(db::Query& query, const QStringList& tags, bool Enable)
 {
-    query.setSqlText(AlternaClausulasTexto(query.sqlText(), tags, Enable));
+    const QString sql = query.sqlText();
+    QString switched = AlternaClausulasTexto(sql, tags, Enable);
+    // Nothing switched (a Locate with the same clauses as the last): the query keeps its
+    // prepared statement and its parameters' list instead of parsing the text again.
+    if (switched == sql)
+        return query.close();
+    query.setSqlText(switched);
 }
 
 QVariant SeEntao(const QVariant& condicao, const QVariant& seVerdadeiro, const QVariant& seFalso)
