@@ -2,7 +2,7 @@
 # The most important journeys against the built program on a real X server, with real X input
 # (XTest, through xdotool): a new gauging typed with Enter and with Tab, a change opened by a
 # double click, a title click then Locate, a user without the update right, a delete answered
-# at its question. Each runs in a Brazilian and in a C locale; the database is read afterwards
+# at its question, the overdue vehicles kept and exported, a chart opened and closed. Each runs in a Brazilian and in a C locale; the database is read afterwards
 # through "morva-host sql". No window manager runs: the program itself must give the keyboard
 # back to its windows.
 #   bash scripts/xvfb_journeys.sh [BUILD_DIR]      (default build/)
@@ -180,6 +180,42 @@ journeys() {
   expect "the rows after the delete" "$(sql "select count(*) from morva_fro.equipamento_ctl_temperatura")" $((count - 1)) || true
   expect "the deleted gauging" \
     "$(sql "select count(*) from morva_fro.equipamento_ctl_temperatura where id_equipamento_ctl_temperatura = $newest")" 0 || true
+
+  echo "  only the overdue vehicles, then only those in order, each exported; a vehicle's chart ($locale)"
+  local plate
+  plate=$(sql "select numero_placa from morva_fro.equipamento where codigo_equipamento = $vehicle")
+  # Its latest gauging is the one typed above, days ago: in order, never overdue.
+  export_sheet() {
+    keys ctrl+shift+e
+    window "Exporta planilha" >/dev/null || { fail "Ctrl+Shift+E did not ask for the file"; return 1; }
+    keys ctrl+a
+    type_text "$1"; keys Return
+    gone "Exporta planilha" || { fail "the file's question stayed open"; return 1; }
+    for _ in $(seq 50); do [ -s "$1" ] && break; sleep 0.1; done
+    [ -s "$1" ] || fail "no spreadsheet was written at $1"
+  }
+  # Each data row's urgency (once) and whether the plate is among the rows.
+  sheet_urgencies() {
+    /usr/bin/python3 - "$1" "$plate" <<'PY'
+import sys, openpyxl
+rows = list(openpyxl.load_workbook(sys.argv[1]).active.iter_rows(min_row=2, values_only=True))
+kinds = sorted({v for r in rows for v in r if v in ("Vencida", "A vencer", "Em dia")})
+print(" ".join(kinds) + (" with-plate" if any(sys.argv[2] in r for r in rows) else " without-plate"))
+PY
+  }
+  xdotool windowfocus --sync "$reg" 2>/dev/null || true
+  keys ctrl+1
+  export_sheet "$work/vencidas-$locale.xlsx" &&
+    expect "the rows after Ctrl+1" "$(sheet_urgencies "$work/vencidas-$locale.xlsx")" "Vencida without-plate" || true
+  keys ctrl+3
+  export_sheet "$work/em-dia-$locale.xlsx" &&
+    expect "the rows after Ctrl+3" "$(sheet_urgencies "$work/em-dia-$locale.xlsx")" "Em dia with-plate" || true
+  click_at "$reg" 30 "$ROW0_Y"
+  keys ctrl+g
+  window "fico de Temperatura - " >/dev/null || fail "Ctrl+G on the grid did not open the chart"
+  keys Escape
+  gone "fico de Temperatura - " || fail "Esc did not close the chart"
+  windows_are 1 || fail "a window besides the register is open after the chart"
 
   keys alt+F4
   for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
