@@ -2,6 +2,7 @@
 // 30 characters.
 #include "database/routines/routine.h"
 #include "database/routines/routines.h"
+#include "platform/db/postgres/postgres_store.h"
 
 #include <string>
 #include <string_view>
@@ -44,6 +45,18 @@ void descricaoEquipamento(sqlite3_context* call, int, sqlite3_value** argv)
 }
 
 } // namespace
+
+// On the server the statement reads the vehicle itself, as a join would: the function in
+// routines/postgres.sql (the same expression, for callers outside the engine's statements) cost
+// a call of its own for every row the register lists.
+void inlineEquipamentoOnServer()
+{
+    db::postgres::addInlineRoutine(
+        QStringLiteral("morva_fro.descricao_equipamento"), 1,
+        QStringLiteral("(SELECT nullif(concat_ws(' - ', nullif(e.numero_placa, ''),"
+                       " nullif(concat_ws(' ', nullif(e.marca, ''), nullif(e.modelo, '')), '')), '')"
+                       " FROM morva_fro.equipamento e WHERE e.codigo_equipamento = CAST($1 AS numeric))"));
+}
 
 void installEquipamento(sqlite3* db, db::ServerContext* ctx)
 {

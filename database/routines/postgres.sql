@@ -116,7 +116,8 @@ END
 $$;
 
 -- MORVA_FRO.DESCRICAO_EQUIPAMENTO: "plate - brand model" of a vehicle; screens keep its first
--- 30 characters.
+-- 30 characters. The engine's statements read the same expression in the call's place
+-- (routines/descricao_equipamento.cpp): keep the two alike.
 CREATE FUNCTION morva_fro.descricao_equipamento(codigo numeric) RETURNS text LANGUAGE sql STABLE AS $$
   SELECT (SELECT nullif(concat_ws(' - ', nullif(numero_placa, ''),
                                   nullif(concat_ws(' ', nullif(marca, ''), nullif(modelo, '')), '')), '')

@@ -14,6 +14,7 @@ void installRole(sqlite3* db, db::ServerContext* ctx);           // set_role
 void installPkgErro(sqlite3* db, db::ServerContext* ctx);        // mensagem_erro
 void installInconsistencia(sqlite3* db, db::ServerContext* ctx); // accounting inconsistencies
 void installEquipamento(sqlite3* db, db::ServerContext* ctx);    // descricao_equipamento
+void inlineEquipamentoOnServer();                                // descricao_equipamento, in the statement
 void installPkgAuditoria(sqlite3* db, db::ServerContext* ctx);   // the history's session values and hash
 
 // CREATE TEMP TABLE statements of the connection's accounting-inconsistency tables.

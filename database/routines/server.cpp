@@ -66,6 +66,7 @@ void registerWithEngine()
         // So are the program and the detail screen's opening the history records.
         db::postgres::addSessionSetting(QStringLiteral("morva.programa"));
         db::postgres::addSessionSetting(QStringLiteral("morva.abertura"));
+        detail::inlineEquipamentoOnServer();
         return true;
     }();
     (void)registered;

@@ -3,11 +3,13 @@
 // concatenation) are spelled with CASE, COALESCE and one-argument conversions that the server
 // can resolve.
 #include "platform/db/postgres/postgres_dialect.h"
+#include "platform/db/postgres/postgres_store.h"
 
 #include "platform/db/ascii.h"
 #include "platform/db/dialect/names.h"
 
 #include <QRegularExpression>
+#include <map>
 
 namespace db::dialect {
 
@@ -45,6 +47,33 @@ std::string numericArg(const std::string& a)
     return asciiUpper(a) == "NULL" || integer ? "CAST(" + a + " AS numeric)" : a;
 }
 
+struct InlineRoutine {
+    std::size_t arguments;
+    std::string expression;
+};
+
+std::map<std::string, InlineRoutine>& inlineRoutines()
+{
+    static std::map<std::string, InlineRoutine> routines;
+    return routines;
+}
+
+// The routine's expression with its arguments in place of $1, $2, ...
+std::string inlined(const InlineRoutine& r, const std::vector<std::string>& args)
+{
+    std::string out;
+    for (std::size_t i = 0; i < r.expression.size(); ++i) {
+        const char c = r.expression[i];
+        if (c == '$' && i + 1 < r.expression.size() && r.expression[i + 1] >= '1' && r.expression[i + 1] <= '9') {
+            out += "(" + args[std::size_t(r.expression[i + 1] - '1')] + ")";
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 class PostgresBackend final : public Backend {
 public:
     std::string objectName(std::string_view schema, std::string_view object,
@@ -62,6 +91,8 @@ public:
     std::string call(std::string_view name, const std::vector<std::string>& args) const override
     {
         const std::size_t n = args.size();
+        if (const auto r = inlineRoutines().find(asciiUpper(name)); r != inlineRoutines().end() && r->second.arguments == n)
+            return inlined(r->second, args);
         if ((name == "ABS" || name == "SIGN" || name == "CEIL" || name == "FLOOR" || name == "SUM"
              || name == "AVG") && n == 1)
             return std::string(name) + "(" + numericArg(args[0]) + ")";
@@ -208,3 +239,15 @@ QString postgresDdl(const QString& sql)
 }
 
 } // namespace db::dialect
+
+namespace db::postgres {
+
+void addInlineRoutine(const QString& name, int arguments, const QString& expression)
+{
+    Q_ASSERT(arguments >= 0 && arguments <= 9);
+    for (int k = 1; k <= arguments; ++k) // each once: an argument is not evaluated twice
+        Q_ASSERT(expression.count(QStringLiteral("$%1").arg(k)) == 1);
+    dialect::inlineRoutines()[asciiUpper(name.toStdString())] = {std::size_t(arguments), expression.toStdString()};
+}
+
+} // namespace db::postgres

@@ -53,14 +53,24 @@ END
 $$;
 
 -- A quotient as the embedded store keeps it: fifteen significant digits, no trailing zeros.
--- The magnitude is counted in the digits of the number's text: the logarithm of a numeric costs
--- ten times the rest of the function. Below 1 the text is "0." and the zeros before the first
--- significant digit.
-CREATE OR REPLACE FUNCTION ora.ora_num(x numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE WHEN x IS NULL THEN NULL WHEN x = 0 THEN 0
-              WHEN abs(x) >= 1 THEN trim_scale(round(x, greatest(0, 15 - length(CAST(trunc(abs(x)) AS text)))))
-              ELSE trim_scale(round(x, 15 + length(substr(CAST(abs(x) AS text), 3))
-                                       - length(ltrim(substr(CAST(abs(x) AS text), 3), '0')))) END
+-- The magnitude comes from the double's logarithm, a fiftieth of the cost of counting the
+-- digits of the number's text (which stays for what a double cannot hold); where the double has
+-- rounded up to a power of ten, fifteen digits of the number round up to it too. PL/pgSQL:
+-- inlined SQL would evaluate its argument at each of its uses, and the planner does not inline
+-- it where the argument is costly (a date difference), which costs more than the call.
+CREATE OR REPLACE FUNCTION ora.ora_num(x numeric) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  a numeric := abs(x);
+BEGIN
+  IF x IS NULL OR x = 0 THEN
+    RETURN CASE WHEN x IS NULL THEN NULL ELSE 0 END;
+  ELSIF a BETWEEN 1e-300 AND 1e300 THEN
+    RETURN trim_scale(round(x, greatest(0, 14 - floor(log(CAST(a AS float8)))::int)));
+  ELSIF a >= 1 THEN
+    RETURN trim_scale(round(x, greatest(0, 15 - length(CAST(trunc(a) AS text)))));
+  END IF;
+  RETURN trim_scale(round(x, 15 + length(substr(CAST(a AS text), 3)) - length(ltrim(substr(CAST(a AS text), 3), '0'))));
+END
 $$;
 
 -- Results pass through domain ora_number: its check costs two comparisons and keeps the
@@ -253,7 +263,7 @@ $$;
 -- TO_CHAR of a date element by element as Oracle reads the format: FM toggles the padding
 -- for the rest of it, names in the suite's language (Brazilian Portuguese), an unknown
 -- element is ORA-01821.
-CREATE OR REPLACE FUNCTION ora.ora_to_char(v timestamp, fmt text) RETURNS text LANGUAGE plpgsql STABLE AS $$
+CREATE OR REPLACE FUNCTION ora.ora_to_char_elements(v timestamp, fmt text) RETURNS text LANGUAGE plpgsql STABLE AS $$
 DECLARE
   months text[] := ARRAY['JANEIRO','FEVEREIRO','MARÇO','ABRIL','MAIO','JUNHO','JULHO','AGOSTO',
                          'SETEMBRO','OUTUBRO','NOVEMBRO','DEZEMBRO'];
@@ -349,6 +359,13 @@ BEGIN
   END LOOP;
   RETURN nullif(res, '');
 END
+$$;
+-- A format of numbers only (a time, a day, a month, a four-digit year and separators) reads
+-- the same in Oracle and in PostgreSQL's own TO_CHAR, which costs a fiftieth of the loop above:
+-- the register writes every gauging's finishing time so.
+CREATE OR REPLACE FUNCTION ora.ora_to_char(v timestamp, fmt text) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN fmt ~* '^(HH24|MI|SS|DD|MM|YYYY|[-/:., ])+$' AND fmt !~* 'SSSS' THEN to_char(v, fmt)
+              ELSE ora.ora_to_char_elements(v, fmt) END
 $$;
 CREATE OR REPLACE FUNCTION ora.ora_pad(x int, width int, fill boolean) RETURNS text LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE WHEN fill AND x >= 0 THEN lpad(x::text, width, '0') ELSE x::text END
@@ -522,4 +539,4 @@ $$;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 GRANT SELECT ON ora.dual TO PUBLIC;
 
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 9 $$;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 10 $$;

@@ -38,6 +38,12 @@ void setIdleReadLimit(int ms);
 // sets it again after a rollback. Add before the first connection.
 void addSessionSetting(const QString& name);
 
+// A routine whose body is one expression of its arguments ($1, $2, ... each used once), written
+// into each statement in the routine's place: the planner does not inline a SQL function that
+// holds a sub-query, and such a call costs an executor's start for every row. name is the
+// routine as the store names it ("schema.routine", lower case). Add before the first statement.
+void addInlineRoutine(const QString& name, int arguments, const QString& expression);
+
 // Runs SQL as the server reads it (no translation, several statements allowed) on a
 // connection of this store: for hooks and set-up. Throws db::Error in Oracle's form.
 void execNative(StoreConnection& connection, const QString& sql);

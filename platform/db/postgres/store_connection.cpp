@@ -124,7 +124,7 @@ private:
 namespace {
 
 // Raised with each change of functions.sql, so that a database gets the new text.
-constexpr int kFunctionsVersion = 9;
+constexpr int kFunctionsVersion = 10;
 
 std::vector<ConnectionHook>& connectionHooks()
 {
