@@ -7,7 +7,11 @@
 // the same byte for byte. Then alternately; medians with the fastest and slowest run, processor
 // time of the process and wall clock.
 //
+// With --database ADDRESS the same on a PostgreSQL server: the bare side is the statement in
+// PostgreSQL's words through libpq, its rows streamed; processor time is then the client's only.
+//
 //   morva-bench rows [--dir DIR] [--gaugings N] [--runs N] [--company N] [--now "YYYY-MM-DD HH:MM:SS"]
+//                    [--database ADDRESS]
 #include "bench/bench_app.h"
 #include "bench/demo_file.h"
 #include "bench/register_sql.h"
@@ -26,12 +30,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -98,10 +104,32 @@ private:
     db::UpdateSQL m_update;
 };
 
-// The bare side: the statement prepared once; each run steps it and writes every column.
+// A text field as list writes it: quoted when it holds a comma, a quote, CR or LF.
+void appendText(const char* t, std::size_t n, std::string& line)
+{
+    if (!std::memchr(t, ',', n) && !std::memchr(t, '"', n) && !std::memchr(t, '\n', n) && !std::memchr(t, '\r', n)) {
+        line.append(t, n);
+        return;
+    }
+    line += '"';
+    for (std::size_t k = 0; k < n; ++k) {
+        if (t[k] == '"')
+            line += '"';
+        line += t[k];
+    }
+    line += '"';
+}
+
+// The bare side: the statement prepared once; each run reads it to the end and writes every column.
 class Bare {
 public:
-    Bare(const QString& file, int company, const QDateTime& now)
+    virtual ~Bare() = default;
+    virtual void write(std::FILE* out, const QByteArray& header) = 0;
+};
+
+class BareSqlite final : public Bare {
+public:
+    BareSqlite(const QString& file, int company, const QDateTime& now)
         : m_now(now.toString("yyyy-MM-dd HH:mm:ss").toUtf8()), m_company(company)
     {
         if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
@@ -109,13 +137,13 @@ public:
         if (sqlite3_prepare_v2(m_db, sqlManualCompleto(false, 0).toUtf8().constData(), -1, &m_st, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(m_db));
     }
-    ~Bare()
+    ~BareSqlite() override
     {
         sqlite3_finalize(m_st);
         sqlite3_close(m_db);
     }
 
-    void write(std::FILE* out, const QByteArray& header)
+    void write(std::FILE* out, const QByteArray& header) override
     {
         std::fwrite(header.constData(), 1, size_t(header.size()), out);
         sqlite3_reset(m_st);
@@ -143,22 +171,9 @@ public:
                         line.append(number, std::to_chars(number, number + sizeof number, v, std::chars_format::fixed).ptr);
                     break;
                 }
-                default: {
-                    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
-                    const std::size_t n = std::size_t(sqlite3_column_bytes(m_st, i));
-                    if (!std::memchr(t, ',', n) && !std::memchr(t, '"', n) && !std::memchr(t, '\n', n)
-                        && !std::memchr(t, '\r', n)) {
-                        line.append(t, n);
-                        break;
-                    }
-                    line += '"';
-                    for (std::size_t k = 0; k < n; ++k) {
-                        if (t[k] == '"')
-                            line += '"';
-                        line += t[k];
-                    }
-                    line += '"';
-                }
+                default:
+                    appendText(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
+                               std::size_t(sqlite3_column_bytes(m_st, i)), line);
                 }
             }
             line += '\n';
@@ -171,6 +186,57 @@ private:
     int m_company;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_st = nullptr;
+};
+
+// On the server: prepared once, each run's rows streamed one at a time (libpq's single-row
+// mode), every value as the server's text.
+class BareServer final : public Bare {
+public:
+    BareServer(const QString& address, int company, const QDateTime& now)
+        : m_now(now.toString("yyyy-MM-dd HH:mm:ss").toUtf8()), m_company(QByteArray::number(company))
+    {
+        m_conn = PQconnectdb(address.toUtf8().constData());
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            throw std::runtime_error(std::string("cannot connect: ") + PQerrorMessage(m_conn));
+        PGresult* r = PQprepare(m_conn, "rows", sqlManualServidor().toUtf8().constData(), 2, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(std::string("cannot prepare: ") + PQerrorMessage(m_conn));
+    }
+    ~BareServer() override { PQfinish(m_conn); }
+
+    void write(std::FILE* out, const QByteArray& header) override
+    {
+        std::fwrite(header.constData(), 1, size_t(header.size()), out);
+        const char* values[] = {m_company.constData(), m_now.constData()};
+        if (!PQsendQueryPrepared(m_conn, "rows", 2, values, nullptr, nullptr, 0) || !PQsetSingleRowMode(m_conn))
+            throw std::runtime_error(PQerrorMessage(m_conn));
+        std::string line;
+        while (PGresult* r = PQgetResult(m_conn)) {
+            if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                line.clear();
+                const int columns = PQnfields(r);
+                for (int i = 0; i < columns; ++i) {
+                    if (i)
+                        line += ',';
+                    if (!PQgetisnull(r, 0, i))
+                        appendText(PQgetvalue(r, 0, i), std::size_t(PQgetlength(r, 0, i)), line);
+                }
+                line += '\n';
+                std::fwrite(line.data(), 1, line.size(), out);
+            } else if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                const std::string message = PQresultErrorMessage(r);
+                PQclear(r);
+                throw std::runtime_error(message);
+            }
+            PQclear(r);
+        }
+    }
+
+private:
+    QByteArray m_now, m_company;
+    PGconn* m_conn = nullptr;
 };
 
 QString option(const QStringList& args, const QString& name, const QString& fallback)
@@ -210,10 +276,16 @@ int benchRows(int argc, char** argv)
         const QDateTime now = QDateTime::fromString(option(args, "now", "2024-06-14 10:00:00"), "yyyy-MM-dd HH:mm:ss");
         if (!now.isValid())
             throw std::runtime_error("--now takes \"YYYY-MM-DD HH:MM:SS\"");
-        const QString file = benchDatabase(dir, gaugings);
+        // On a server the bench logs in as the address says (a login of user MORVA's name).
+        const QString server = option(args, "database", QString());
+        const QString file = server.isEmpty() ? benchDatabase(dir, gaugings) : benchServerDatabase(server, gaugings);
 
         Engine engine(file, company, now);
-        Bare bare(file, company, now);
+        std::unique_ptr<Bare> bare;
+        if (server.isEmpty())
+            bare = std::make_unique<BareSqlite>(file, company, now);
+        else
+            bare = std::make_unique<BareServer>(file, company, now);
         QTemporaryDir out;
         const QString engineCsv = out.filePath("engine.csv"), bareCsv = out.filePath("bare.csv");
         {
@@ -224,7 +296,7 @@ int benchRows(int argc, char** argv)
         const QByteArray header = firstLine(engineCsv);
         {
             std::FILE* f = openOut(bareCsv);
-            bare.write(f, header);
+            bare->write(f, header);
             std::fclose(f);
         }
         QFile a(engineCsv), b(bareCsv);
@@ -247,7 +319,7 @@ int benchRows(int argc, char** argv)
         std::FILE* sink = openOut("/dev/null");
         for (int i = 0; i < runs; ++i) {
             const Run e = timed([&] { engine.write(sink); });
-            const Run r = timed([&] { bare.write(sink, header); });
+            const Run r = timed([&] { bare->write(sink, header); });
             ec.push_back(e.cpuMs);
             ew.push_back(e.wallMs);
             bc.push_back(r.cpuMs);
@@ -259,7 +331,7 @@ int benchRows(int argc, char** argv)
                     company, gaugings, rows, int(header.count(',') + 1), double(ea.size()) / 1e6, runs);
         std::printf("%-40s %-26s %-26s\n", "", "processor", "wall");
         std::printf("%-40s %-26s %-26s\n", "engine (list --all)", qPrintable(spread(ec)), qPrintable(spread(ew)));
-        std::printf("%-40s %-26s %-26s\n", "bare (hand-written SQLite, CSV)", qPrintable(spread(bc)), qPrintable(spread(bw)));
+        std::printf("%-40s %-26s %-26s\n", server.isEmpty() ? "bare (hand-written SQLite, CSV)" : "bare (hand-written, libpq, CSV)", qPrintable(spread(bc)), qPrintable(spread(bw)));
         std::printf("%-40s %-26.2f %-26.2f\n", "ratio", morva::bench::median(ec) / morva::bench::median(bc),
                     morva::bench::median(ew) / morva::bench::median(bw));
         std::printf("%-40s %-26.2f %-26.2f\n", "engine, microseconds a row", morva::bench::median(ec) * 1e3 / double(rows),

@@ -26,7 +26,7 @@ const std::pair<const char*, const char*> kUsage[] = {
     {"demo", "demo [--gaugings N] [--runs N]"},
     {"chart", "chart [--dir DIR] [--gaugings G] [--vehicle N] [--runs N]"},
     {"xlsx", "xlsx [--dir DIR] [--gaugings N] [--runs N] [--company N]"},
-    {"rows", "rows [--dir DIR] [--gaugings N] [--runs N] [--company N] [--now \"YYYY-MM-DD HH:MM:SS\"]"},
+    {"rows", "rows [--dir DIR] [--gaugings N] [--runs N] [--company N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--database ADDRESS]"},
 };
 
 } // namespace

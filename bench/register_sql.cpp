@@ -128,3 +128,67 @@ SELECT id_equipamento_ctl_temperatura, codigo_empresa, codigo_equipamento, tipo_
 FROM z ORDER BY id_equipamento_ctl_temperatura DESC)");
     return limite > 0 ? sql + QStringLiteral(" LIMIT %1").arg(limite) : sql;
 }
+
+QString sqlManualServidor()
+{
+    // Numbers without the trailing zeros of their columns' scale, as the engine reads them.
+    return QStringLiteral(R"(
+WITH x AS (
+SELECT c.*, e.razao_social, p.quantidade_dias_inspecao,
+ date_trunc('day', c.data_conferencia) + p.quantidade_dias_inspecao * interval '1 day' data_proxima_acao,
+ CASE WHEN p.quantidade_dias_inspecao = 0 THEN 3
+  WHEN (CAST($2 AS date) - c.data_conferencia::date) * 100.0 / p.quantidade_dias_inspecao < 80 THEN 1
+  WHEN (CAST($2 AS date) - c.data_conferencia::date) * 100.0 / p.quantidade_dias_inspecao BETWEEN 80 AND 99 THEN 2
+  ELSE 3 END status_icone_acao,
+ f.codigo_funcionario, f.nome nome_funcionario, t.razao_social razao_transportadora, eq.numero_placa placa,
+ left(nullif(concat_ws(' - ', nullif(eq.numero_placa, ''), nullif(concat_ws(' ', nullif(eq.marca, ''), nullif(eq.modelo, '')), '')), ''), 30) descricao_equipamento,
+ p.temperatura_resfriado_ini ri, p.temperatura_resfriado_fim rf, p.temperatura_congelado_mi_ini ii,
+ p.temperatura_congelado_mi_fim i_f, p.temperatura_congelado_me_ini ei, p.temperatura_congelado_me_fim ef,
+ c.temperatura_veiculo BETWEEN SYMMETRIC p.temperatura_resfriado_ini AND p.temperatura_resfriado_fim r_ok,
+ c.temperatura_veiculo BETWEEN SYMMETRIC p.temperatura_congelado_mi_ini AND p.temperatura_congelado_mi_fim mi_ok,
+ c.temperatura_veiculo BETWEEN SYMMETRIC p.temperatura_congelado_me_ini AND p.temperatura_congelado_me_fim me_ok
+ FROM morva_fro.equipamento_ctl_temperatura c
+ JOIN morva_fis.empresa e ON e.codigo_empresa = c.codigo_empresa
+ JOIN morva_ven.parametros p ON p.codigo_empresa = e.codigo_empresa
+ JOIN morva_fro.equipamento eq ON eq.codigo_equipamento = c.codigo_equipamento
+ JOIN morva_ven.transportadora t ON t.sequencial_transportadora = c.sequencial_transportadora
+ LEFT JOIN morva_rh.funcionario f ON f.codigo_funcionario = c.codigo_motorista
+ WHERE c.codigo_empresa = $1
+), y AS (
+SELECT x.*,
+ 'Temperatura esperada de ' || replace(trim_scale(ri)::text, '.', ',') || ' à ' || replace(trim_scale(rf)::text, '.', ',') || ' Cº' dr,
+ 'Temperatura esperada de ' || replace(trim_scale(ii)::text, '.', ',') || ' à ' || replace(trim_scale(i_f)::text, '.', ',') || ' Cº' dmi,
+ 'Temperatura esperada de ' || replace(trim_scale(ei)::text, '.', ',') || ' à ' || replace(trim_scale(ef)::text, '.', ',') || ' Cº' dme,
+ CASE WHEN temperatura_veiculo <= ri THEN CASE WHEN ri >= 0 THEN temperatura_veiculo - ri ELSE ri - temperatura_veiculo END
+      WHEN temperatura_veiculo > rf THEN CASE WHEN rf >= 0 THEN temperatura_veiculo - rf ELSE rf - temperatura_veiculo END END nr,
+ CASE WHEN temperatura_veiculo <= ii THEN CASE WHEN ii >= 0 THEN temperatura_veiculo - ii ELSE ii - temperatura_veiculo END
+      WHEN temperatura_veiculo > i_f THEN CASE WHEN i_f >= 0 THEN temperatura_veiculo - i_f ELSE i_f - temperatura_veiculo END END nmi,
+ CASE WHEN temperatura_veiculo <= ei THEN CASE WHEN ei >= 0 THEN temperatura_veiculo - ei ELSE ei - temperatura_veiculo END
+      WHEN temperatura_veiculo > ef THEN CASE WHEN ef >= 0 THEN temperatura_veiculo - ef ELSE ef - temperatura_veiculo END END nme
+ FROM x), z AS (
+SELECT y.*, 'Variação: ' || regexp_replace(replace(trim_scale(nr)::text, '.', ','), '^(-?)0,', '\1,') || ' Cº' vr,
+ 'Variação: ' || regexp_replace(replace(trim_scale(nmi)::text, '.', ','), '^(-?)0,', '\1,') || ' Cº' vmi,
+ 'Variação: ' || regexp_replace(replace(trim_scale(nme)::text, '.', ','), '^(-?)0,', '\1,') || ' Cº' vme
+ FROM y)
+SELECT id_equipamento_ctl_temperatura, codigo_empresa, codigo_equipamento, tipo_equipamento, data_conferencia,
+ sequencial_transportadora, codigo_motorista, nome_motorista, odometro_horimetro, marca_equipamento_frio,
+ data_hora_finalizacao, trim_scale(temperatura_veiculo), trim_scale(temperatura_termometro), observacao,
+ trim_scale(desvio), razao_social, quantidade_dias_inspecao, data_proxima_acao,
+ CASE WHEN r_ok THEN 'Aprovado Resfriado - MI' WHEN mi_ok AND me_ok THEN 'Aprovado Congelado - MI/ME'
+      WHEN mi_ok THEN 'Aprovado Congelado - MI' WHEN me_ok THEN 'Aprovado Congelado - ME' ELSE 'Reprovado' END,
+ status_icone_acao, codigo_funcionario, razao_transportadora, placa, descricao_equipamento,
+ CASE tipo_equipamento WHEN 1 THEN 'Carreta' WHEN 2 THEN 'Truk' ELSE 'Outros' END,
+ CASE WHEN r_ok OR mi_ok OR me_ok THEN 2 ELSE 0 END,
+ dr, dmi, dme, trim_scale(ri), trim_scale(rf), trim_scale(ii), trim_scale(i_f), trim_scale(ei), trim_scale(ef),
+ CASE WHEN r_ok OR mi_ok THEN 'Aprovado' ELSE 'Reprovado' END,
+ CASE WHEN mi_ok THEN 'Aprovado' ELSE 'Reprovado' END,
+ CASE WHEN me_ok THEN 'Aprovado' ELSE 'Reprovado' END,
+ nullif(concat(codigo_funcionario, ' - ', coalesce(nullif(nome_motorista, ''), nome_funcionario)), ' - '),
+ nullif(concat(sequencial_transportadora, ' - ', razao_transportadora), ' - '),
+ to_char(data_hora_finalizacao, 'HH24:MI:SS'),
+ vr, vmi, vme,
+ dr || '  ' || CASE WHEN r_ok OR mi_ok THEN '' ELSE coalesce(vr, '') END,
+ dmi || '  ' || CASE WHEN mi_ok THEN '' ELSE coalesce(vmi, '') END,
+ dme || '  ' || CASE WHEN me_ok THEN '' ELSE coalesce(vme, '') END
+FROM z ORDER BY id_equipamento_ctl_temperatura DESC)");
+}

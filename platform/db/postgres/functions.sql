@@ -102,8 +102,10 @@ BEGIN
   RAISE EXCEPTION 'ORA-00932: inconsistent datatypes: expected NUMBER got DATE';
 END
 $$;
+-- Days between two dates as the embedded store counts them: the seconds over 86,400 in a
+-- double, read back to fifteen digits (PostgreSQL's cast of a double writes that many), inlined.
 CREATE OR REPLACE FUNCTION ora.ora_sub(a timestamp, b timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
-  SELECT ora.ora_num(extract(epoch FROM a - b) / 86400)
+  SELECT CAST(CAST(extract(epoch FROM a - b) AS float8) / 86400 AS numeric)
 $$;
 
 -- A value as text the way Oracle converts it implicitly: numbers in their shortest form with
