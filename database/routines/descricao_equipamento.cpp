@@ -51,11 +51,14 @@ void descricaoEquipamento(sqlite3_context* call, int, sqlite3_value** argv)
 // a call of its own for every row the register lists.
 void inlineEquipamentoOnServer()
 {
+    // The argument stands in a VALUES list of its own: there no name of the vehicle's table can
+    // take the place of the caller's (an alias e, a column codigo_equipamento).
     db::postgres::addInlineRoutine(
         QStringLiteral("morva_fro.descricao_equipamento"), 1,
-        QStringLiteral("(SELECT nullif(concat_ws(' - ', nullif(e.numero_placa, ''),"
-                       " nullif(concat_ws(' ', nullif(e.marca, ''), nullif(e.modelo, '')), '')), '')"
-                       " FROM morva_fro.equipamento e WHERE e.codigo_equipamento = CAST($1 AS numeric))"));
+        QStringLiteral("(SELECT nullif(concat_ws(' - ', nullif(morva_eq.numero_placa, ''),"
+                       " nullif(concat_ws(' ', nullif(morva_eq.marca, ''), nullif(morva_eq.modelo, '')), '')), '')"
+                       " FROM (VALUES (CAST($1 AS numeric))) morva_arg (codigo)"
+                       " JOIN morva_fro.equipamento morva_eq ON morva_eq.codigo_equipamento = morva_arg.codigo)"));
 }
 
 void installEquipamento(sqlite3* db, db::ServerContext* ctx)

@@ -87,6 +87,16 @@ private slots:
             if (c.descricao)
                 QCOMPARE(seen.toString(), QString::fromUtf8(c.descricao));
         }
+        // The caller's names stay the caller's: an alias or a column named as in the vehicle's table.
+        const QVariant one = lanes::scalar(*a, "select morva_fro.descricao_equipamento(1) from dual");
+        for (const char* sql : {"select morva_fro.descricao_equipamento(e.codigo_equipamento) from morva_fro.equipamento e"
+                                " where e.codigo_equipamento = 1",
+                                "select morva_fro.descricao_equipamento(codigo_equipamento) from morva_fro.equipamento"
+                                " where codigo_equipamento = 1",
+                                "select count(distinct morva_fro.descricao_equipamento(e.codigo_equipamento))"
+                                " - count(distinct e.codigo_equipamento) from morva_fro.equipamento e"})
+            QCOMPARE(lanes::scalar(*a, QString::fromUtf8(sql)).toString(),
+                     QString::fromUtf8(sql).contains("count(") ? QStringLiteral("0") : one.toString());
         QVERIFY(lanes::scalar(*a, "select morva_fro.descricao_equipamento(NULL) from dual").isNull());
         QVERIFY(lanes::scalar(*a, "select morva_fro.descricao_equipamento(-1) from dual").isNull());
     }
