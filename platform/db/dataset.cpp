@@ -46,37 +46,6 @@ FieldType typeOfValue(const QVariant& v)
     }
 }
 
-// Dates arrive as text and are left so: the row packer reads the store's form by hand, far
-// cheaper than the general conversion.
-void settleFetched(QVariant& v, FieldType type)
-{
-    switch (v.typeId()) {
-    case QMetaType::UnknownType: return;
-    case QMetaType::Double: if (type == FieldType::Float) return; break;
-    case QMetaType::LongLong:
-        if (type == FieldType::Integer)
-            return;
-        if (type == FieldType::Float) { // whole NUMBERs come back as integers
-            const qint64 i = *static_cast<const qint64*>(v.constData());
-            constexpr qint64 exact = qint64(1) << 53; // beyond it a double would change the value
-            if (i >= -exact && i <= exact)
-                v = QVariant(double(i));
-            return;
-        }
-        break;
-    case QMetaType::QByteArray: if (type == FieldType::Blob) return; break;
-    case QMetaType::QString:
-        if (type == FieldType::DateTime)
-            return;
-        if ((type == FieldType::String || type == FieldType::Memo)
-            && !static_cast<const QString*>(v.constData())->isEmpty())
-            return;
-        break;
-    default: break;
-    }
-    v = coerceValue(v, type);
-}
-
 // A date column's text that is not in the store's exact form is packed as text and converted
 // when read.
 QVariant settled(QVariant v, FieldType type)
@@ -90,7 +59,9 @@ QVariant settled(QVariant v, FieldType type)
 
 QVariant DataSet::read(const PackedRow& r, int field) const
 {
-    return settled(r.value(field), m_types[size_t(field)]);
+    if (m_types[size_t(field)] != FieldType::DateTime)
+        return r.value(field);
+    return settled(r.value(field), FieldType::DateTime);
 }
 
 std::vector<QVariant> DataSet::rowValues(const PackedRow& r) const
@@ -101,29 +72,14 @@ std::vector<QVariant> DataSet::rowValues(const PackedRow& r) const
     return out;
 }
 
-PackedRow DataSet::packFetched()
-{
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        settleFetched(m_fetchBuffer[i], m_types[i]);
-    return PackedRow(m_fetchBuffer, m_types.data());
-}
-
 void DataSet::open()
 {
     if (active())
         return;
     run(events.beforeOpen);
     std::vector<Column> cols = openCursor();
-    std::vector<QVariant> first(cols.size());
-    bool hasRow = false;
-    try {
-        hasRow = fetchRow(first);
-    } catch (...) {
-        closeCursor();
-        throw;
-    }
-    for (size_t i = 0; i < cols.size(); ++i) {
-        Column& c = cols[i];
+    bool untyped = false;
+    for (Column& c : cols) {
         if (c.type != FieldType::Unknown)
             continue;
         auto declared = std::find_if(m_declared.begin(), m_declared.end(), [&](const Column& d) {
@@ -133,26 +89,42 @@ void DataSet::open()
             c.type = declared->type;
             c.size = declared->size;
         } else {
-            c.type = hasRow ? typeOfValue(first[i]) : FieldType::String;
+            untyped = true;
         }
     }
-    m_fields.clear();
-    m_types.clear();
-    for (size_t i = 0; i < cols.size(); ++i) {
-        m_fields.push_back(std::make_unique<Field>(this, int(i), cols[i].name, cols[i].type,
-                                                   cols[i].size));
-        m_types.push_back(cols[i].type);
-    }
     clearRows();
-    if (hasRow) {
-        m_fetchBuffer = std::move(first);
-        m_fetchBuffer.resize(cols.size());
-        auto row = std::make_unique<Row>();
-        row->values = packFetched();
-        m_rows.push_back(std::move(row));
-    } else {
-        m_fetchedAll = true;
+    bool hasRow = false;
+    try {
+        if (untyped) {
+            // A column the store cannot type takes the type of its first value.
+            std::vector<QVariant> first(cols.size());
+            hasRow = fetchRow(first);
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (cols[i].type == FieldType::Unknown)
+                    cols[i].type = hasRow ? typeOfValue(first[i]) : FieldType::String;
+            setFields(cols);
+            if (hasRow) {
+                first.resize(cols.size());
+                m_packer.start(m_types.data(), int(m_types.size()));
+                for (QVariant& v : first)
+                    m_packer.add(std::move(v));
+                auto row = std::make_unique<Row>();
+                row->values = m_packer.finish();
+                m_rows.push_back(std::move(row));
+            }
+        } else {
+            setFields(cols);
+            hasRow = fetchOne();
+        }
+    } catch (...) {
+        clearRows();
+        m_idleFields = std::move(m_fields);
+        m_fields.clear();
+        m_types.clear();
+        closeCursor();
+        throw;
     }
+    m_fetchedAll = !hasRow;
     m_cur = hasRow ? 0 : -1;
     m_bof = true;
     m_eof = !hasRow;
@@ -162,6 +134,35 @@ void DataSet::open()
     run(events.afterScroll);
 }
 
+// The fields of the last open are taken again when the columns are the same: a query opened
+// over and over keeps its fields.
+void DataSet::setFields(const std::vector<Column>& cols)
+{
+    const auto same = [&] {
+        if (m_idleFields.size() != cols.size())
+            return false;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const Field& f = *m_idleFields[i];
+            if (f.dataType() != cols[i].type || f.size() != cols[i].size
+                || f.fieldName() != cols[i].name)
+                return false;
+        }
+        return true;
+    };
+    m_types.clear();
+    if (same()) {
+        m_fields = std::move(m_idleFields);
+    } else {
+        m_fields.clear();
+        for (size_t i = 0; i < cols.size(); ++i)
+            m_fields.push_back(std::make_unique<Field>(this, int(i), cols[i].name, cols[i].type,
+                                                       cols[i].size));
+    }
+    m_idleFields.clear();
+    for (const Column& c : cols)
+        m_types.push_back(c.type);
+}
+
 void DataSet::close()
 {
     if (!active())
@@ -169,6 +170,7 @@ void DataSet::close()
     run(events.beforeClose);
     closeCursor();
     clearRows();
+    m_idleFields = std::move(m_fields);
     m_fields.clear();
     m_types.clear();
     m_fetchBuffer.clear();
@@ -302,16 +304,26 @@ bool DataSet::fetchOne()
 {
     if (m_fetchedAll)
         return false;
-    // Every row starts as nulls, whatever the last one left in the buffer.
-    m_fetchBuffer.assign(m_fields.size(), QVariant());
-    if (!fetchRow(m_fetchBuffer)) {
+    m_packer.start(m_types.data(), int(m_types.size()));
+    if (!fetchPacked(m_packer)) {
         m_fetchedAll = true;
         return false;
     }
-    m_fetchBuffer.resize(m_fields.size());
     auto row = std::make_unique<Row>();
-    row->values = packFetched();
+    row->values = m_packer.finish();
     m_rows.push_back(std::move(row));
+    return true;
+}
+
+bool DataSet::fetchPacked(RowPacker& row)
+{
+    // Every row starts as nulls, whatever the last one left in the buffer.
+    m_fetchBuffer.assign(m_fields.size(), QVariant());
+    if (!fetchRow(m_fetchBuffer))
+        return false;
+    m_fetchBuffer.resize(m_fields.size());
+    for (QVariant& v : m_fetchBuffer)
+        row.add(std::move(v));
     return true;
 }
 
