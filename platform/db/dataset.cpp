@@ -8,14 +8,6 @@
 
 namespace db {
 
-// Fetched rows stay packed; only the record being edited holds variants.
-struct DataSet::Row {
-    PackedRow values;
-    PackedRow old;      // values as fetched, kept from the first change on
-    UpdateStatus status = UpdateStatus::Unmodified;
-    int deletedAt = -1; // position a deleted row had
-};
-
 struct DataSet::EditBuffer {
     std::vector<QVariant> values;
     std::vector<bool> blobModified;
@@ -108,9 +100,9 @@ void DataSet::open()
                 m_packer.start(m_types.data(), int(m_types.size()));
                 for (QVariant& v : first)
                     m_packer.add(std::move(v));
-                auto row = std::make_unique<Row>();
-                row->values = m_packer.finish();
-                m_rows.push_back(std::move(row));
+                Row& row = newRow();
+                row.values = m_packer.finish();
+                m_rows.push_back(&row);
             }
         } else {
             setFields(cols);
@@ -179,10 +171,22 @@ void DataSet::close()
     run(events.afterClose);
 }
 
+DataSet::Row& DataSet::newRow()
+{
+    return m_store.emplace_back();
+}
+
+void DataSet::dropRow(Row& r)
+{
+    r.values.clear();
+    r.old.clear();
+}
+
 void DataSet::clearRows()
 {
     m_rows.clear();
     m_deleted.clear();
+    m_store.clear();
     m_changes.clear();
     m_editBuffer.reset();
     m_cur = -1;
@@ -210,7 +214,11 @@ void DataSet::releasePassed()
 {
     if (!m_uniDirectional || m_cur <= 0)
         return;
+    // Nothing is inserted or deleted here: the store holds the rows in the list's order.
+    Q_ASSERT(!m_store.empty() && &m_store.front() == m_rows.front());
     m_rows.erase(m_rows.begin(), m_rows.begin() + m_cur);
+    for (int i = 0; i < m_cur; ++i)
+        m_store.pop_front();
     m_released += m_cur;
     m_cur = 0;
 }
@@ -309,9 +317,9 @@ bool DataSet::fetchOne()
         m_fetchedAll = true;
         return false;
     }
-    auto row = std::make_unique<Row>();
-    row->values = m_packer.finish();
-    m_rows.push_back(std::move(row));
+    Row& row = newRow();
+    row.values = m_packer.finish();
+    m_rows.push_back(&row);
     return true;
 }
 
@@ -579,13 +587,13 @@ void DataSet::beginInsert(bool atEnd)
     if (atEnd)
         fetchAll();
     const int pos = atEnd || m_cur < 0 ? int(m_rows.size()) : m_cur;
-    auto row = std::make_unique<Row>();
-    row->values = PackedRow(std::vector<QVariant>(m_fields.size()));
-    row->status = UpdateStatus::Inserted;
+    Row& row = newRow();
+    row.values = PackedRow(std::vector<QVariant>(m_fields.size()));
+    row.status = UpdateStatus::Inserted;
     m_editBuffer = std::make_unique<EditBuffer>();
     m_editBuffer->values.resize(m_fields.size());
     m_editBuffer->blobModified.assign(m_fields.size(), false);
-    m_rows.insert(m_rows.begin() + pos, std::move(row));
+    m_rows.insert(m_rows.begin() + pos, &row);
     m_cur = pos;
     m_bof = m_eof = false;
     setState(DataSetState::Insert);
@@ -593,6 +601,7 @@ void DataSet::beginInsert(bool atEnd)
         run(events.onNewRecord);
     } catch (...) {
         m_rows.erase(m_rows.begin() + pos);
+        dropRow(row);
         m_editBuffer.reset();
         m_cur = std::min(pos, int(m_rows.size()) - 1);
         m_eof = m_rows.empty();
@@ -641,6 +650,7 @@ void DataSet::cancel()
         return;
     run(events.beforeCancel);
     if (m_state == DataSetState::Insert) {
+        dropRow(*m_rows[size_t(m_cur)]);
         m_rows.erase(m_rows.begin() + m_cur);
         if (m_cur >= int(m_rows.size()) && !ensureRow(m_cur))
             m_cur = int(m_rows.size()) - 1;
@@ -668,20 +678,21 @@ void DataSet::deleteRecord()
     if (!m_cached) {
         applyNow(UpdateKind::Delete, row, rowValues(row.values));
         m_rows.erase(m_rows.begin() + m_cur);
+        dropRow(row);
     } else {
-        std::unique_ptr<Row> owned = std::move(m_rows[size_t(m_cur)]);
         m_rows.erase(m_rows.begin() + m_cur);
-        if (owned->status == UpdateStatus::Inserted) {
+        if (row.status == UpdateStatus::Inserted) {
             // Never reached the database: forgetting it is enough.
-            std::erase(m_changes, owned.get());
+            std::erase(m_changes, &row);
+            dropRow(row);
         } else {
-            if (owned->status == UpdateStatus::Unmodified) {
-                owned->old = owned->values;
-                m_changes.push_back(owned.get());
+            if (row.status == UpdateStatus::Unmodified) {
+                row.old = row.values;
+                m_changes.push_back(&row);
             }
-            owned->status = UpdateStatus::Deleted;
-            owned->deletedAt = m_cur;
-            m_deleted.push_back(std::move(owned));
+            row.status = UpdateStatus::Deleted;
+            row.deletedAt = m_cur;
+            m_deleted.push_back(&row);
         }
     }
     m_editBuffer.reset();
@@ -760,6 +771,8 @@ void DataSet::commitUpdates()
         r->status = UpdateStatus::Unmodified;
     }
     m_changes.clear();
+    for (Row* r : m_deleted)
+        dropRow(*r);
     m_deleted.clear();
 }
 
@@ -772,21 +785,20 @@ void DataSet::cancelUpdates()
     for (auto it = m_changes.rbegin(); it != m_changes.rend(); ++it) {
         Row* r = *it;
         if (r->status == UpdateStatus::Inserted) {
-            std::erase_if(m_rows, [r](const std::unique_ptr<Row>& p) { return p.get() == r; });
+            std::erase(m_rows, r);
+            dropRow(*r);
         } else if (r->status == UpdateStatus::Modified) {
             r->values = std::move(r->old);
             r->old.clear();
             r->status = UpdateStatus::Unmodified;
         } else if (r->status == UpdateStatus::Deleted) {
-            auto owned = std::find_if(m_deleted.begin(), m_deleted.end(),
-                                      [r](const std::unique_ptr<Row>& p) { return p.get() == r; });
             const int at = std::min(r->deletedAt, int(m_rows.size()));
             r->values = std::move(r->old);
             r->old.clear();
             r->status = UpdateStatus::Unmodified;
             r->deletedAt = -1;
-            m_rows.insert(m_rows.begin() + at, std::move(*owned));
-            m_deleted.erase(owned);
+            m_rows.insert(m_rows.begin() + at, r);
+            std::erase(m_deleted, r);
         }
     }
     m_changes.clear();

@@ -6,6 +6,7 @@
 #include "platform/db/types.h"
 
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -130,8 +131,16 @@ protected:
     void notify(int what, Field* f = nullptr);
 
 private:
-    struct Row;
+    // Fetched rows stay packed; only the record being edited holds variants.
+    struct Row {
+        PackedRow values;
+        PackedRow old;      // values as fetched, kept from the first change on
+        UpdateStatus status = UpdateStatus::Unmodified;
+        int deletedAt = -1; // position a deleted row had
+    };
     struct EditBuffer;
+    Row& newRow();
+    static void dropRow(Row& r);
     bool fetchOne();
     void setFields(const std::vector<Column>& cols);
     QVariant read(const PackedRow& r, int field) const;
@@ -155,8 +164,11 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<Column> m_declared;
-    std::vector<std::unique_ptr<Row>> m_rows;    // visible rows, in order
-    std::vector<std::unique_ptr<Row>> m_deleted; // deleted rows awaiting commit or cancel
+    // Every row of this open, in the order made, a block of them to an allocation; the lists
+    // below point into it. A row let go keeps its place, its values freed, until the close.
+    std::deque<Row> m_store;
+    std::vector<Row*> m_rows;                    // visible rows, in order
+    std::vector<Row*> m_deleted;                 // deleted rows awaiting commit or cancel
     std::unique_ptr<EditBuffer> m_editBuffer;    // the record while editing or inserting
     std::vector<std::unique_ptr<Field>> m_idleFields; // the last open's, for the next if alike
     std::vector<QVariant> m_fetchBuffer;         // the row being fetched through fetchRow

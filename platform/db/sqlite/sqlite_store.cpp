@@ -6,6 +6,7 @@
 #include "platform/db/sqlite/prepared_statement.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -126,7 +127,8 @@ struct Core {
     {
         if (releaseTimer && releaseTimer->isActive()) // at every row after the first
             return;
-        if (!QAbstractEventDispatcher::instance())
+        // No application, no event loop: the cheap test first, as it runs at every row.
+        if (!QCoreApplication::instance() || !QAbstractEventDispatcher::instance())
             return;
         if (!releaseTimer) {
             releaseTimer = std::make_unique<QTimer>();
