@@ -141,6 +141,15 @@ void TestQuery::storedValues_data()
     QTest::newRow("decimal") << "NUMBER" << "36.6" << QVariant(36.6);
     QTest::newRow("negative decimal") << "NUMBER(5,2)" << "-18.25" << QVariant(-18.25);
     QTest::newRow("the store's binary noise") << "NUMBER" << "0.1 + 0.2" << QVariant(0.3);
+    QTest::newRow("binary noise below a tenth") << "NUMBER" << "0.07 + 0.01" << QVariant(0.08);
+    QTest::newRow("binary noise, negative") << "NUMBER" << "-0.1 - 0.2" << QVariant(-0.3);
+    QTest::newRow("small decimal") << "NUMBER" << "0.000123" << QVariant(0.000123);
+    QTest::newRow("a hair under ten") << "NUMBER" << "9.999999999999998" << QVariant(10.0);
+    QTest::newRow("a hair under a thousandth") << "NUMBER" << "0.0009999999999999998"
+                                               << QVariant(0.001);
+    QTest::newRow("fifteen digits kept") << "NUMBER" << "123456789.123 + 0.001"
+                                         << QVariant(123456789.124);
+    QTest::newRow("past fifteen digits") << "NUMBER" << "1e20 + 1e5" << QVariant(1e20);
     QTest::newRow("largest exact double") << "NUMBER" << "-9007199254740992"
                                           << QVariant(-9007199254740992.0);
     QTest::newRow("number past a double stays whole") << "NUMBER" << "9007199254740993"
