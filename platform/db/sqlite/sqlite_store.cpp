@@ -96,8 +96,8 @@ struct Prepared {
 
 class Statement;
 
-// Not noexcept, so that the table keeps each text's hash beside it: a statement taken out and
-// given back is not hashed again for that.
+// Not noexcept, so that the standard library keeps each text's hash beside it: a statement taken
+// out of the table is not hashed again for that.
 struct TextHash {
     std::size_t operator()(const QString& text) const { return qHash(text); }
 };
@@ -221,7 +221,7 @@ struct Core {
         }
         if (!db)
             return; // finalized with the entry
-        if (idle.size() >= kCacheSize) {
+        if (idle.size() >= kCacheSize && !idle.count(entry.key())) {
             auto oldest = idle.begin();
             for (auto it = idle.begin(); it != idle.end(); ++it)
                 if (it->second.lastUse < oldest->second.lastUse)
