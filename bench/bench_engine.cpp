@@ -1,8 +1,9 @@
 // morva-bench engine: what the engine adds to SQLite.
 //  1. translating and preparing the module's statements: cold (nothing cached), on a new
 //     connection with the translation cached, and warm (the connection's statement cache);
-//  2. opening a 1,000,000-row query and reading its first 50 rows through the engine, against a
-//     bare sqlite3 prepare-and-step of the same translated SQL on the same file.
+//  2. opening a 1,000,000-row query and reading its first 50 rows through the engine, against the
+//     same translated SQL on the same file through the sqlite3 C API, prepared once and reset
+//     and stepped each run (see BareQuery).
 //
 //   morva-bench engine [--database FILE] [--gaugings N] [--runs N]
 // A named file that does not exist is created with the demo data and kept.
@@ -18,6 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -27,6 +29,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
+#include <ctime>
 
 using morva::bench::median;
 
@@ -108,52 +112,116 @@ void translateAndPrepare(const QStringList& params, int runs)
     session.closeConnection(fresh);
 }
 
-// Reads every column the way a caller would get at it.
-void readRow(sqlite3_stmt* s, int columns, qint64& sink)
+// Processor time of this thread, nanoseconds: the machine is shared, and a run of 100 us is
+// easily stretched by another build's process on the same core.
+qint64 cpuNs()
 {
-    for (int i = 0; i < columns; ++i) {
-        switch (sqlite3_column_type(s, i)) {
-        case SQLITE_INTEGER: sink += sqlite3_column_int64(s, i); break;
-        case SQLITE_FLOAT: sink += qint64(sqlite3_column_double(s, i)); break;
-        case SQLITE_TEXT:
-            sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                      sqlite3_column_bytes(s, i))
-                        .size();
-            break;
-        case SQLITE_BLOB: sink += sqlite3_column_bytes(s, i); break;
-        default: break;
-        }
-    }
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-qint64 bareOpen(sqlite3* db, const std::string& sql, qint64& sink)
+qint64 cpuTimed(const std::function<void()>& f)
 {
-    return timed([&] {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-        const int columns = sqlite3_column_count(s);
-        for (int r = 0; r < kRows && sqlite3_step(s) == SQLITE_ROW; ++r)
-            readRow(s, columns, sink);
-        sqlite3_finalize(s);
-    });
+    const qint64 at = cpuNs();
+    f();
+    return cpuNs() - at;
 }
+
+// "median (p10-p90)" of microsecond figures.
+struct Figure {
+    double median, low, high;
+};
+
+Figure figure(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const auto at = [&](double q) { return v[size_t(q * double(v.size() - 1) + 0.5)]; };
+    return {at(0.5), at(0.1), at(0.9)};
+}
+
+// The store's "YYYY-MM-DD HH:MM:SS", read by hand as a careful program would (Qt's format
+// parser costs tens of microseconds a value).
+QDateTime storeDateTime(const char* s, int n)
+{
+    const auto num = [s](int at, int len) {
+        int v = 0;
+        for (int i = at; i < at + len; ++i)
+            v = v * 10 + (s[i] - '0');
+        return v;
+    };
+    if (n != 19)
+        return {};
+    return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
+}
+
+// The bare side: the translated text prepared once, as a program written by hand keeps its
+// statement, and each run reset and stepped again. Every column is read into the value a
+// program would keep: a text as a QString, a number as a number, and with `dates` a DATE
+// column (known from its declared type, looked up once) as a QDateTime.
+class BareQuery {
+public:
+    BareQuery(sqlite3* db, const std::string& sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v3(db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
+                               nullptr)
+            != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        for (int i = 0; i < sqlite3_column_count(m_stmt); ++i) {
+            const char* decl = sqlite3_column_decltype(m_stmt, i);
+            m_isDate.push_back(decl && !qstricmp(decl, "DATE"));
+        }
+    }
+    ~BareQuery() { sqlite3_finalize(m_stmt); }
+
+    void read(bool dates, qint64& sink)
+    {
+        sqlite3_reset(m_stmt);
+        const int columns = int(m_isDate.size());
+        for (int r = 0; r < kRows && sqlite3_step(m_stmt) == SQLITE_ROW; ++r)
+            for (int i = 0; i < columns; ++i)
+                sink += readColumn(i, dates && m_isDate[size_t(i)]);
+        sqlite3_reset(m_stmt);
+    }
+
+private:
+    qint64 readColumn(int i, bool date)
+    {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER: return sqlite3_column_int64(m_stmt, i);
+        case SQLITE_FLOAT: return qint64(sqlite3_column_double(m_stmt, i));
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+            const int n = sqlite3_column_bytes(m_stmt, i);
+            if (date)
+                return storeDateTime(text, n).time().second();
+            return QString::fromUtf8(text, n).size();
+        }
+        case SQLITE_BLOB: return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, i)),
+                                            sqlite3_column_bytes(m_stmt, i))
+                              .size();
+        default: return 0;
+        }
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    std::vector<bool> m_isDate;
+};
 
 // Moving over a row fetches every column; readValues also reads each field's value, which
 // turns dates into QDateTime.
-qint64 engineOpen(const QString& sql, bool readValues, qint64& sink)
+void engineOpen(const QString& sql, bool readValues, qint64& sink)
 {
-    return timed([&] {
-        db::Query q;
-        q.setDatabaseName("Bench");
-        q.setSqlText(sql);
-        q.open();
-        for (int r = 0; r < kRows && !q.eof(); ++r, q.next())
-            if (readValues)
-                for (int i = 0; i < q.fieldCount(); ++i)
-                    sink += q.field(i).value().isNull() ? 0 : 1;
-        q.close();
-    });
+    db::Query q;
+    q.setDatabaseName("Bench");
+    q.setSqlText(sql);
+    q.open();
+    for (int r = 0; r < kRows && !q.eof(); ++r, q.next())
+        if (readValues)
+            for (int i = 0; i < q.fieldCount(); ++i)
+                sink += q.field(i).value().isNull() ? 0 : 1;
+    q.close();
 }
 
 void openLargeQuery(const QString& path, const QStringList& params, int runs)
@@ -176,8 +244,12 @@ void openLargeQuery(const QString& path, const QStringList& params, int runs)
     morva::server::install(bare, &ctx);
 
     qint64 sink = 0;
-    std::printf("\n2. Open a query and read its first %d rows, microseconds (median of %d)\n",
+    std::printf("\n2. Open a query and read its first %d rows, microseconds of processor time,\n"
+                "   median (10th-90th percentile) of %d runs, the sides taking turns\n",
                 kRows, runs);
+    const auto line = [](const char* what, const Figure& f) {
+        std::printf("   %-44s %9.1f (%.1f-%.1f)\n", what, f.median, f.low, f.high);
+    };
     for (const QString& sql : queries) {
         const std::string translated = db::dialect::translate(db::parseParams(sql).sql, db::dialect::sqliteBackend())->statements.at(0);
         {
@@ -186,20 +258,24 @@ void openLargeQuery(const QString& path, const QStringList& params, int runs)
             std::printf("\n   %s  (%lld rows)\n", qPrintable(sql), st->value(0).toLongLong());
         }
         std::printf("   translated: %s\n", translated.c_str());
-        const double cold = micros(engineOpen(sql, false, sink));
-        std::vector<double> engine, reading, plain;
+        BareQuery plainQuery(bare, translated);
+        const double cold = micros(cpuTimed([&] { engineOpen(sql, false, sink); }));
+        plainQuery.read(true, sink); // warm, as the engine's statement is
+        std::vector<double> engine, reading, plain, plainDates;
         for (int i = 0; i < runs; ++i) {
-            plain.push_back(micros(bareOpen(bare, translated, sink)));
-            engine.push_back(micros(engineOpen(sql, false, sink)));
-            reading.push_back(micros(engineOpen(sql, true, sink)));
+            plain.push_back(micros(cpuTimed([&] { plainQuery.read(false, sink); })));
+            engine.push_back(micros(cpuTimed([&] { engineOpen(sql, false, sink); })));
+            plainDates.push_back(micros(cpuTimed([&] { plainQuery.read(true, sink); })));
+            reading.push_back(micros(cpuTimed([&] { engineOpen(sql, true, sink); })));
         }
-        const double e = median(engine), b = median(plain), v = median(reading);
-        std::printf("   engine, first open on the connection      %10.1f\n", cold);
-        std::printf("   engine, open and move over the rows       %10.1f\n", e);
-        std::printf("   engine, ... and read every field's value  %10.1f\n", v);
-        std::printf("   bare sqlite3, prepare, step, read columns %10.1f\n", b);
-        std::printf("   ratio engine / bare                       %10.2f\n", e / b);
-        std::printf("   ratio engine reading values / bare        %10.2f\n", v / b);
+        const Figure e = figure(engine), b = figure(plain), v = figure(reading), bd = figure(plainDates);
+        std::printf("   engine, first open on the connection         %9.1f\n", cold);
+        line("engine, open and move over the rows", e);
+        line("bare sqlite3, reset, step, read columns", b);
+        std::printf("   ratio                                        %9.2f\n", e.median / b.median);
+        line("engine, ... and read every field's value", v);
+        line("bare sqlite3, ... and dates as QDateTime", bd);
+        std::printf("   ratio                                        %9.2f\n", v.median / bd.median);
     }
     sqlite3_close(bare);
     if (sink == 42)
@@ -212,7 +288,7 @@ int benchEngine(int argc, char** argv)
 {
     QString path;
     qint64 gaugings = 1'000'000;
-    int runs = 20;
+    int runs = 201;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (!std::strcmp(argv[i], "--database") && more)

@@ -1,8 +1,8 @@
 // morva-bench lookup: the lookup dialog's statements over 100,000 active employees
 // (MORVA_RH.V_FUNCIONARIO_ATIVO): the open, a "Contendo" search and a title click, each built by
 // the dialog's own statement code, opened through the engine and read for a screenful (50 rows),
-// beside a bare sqlite3 prepare-and-step of the same translated text on the same file (with the
-// same functions installed).
+// beside the same translated text on the same file (with the same functions installed) through
+// the sqlite3 C API, prepared once and reset and stepped each run.
 //
 //   morva-bench lookup [--employees N] [--runs N]
 #include "bench/suites.h"
@@ -16,11 +16,11 @@
 #include "platform/db/sqlite/sqlite_dialect.h"
 #include "suite/sql_vocabulary.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -33,18 +33,24 @@ constexpr int kRows = 50;
 const char* const kLookup =
     "select codigo_funcionario \"Código\", nome \"Nome\" from morva_rh.v_funcionario_ativo";
 
+// Processor time of this thread: the machine is shared with other builds.
 double microsOf(const std::function<void()>& f)
 {
-    QElapsedTimer t;
-    t.start();
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+    };
+    const double at = now();
     f();
-    return double(t.nsecsElapsed()) / 1000.0;
+    return now() - at;
 }
 
-double middle(std::vector<double> v)
+// The value at quantile q of the sorted runs.
+double quantile(std::vector<double> v, double q)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[size_t(q * double(v.size() - 1) + 0.5)];
 }
 
 void fill(const QString& path, int employees)
@@ -87,28 +93,48 @@ int engineScreenful(const QStringList& lines)
     return rows;
 }
 
-int bareScreenful(sqlite3* db, const std::string& sql)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    int rows = 0;
-    for (; rows < kRows && sqlite3_step(s) == SQLITE_ROW; ++rows)
-        for (int i = 0; i < sqlite3_column_count(s); ++i)
-            if (sqlite3_column_type(s, i) == SQLITE_TEXT)
-                (void)QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                        sqlite3_column_bytes(s, i));
-            else
-                (void)sqlite3_column_int64(s, i);
-    sqlite3_finalize(s);
-    return rows;
-}
+// The bare side: the translated text prepared once, as a program written by hand keeps its
+// statement, then reset and stepped for each screenful, every column read into the value a
+// program keeps (a text as a QString, a number as a number).
+class BareScreen {
+public:
+    BareScreen(sqlite3* db, const std::string& sql)
+    {
+        if (sqlite3_prepare_v3(db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
+            != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~BareScreen() { sqlite3_finalize(m_stmt); }
+
+    int read(qint64& sink)
+    {
+        sqlite3_reset(m_stmt);
+        const int columns = sqlite3_column_count(m_stmt);
+        int rows = 0;
+        for (; rows < kRows && sqlite3_step(m_stmt) == SQLITE_ROW; ++rows)
+            for (int i = 0; i < columns; ++i)
+                switch (sqlite3_column_type(m_stmt, i)) {
+                case SQLITE_INTEGER: sink += sqlite3_column_int64(m_stmt, i); break;
+                case SQLITE_FLOAT: sink += qint64(sqlite3_column_double(m_stmt, i)); break;
+                case SQLITE_NULL: break;
+                default:
+                    sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                              sqlite3_column_bytes(m_stmt, i))
+                                .size();
+                }
+        sqlite3_reset(m_stmt);
+        return rows;
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
 
 } // namespace
 
 int benchLookup(int argc, char** argv)
 {
-    int employees = 100'000, runs = 21;
+    int employees = 100'000, runs = 101;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (!std::strcmp(argv[i], "--employees") && more)
@@ -147,24 +173,31 @@ int benchLookup(int argc, char** argv)
             QStringList lines;
         } steps[] = {{"open", open}, {"\"Contendo\" search (SILVA)", search}, {"title click (Nome, after the search)", title}};
 
-        std::printf("lookup over %d active employees, first %d rows, microseconds (median of %d)\n\n",
+        std::printf("lookup over %d active employees, first %d rows, microseconds of processor time,\n"
+                    "median (10th-90th percentile) of %d runs, the sides taking turns\n\n",
                     employees, kRows, runs);
-        std::printf("%-40s %12s %12s %12s %8s\n", "step", "engine cold", "engine", "bare sqlite3", "ratio");
+        std::printf("%-40s %12s %24s %24s %8s\n", "step", "engine cold", "engine", "bare sqlite3", "ratio");
         for (const auto& step : steps) {
             const std::string translated =
                 db::dialect::translate(db::parseParams(step.lines.join('\n')).sql, db::dialect::sqliteBackend())
                     ->statements.at(0);
             int rowsEngine = 0, rowsBare = 0;
+            qint64 sink = 0;
+            BareScreen plainScreen(bare, translated);
             const double cold = microsOf([&] { rowsEngine = engineScreenful(step.lines); });
+            plainScreen.read(sink); // warm, as the engine's statement is
             std::vector<double> engine, plain;
             for (int i = 0; i < runs; ++i) {
-                plain.push_back(microsOf([&] { rowsBare = bareScreenful(bare, translated); }));
+                plain.push_back(microsOf([&] { rowsBare = plainScreen.read(sink); }));
                 engine.push_back(microsOf([&] { rowsEngine = engineScreenful(step.lines); }));
             }
             if (rowsEngine != rowsBare)
                 throw std::runtime_error("the two sides read different row counts");
-            const double e = middle(engine), b = middle(plain);
-            std::printf("%-40s %12.1f %12.1f %12.1f %8.2f\n", step.name, cold, e, b, e / b);
+            const auto cell = [](const std::vector<double>& v) {
+                return QString::asprintf("%.1f (%.1f-%.1f)", quantile(v, 0.5), quantile(v, 0.1), quantile(v, 0.9));
+            };
+            std::printf("%-40s %12.1f %24s %24s %8.2f\n", step.name, cold, qPrintable(cell(engine)),
+                        qPrintable(cell(plain)), quantile(engine, 0.5) / quantile(plain, 0.5));
         }
         sqlite3_close(bare);
     } catch (const std::exception& e) {

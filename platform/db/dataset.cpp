@@ -8,14 +8,6 @@
 
 namespace db {
 
-// Fetched rows stay packed; only the record being edited holds variants.
-struct DataSet::Row {
-    PackedRow values;
-    PackedRow old;      // values as fetched, kept from the first change on
-    UpdateStatus status = UpdateStatus::Unmodified;
-    int deletedAt = -1; // position a deleted row had
-};
-
 struct DataSet::EditBuffer {
     std::vector<QVariant> values;
     std::vector<bool> blobModified;
@@ -46,37 +38,6 @@ FieldType typeOfValue(const QVariant& v)
     }
 }
 
-// Dates arrive as text and are left so: the row packer reads the store's form by hand, far
-// cheaper than the general conversion.
-void settleFetched(QVariant& v, FieldType type)
-{
-    switch (v.typeId()) {
-    case QMetaType::UnknownType: return;
-    case QMetaType::Double: if (type == FieldType::Float) return; break;
-    case QMetaType::LongLong:
-        if (type == FieldType::Integer)
-            return;
-        if (type == FieldType::Float) { // whole NUMBERs come back as integers
-            const qint64 i = *static_cast<const qint64*>(v.constData());
-            constexpr qint64 exact = qint64(1) << 53; // beyond it a double would change the value
-            if (i >= -exact && i <= exact)
-                v = QVariant(double(i));
-            return;
-        }
-        break;
-    case QMetaType::QByteArray: if (type == FieldType::Blob) return; break;
-    case QMetaType::QString:
-        if (type == FieldType::DateTime)
-            return;
-        if ((type == FieldType::String || type == FieldType::Memo)
-            && !static_cast<const QString*>(v.constData())->isEmpty())
-            return;
-        break;
-    default: break;
-    }
-    v = coerceValue(v, type);
-}
-
 // A date column's text that is not in the store's exact form is packed as text and converted
 // when read.
 QVariant settled(QVariant v, FieldType type)
@@ -90,7 +51,9 @@ QVariant settled(QVariant v, FieldType type)
 
 QVariant DataSet::read(const PackedRow& r, int field) const
 {
-    return settled(r.value(field), m_types[size_t(field)]);
+    if (m_types[size_t(field)] != FieldType::DateTime)
+        return r.value(field);
+    return settled(r.value(field), FieldType::DateTime);
 }
 
 std::vector<QVariant> DataSet::rowValues(const PackedRow& r) const
@@ -101,29 +64,14 @@ std::vector<QVariant> DataSet::rowValues(const PackedRow& r) const
     return out;
 }
 
-PackedRow DataSet::packFetched()
-{
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        settleFetched(m_fetchBuffer[i], m_types[i]);
-    return PackedRow(m_fetchBuffer, m_types.data());
-}
-
 void DataSet::open()
 {
     if (active())
         return;
     run(events.beforeOpen);
     std::vector<Column> cols = openCursor();
-    std::vector<QVariant> first(cols.size());
-    bool hasRow = false;
-    try {
-        hasRow = fetchRow(first);
-    } catch (...) {
-        closeCursor();
-        throw;
-    }
-    for (size_t i = 0; i < cols.size(); ++i) {
-        Column& c = cols[i];
+    bool untyped = false;
+    for (Column& c : cols) {
         if (c.type != FieldType::Unknown)
             continue;
         auto declared = std::find_if(m_declared.begin(), m_declared.end(), [&](const Column& d) {
@@ -133,26 +81,42 @@ void DataSet::open()
             c.type = declared->type;
             c.size = declared->size;
         } else {
-            c.type = hasRow ? typeOfValue(first[i]) : FieldType::String;
+            untyped = true;
         }
     }
-    m_fields.clear();
-    m_types.clear();
-    for (size_t i = 0; i < cols.size(); ++i) {
-        m_fields.push_back(std::make_unique<Field>(this, int(i), cols[i].name, cols[i].type,
-                                                   cols[i].size));
-        m_types.push_back(cols[i].type);
-    }
     clearRows();
-    if (hasRow) {
-        m_fetchBuffer = std::move(first);
-        m_fetchBuffer.resize(cols.size());
-        auto row = std::make_unique<Row>();
-        row->values = packFetched();
-        m_rows.push_back(std::move(row));
-    } else {
-        m_fetchedAll = true;
+    bool hasRow = false;
+    try {
+        if (untyped) {
+            // A column the store cannot type takes the type of its first value.
+            std::vector<QVariant> first(cols.size());
+            hasRow = fetchRow(first);
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (cols[i].type == FieldType::Unknown)
+                    cols[i].type = hasRow ? typeOfValue(first[i]) : FieldType::String;
+            setFields(cols);
+            if (hasRow) {
+                first.resize(cols.size());
+                m_packer.start(m_types.data(), int(m_types.size()));
+                for (QVariant& v : first)
+                    m_packer.add(std::move(v));
+                Row& row = newRow();
+                row.values = m_packer.finish();
+                m_rows.push_back(&row);
+            }
+        } else {
+            setFields(cols);
+            hasRow = fetchOne();
+        }
+    } catch (...) {
+        clearRows();
+        m_idleFields = std::move(m_fields);
+        m_fields.clear();
+        m_types.clear();
+        closeCursor();
+        throw;
     }
+    m_fetchedAll = !hasRow;
     m_cur = hasRow ? 0 : -1;
     m_bof = true;
     m_eof = !hasRow;
@@ -162,6 +126,35 @@ void DataSet::open()
     run(events.afterScroll);
 }
 
+// The fields of the last open are taken again when the columns are the same: a query opened
+// over and over keeps its fields.
+void DataSet::setFields(const std::vector<Column>& cols)
+{
+    const auto same = [&] {
+        if (m_idleFields.size() != cols.size())
+            return false;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const Field& f = *m_idleFields[i];
+            if (f.dataType() != cols[i].type || f.size() != cols[i].size
+                || f.fieldName() != cols[i].name)
+                return false;
+        }
+        return true;
+    };
+    m_types.clear();
+    if (same()) {
+        m_fields = std::move(m_idleFields);
+    } else {
+        m_fields.clear();
+        for (size_t i = 0; i < cols.size(); ++i)
+            m_fields.push_back(std::make_unique<Field>(this, int(i), cols[i].name, cols[i].type,
+                                                       cols[i].size));
+    }
+    m_idleFields.clear();
+    for (const Column& c : cols)
+        m_types.push_back(c.type);
+}
+
 void DataSet::close()
 {
     if (!active())
@@ -169,6 +162,7 @@ void DataSet::close()
     run(events.beforeClose);
     closeCursor();
     clearRows();
+    m_idleFields = std::move(m_fields);
     m_fields.clear();
     m_types.clear();
     m_fetchBuffer.clear();
@@ -177,10 +171,22 @@ void DataSet::close()
     run(events.afterClose);
 }
 
+DataSet::Row& DataSet::newRow()
+{
+    return m_store.emplace_back();
+}
+
+void DataSet::dropRow(Row& r)
+{
+    r.values.clear();
+    r.old.clear();
+}
+
 void DataSet::clearRows()
 {
     m_rows.clear();
     m_deleted.clear();
+    m_store.clear();
     m_changes.clear();
     m_editBuffer.reset();
     m_cur = -1;
@@ -208,7 +214,11 @@ void DataSet::releasePassed()
 {
     if (!m_uniDirectional || m_cur <= 0)
         return;
+    // Nothing is inserted or deleted here: the store holds the rows in the list's order.
+    Q_ASSERT(!m_store.empty() && &m_store.front() == m_rows.front());
     m_rows.erase(m_rows.begin(), m_rows.begin() + m_cur);
+    for (int i = 0; i < m_cur; ++i)
+        m_store.pop_front();
     m_released += m_cur;
     m_cur = 0;
 }
@@ -302,16 +312,26 @@ bool DataSet::fetchOne()
 {
     if (m_fetchedAll)
         return false;
-    // Every row starts as nulls, whatever the last one left in the buffer.
-    m_fetchBuffer.assign(m_fields.size(), QVariant());
-    if (!fetchRow(m_fetchBuffer)) {
+    m_packer.start(m_types.data(), int(m_types.size()));
+    if (!fetchPacked(m_packer)) {
         m_fetchedAll = true;
         return false;
     }
+    Row& row = newRow();
+    row.values = m_packer.finish();
+    m_rows.push_back(&row);
+    return true;
+}
+
+bool DataSet::fetchPacked(RowPacker& row)
+{
+    // Every row starts as nulls, whatever the last one left in the buffer.
+    m_fetchBuffer.assign(m_fields.size(), QVariant());
+    if (!fetchRow(m_fetchBuffer))
+        return false;
     m_fetchBuffer.resize(m_fields.size());
-    auto row = std::make_unique<Row>();
-    row->values = packFetched();
-    m_rows.push_back(std::move(row));
+    for (QVariant& v : m_fetchBuffer)
+        row.add(std::move(v));
     return true;
 }
 
@@ -567,13 +587,13 @@ void DataSet::beginInsert(bool atEnd)
     if (atEnd)
         fetchAll();
     const int pos = atEnd || m_cur < 0 ? int(m_rows.size()) : m_cur;
-    auto row = std::make_unique<Row>();
-    row->values = PackedRow(std::vector<QVariant>(m_fields.size()));
-    row->status = UpdateStatus::Inserted;
+    Row& row = newRow();
+    row.values = PackedRow(std::vector<QVariant>(m_fields.size()));
+    row.status = UpdateStatus::Inserted;
     m_editBuffer = std::make_unique<EditBuffer>();
     m_editBuffer->values.resize(m_fields.size());
     m_editBuffer->blobModified.assign(m_fields.size(), false);
-    m_rows.insert(m_rows.begin() + pos, std::move(row));
+    m_rows.insert(m_rows.begin() + pos, &row);
     m_cur = pos;
     m_bof = m_eof = false;
     setState(DataSetState::Insert);
@@ -581,6 +601,7 @@ void DataSet::beginInsert(bool atEnd)
         run(events.onNewRecord);
     } catch (...) {
         m_rows.erase(m_rows.begin() + pos);
+        dropRow(row);
         m_editBuffer.reset();
         m_cur = std::min(pos, int(m_rows.size()) - 1);
         m_eof = m_rows.empty();
@@ -629,6 +650,7 @@ void DataSet::cancel()
         return;
     run(events.beforeCancel);
     if (m_state == DataSetState::Insert) {
+        dropRow(*m_rows[size_t(m_cur)]);
         m_rows.erase(m_rows.begin() + m_cur);
         if (m_cur >= int(m_rows.size()) && !ensureRow(m_cur))
             m_cur = int(m_rows.size()) - 1;
@@ -656,20 +678,21 @@ void DataSet::deleteRecord()
     if (!m_cached) {
         applyNow(UpdateKind::Delete, row, rowValues(row.values));
         m_rows.erase(m_rows.begin() + m_cur);
+        dropRow(row);
     } else {
-        std::unique_ptr<Row> owned = std::move(m_rows[size_t(m_cur)]);
         m_rows.erase(m_rows.begin() + m_cur);
-        if (owned->status == UpdateStatus::Inserted) {
+        if (row.status == UpdateStatus::Inserted) {
             // Never reached the database: forgetting it is enough.
-            std::erase(m_changes, owned.get());
+            std::erase(m_changes, &row);
+            dropRow(row);
         } else {
-            if (owned->status == UpdateStatus::Unmodified) {
-                owned->old = owned->values;
-                m_changes.push_back(owned.get());
+            if (row.status == UpdateStatus::Unmodified) {
+                row.old = row.values;
+                m_changes.push_back(&row);
             }
-            owned->status = UpdateStatus::Deleted;
-            owned->deletedAt = m_cur;
-            m_deleted.push_back(std::move(owned));
+            row.status = UpdateStatus::Deleted;
+            row.deletedAt = m_cur;
+            m_deleted.push_back(&row);
         }
     }
     m_editBuffer.reset();
@@ -748,6 +771,8 @@ void DataSet::commitUpdates()
         r->status = UpdateStatus::Unmodified;
     }
     m_changes.clear();
+    for (Row* r : m_deleted)
+        dropRow(*r);
     m_deleted.clear();
 }
 
@@ -760,21 +785,20 @@ void DataSet::cancelUpdates()
     for (auto it = m_changes.rbegin(); it != m_changes.rend(); ++it) {
         Row* r = *it;
         if (r->status == UpdateStatus::Inserted) {
-            std::erase_if(m_rows, [r](const std::unique_ptr<Row>& p) { return p.get() == r; });
+            std::erase(m_rows, r);
+            dropRow(*r);
         } else if (r->status == UpdateStatus::Modified) {
             r->values = std::move(r->old);
             r->old.clear();
             r->status = UpdateStatus::Unmodified;
         } else if (r->status == UpdateStatus::Deleted) {
-            auto owned = std::find_if(m_deleted.begin(), m_deleted.end(),
-                                      [r](const std::unique_ptr<Row>& p) { return p.get() == r; });
             const int at = std::min(r->deletedAt, int(m_rows.size()));
             r->values = std::move(r->old);
             r->old.clear();
             r->status = UpdateStatus::Unmodified;
             r->deletedAt = -1;
-            m_rows.insert(m_rows.begin() + at, std::move(*owned));
-            m_deleted.erase(owned);
+            m_rows.insert(m_rows.begin() + at, r);
+            std::erase(m_deleted, r);
         }
     }
     m_changes.clear();

@@ -2,9 +2,11 @@
 // A cursor over rows with the states inactive, browse, edit and insert, editing with events,
 // and cached updates. Rows are fetched as the cursor moves, never all at open.
 #include "platform/db/field.h"
+#include "platform/db/row_packer.h"
 #include "platform/db/types.h"
 
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -117,18 +119,30 @@ protected:
     struct Column { QString name; FieldType type; int size; };
     // Opening and fetching are the subclass's: start the cursor and describe the columns...
     virtual std::vector<Column> openCursor() = 0;
-    // ...then give one row at a time (raw store values), false at the end.
+    // ...then give one row at a time (raw store values), false at the end...
     virtual bool fetchRow(std::vector<QVariant>& row) = 0;
+    // ...or add them, in column order, to the row being packed, a store's cells where it can
+    // (the first row of a data set with columns the store cannot type comes through fetchRow).
+    // By default through fetchRow.
+    virtual bool fetchPacked(RowPacker& row);
     virtual void closeCursor() = 0;
 
     enum Notice { DataSetChangedNotice, RecordChangedNotice, FieldChangedNotice, StateChangedNotice };
     void notify(int what, Field* f = nullptr);
 
 private:
-    struct Row;
+    // Fetched rows stay packed; only the record being edited holds variants.
+    struct Row {
+        PackedRow values;
+        PackedRow old;      // values as fetched, kept from the first change on
+        UpdateStatus status = UpdateStatus::Unmodified;
+        int deletedAt = -1; // position a deleted row had
+    };
     struct EditBuffer;
+    Row& newRow();
+    static void dropRow(Row& r);
     bool fetchOne();
-    PackedRow packFetched();
+    void setFields(const std::vector<Column>& cols);
     QVariant read(const PackedRow& r, int field) const;
     void fetchAll();
     bool ensureRow(int i);
@@ -150,11 +164,16 @@ private:
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<Column> m_declared;
-    std::vector<std::unique_ptr<Row>> m_rows;    // visible rows, in order
-    std::vector<std::unique_ptr<Row>> m_deleted; // deleted rows awaiting commit or cancel
+    // Every row of this open, in the order made, a block of them to an allocation; the lists
+    // below point into it. A row let go keeps its place, its values freed, until the close.
+    std::deque<Row> m_store;
+    std::vector<Row*> m_rows;                    // visible rows, in order
+    std::vector<Row*> m_deleted;                 // deleted rows awaiting commit or cancel
     std::unique_ptr<EditBuffer> m_editBuffer;    // the record while editing or inserting
-    std::vector<QVariant> m_fetchBuffer;         // the row being fetched, before packing
+    std::vector<std::unique_ptr<Field>> m_idleFields; // the last open's, for the next if alike
+    std::vector<QVariant> m_fetchBuffer;         // the row being fetched through fetchRow
     std::vector<FieldType> m_types;              // per field, for packing
+    RowPacker m_packer;
     std::vector<Row*> m_changes;                 // pending cached changes, in order
     int m_cur = -1;                              // into m_rows
     int m_released = 0;                          // rows let go before m_rows[0] (forward-only)

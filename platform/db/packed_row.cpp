@@ -10,9 +10,13 @@ namespace db {
 
 namespace {
 
-// The buffer: total size (4 bytes), value count (2), then per value a tag and its payload.
+// The buffer: total size (4 bytes), value count (2), the last value found (2) and where it
+// starts (4), then per value a tag and its payload. Fields are mostly read in order, so finding
+// the next value goes on from the last one instead of skipping over every value before it.
 enum Tag : unsigned char { NullTag, IntTag, DoubleTag, TextTag, BytesTag, LocalTag, OtherTag };
-constexpr int kHeader = 6;
+constexpr int kHeader = 12;
+constexpr int kFoundIndex = 6;
+constexpr int kFoundAt = 8;
 constexpr int kLocalSize = 12; // Julian day (8) and milliseconds of the day (4)
 
 void putVarint(std::string& out, quint64 n)
@@ -213,19 +217,99 @@ bool isStoreDateTime(const QString& text)
     return true;
 }
 
+void PackedRowWriter::start()
+{
+    m_out.assign(kHeader, '\0');
+    m_count = 0;
+}
+
+void PackedRowWriter::null()
+{
+    m_out += char(NullTag);
+    ++m_count;
+}
+
+void PackedRowWriter::integer(qint64 v)
+{
+    m_out += char(IntTag);
+    putRaw(m_out, v);
+    ++m_count;
+}
+
+void PackedRowWriter::real(double v)
+{
+    m_out += char(DoubleTag);
+    putRaw(m_out, v);
+    ++m_count;
+}
+
+void PackedRowWriter::text(const char* utf8, qsizetype size)
+{
+    m_out += char(TextTag);
+    putBytes(m_out, utf8, size);
+    ++m_count;
+}
+
+void PackedRowWriter::bytes(const char* data, qsizetype size)
+{
+    m_out += char(BytesTag);
+    putBytes(m_out, data, size);
+    ++m_count;
+}
+
+bool PackedRowWriter::storeDateTime(const char* utf8, qsizetype size)
+{
+    static const char pattern[] = "9999-99-99 99:99:99";
+    if (size != 19)
+        return false;
+    for (int i = 0; i < 19; ++i)
+        if (pattern[i] == '9' ? utf8[i] < '0' || utf8[i] > '9' : utf8[i] != pattern[i])
+            return false;
+    const auto num = [utf8](int at, int n) {
+        int v = 0;
+        for (int i = at; i < at + n; ++i)
+            v = v * 10 + (utf8[i] - '0');
+        return v;
+    };
+    const QDate d(num(0, 4), num(5, 2), num(8, 2));
+    const QTime t(num(11, 2), num(14, 2), num(17, 2));
+    if (!d.isValid() || !t.isValid())
+        return false;
+    putLocal(m_out, d, t);
+    ++m_count;
+    return true;
+}
+
+void PackedRowWriter::value(const QVariant& v, FieldType type)
+{
+    put(m_out, v, type);
+    ++m_count;
+}
+
+PackedRow PackedRowWriter::finish() const
+{
+    Q_ASSERT(m_count <= 0xffff);
+    PackedRow row;
+    const quint32 size = quint32(m_out.size());
+    const quint16 count = quint16(m_count);
+    row.m_data.reset(new unsigned char[m_out.size()]);
+    const quint16 found = 0;
+    const quint32 foundAt = kHeader;
+    std::memcpy(row.m_data.get(), &size, 4);
+    std::memcpy(row.m_data.get() + 4, &count, 2);
+    std::memcpy(row.m_data.get() + kFoundIndex, &found, 2);
+    std::memcpy(row.m_data.get() + kFoundAt, &foundAt, 4);
+    std::memcpy(row.m_data.get() + kHeader, m_out.data() + kHeader, m_out.size() - kHeader);
+    return row;
+}
+
 PackedRow::PackedRow(const std::vector<QVariant>& values, const FieldType* types)
 {
-    Q_ASSERT(values.size() <= 0xffff);
-    thread_local std::string out;
-    out.assign(kHeader, '\0');
+    thread_local PackedRowWriter out;
+    out.start();
     for (size_t i = 0; i < values.size(); ++i)
-        put(out, values[i], types ? types[i] : FieldType::Unknown);
-    const quint32 size = quint32(out.size());
-    const quint16 count = quint16(values.size());
-    std::memcpy(out.data(), &size, 4);
-    std::memcpy(out.data() + 4, &count, 2);
-    m_data.reset(new unsigned char[out.size()]);
-    std::memcpy(m_data.get(), out.data(), out.size());
+        out.value(values[i], types ? types[i] : FieldType::Unknown);
+    *this = out.finish();
 }
 
 PackedRow::PackedRow(const PackedRow& other)
@@ -261,9 +345,19 @@ const unsigned char* PackedRow::cell(int i) const
 {
     if (i < 0 || i >= count())
         return nullptr;
-    const unsigned char* p = m_data.get() + kHeader;
-    while (i-- > 0)
+    unsigned char* base = m_data.get();
+    int at = getRaw<quint16>(base + kFoundIndex);
+    const unsigned char* p = base + getRaw<quint32>(base + kFoundAt);
+    if (at > i) {
+        at = 0;
+        p = base + kHeader;
+    }
+    for (; at < i; ++at)
         p = skip(p);
+    const quint16 found = quint16(i);
+    const quint32 foundAt = quint32(p - base);
+    std::memcpy(base + kFoundIndex, &found, 2);
+    std::memcpy(base + kFoundAt, &foundAt, 4);
     return p;
 }
 

@@ -7,12 +7,38 @@
 
 #include <QVariant>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace db {
 
 // Exactly "YYYY-MM-DD HH:MM:SS", the form the store keeps dates in.
 bool isStoreDateTime(const QString& text);
+
+class PackedRow;
+
+// Builds packed rows value by value; one writer is reused row after row, so its buffer is
+// allocated once.
+class PackedRowWriter {
+public:
+    void start();
+    void null();
+    void integer(qint64 v);
+    void real(double v);
+    // UTF-8 as it is; a text in the store's date form goes through storeDateTime first.
+    void text(const char* utf8, qsizetype size);
+    void bytes(const char* data, qsizetype size);
+    // Packs the local date that UTF-8 text in the store's "YYYY-MM-DD HH:MM:SS" names; false,
+    // and nothing packed, for any other text or an impossible date.
+    bool storeDateTime(const char* utf8, qsizetype size);
+    // As PackedRow(values, types) packs each value.
+    void value(const QVariant& v, FieldType type = FieldType::Unknown);
+    PackedRow finish() const;
+
+private:
+    std::string m_out;
+    int m_count = 0;
+};
 
 class PackedRow {
 public:
@@ -38,6 +64,7 @@ public:
     std::vector<QVariant> values() const;
 
 private:
+    friend class PackedRowWriter;
     const unsigned char* cell(int i) const;
     std::unique_ptr<unsigned char[]> m_data;
 };

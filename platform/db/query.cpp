@@ -178,6 +178,20 @@ bool Query::fetchRow(std::vector<QVariant>& row)
     return true;
 }
 
+// The store's cells packed as they are, without a QVariant each where the store allows.
+bool Query::fetchPacked(RowPacker& row)
+{
+    if (!m_stmt)
+        return false;
+    faults::storeCall("step");
+    if (!m_stmt->step())
+        return false;
+    for (int i = 0; i < row.count(); ++i)
+        if (!row.add(m_stmt->cell(i)))
+            row.add(m_stmt->value(i));
+    return true;
+}
+
 void Query::closeCursor()
 {
     if (m_stmt) {

@@ -40,6 +40,7 @@ public:
 protected:
     std::vector<Column> openCursor() override;
     bool fetchRow(std::vector<QVariant>& row) override;
+    bool fetchPacked(RowPacker& row) override;
     void closeCursor() override;
 
 private:

@@ -16,6 +16,18 @@ struct ColumnInfo {
     int size = 0;                        // characters of a text column, 0 when unbounded
 };
 
+// A value of the current row as the store holds it, read without making a QVariant: the data set
+// packs it straight into its row. Text is UTF-8; data points into the store's row and is good
+// until the next step. Other: the store gives this value only through value().
+struct StoreCell {
+    enum Kind { Null, Integer, Real, Text, Bytes, Other };
+    Kind kind = Other;
+    qint64 integer = 0;
+    double real = 0;
+    const char* data = nullptr;
+    qsizetype size = 0;
+};
+
 class StoreStatement {
 public:
     virtual ~StoreStatement() = default;
@@ -28,6 +40,8 @@ public:
     virtual bool step() = 0;
     // Value of column i of the current row: null, qint64, double, QString or QByteArray.
     virtual QVariant value(int i) const = 0;
+    // The same value as a cell; a store without the cheaper way leaves it to value().
+    virtual StoreCell cell(int) const { return {}; }
     // Ready to run again with new bindings.
     virtual void reset() = 0;
     virtual qint64 rowsAffected() const = 0;

@@ -36,11 +36,38 @@ const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1
 
 bool pastNumberRange(double v) { return !std::isfinite(v) || std::fabs(v) >= 1e126; }
 
+namespace {
+
+// floor(log10(a)) for a > 0. Between two powers of ten the table answers, far cheaper than the
+// logarithm, which is run every fetched number; within a hair of a power of ten (where the
+// rounded logarithm may land on the next whole number) the logarithm answers, as it always did.
+int decimalExponent(double a)
+{
+    constexpr double kHair = 1e-14;
+    if (a >= 1 && a < kPow10[22]) {
+        int e = 0;
+        while (a >= kPow10[e + 1])
+            ++e;
+        if (a < kPow10[e + 1] * (1 - kHair))
+            return e;
+    } else if (a < 1 && a >= 1 / kPow10[22]) {
+        int m = 1;
+        while (m < 22 && a * kPow10[m] < 1)
+            ++m;
+        const double scaled = a * kPow10[m]; // in [1, 10) when a is in [10^-m, 10^(1-m))
+        if (scaled >= 1 + kHair && scaled < 10 * (1 - kHair))
+            return -m;
+    }
+    return int(std::floor(std::log10(a)));
+}
+
+} // namespace
+
 double roundSignificant(double v)
 {
     if (v == 0 || !std::isfinite(v))
         return v;
-    const int e = int(std::floor(std::log10(std::fabs(v))));
+    const int e = decimalExponent(std::fabs(v));
     const int scale = 14 - e;   // digits to keep after the decimal point
     if (scale >= 0 && scale <= 22)
         return std::nearbyint(v * kPow10[scale]) / kPow10[scale];

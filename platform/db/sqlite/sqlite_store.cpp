@@ -6,6 +6,7 @@
 #include "platform/db/sqlite/prepared_statement.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -79,7 +80,11 @@ struct Prepared {
     std::vector<StatementPtr> stmts;                 // of the plan for `mask`
     dialect::NullMask mask = 0;
     std::unordered_map<dialect::NullMask, std::vector<StatementPtr>> otherPlans;
-    std::vector<ColumnInfo> columns; // of a query, described once
+    // Described when first run: whether it gives rows, its columns, whether it writes.
+    bool described = false;
+    bool query = false;
+    bool writes = false; // or takes sequence values
+    std::vector<ColumnInfo> columns;
     quint64 lastUse = 0;
 
     void finalize()
@@ -91,12 +96,19 @@ struct Prepared {
 
 class Statement;
 
+// Not noexcept, so that the standard library keeps each text's hash beside it: a statement taken
+// out of the table is not hashed again for that.
+struct TextHash {
+    std::size_t operator()(const QString& text) const { return qHash(text); }
+};
+using IdleStatements = std::unordered_map<QString, Prepared, TextHash>;
+
 // Shared by the connection and its statements, so a statement that outlives its connection
 // fails cleanly instead of touching a closed handle.
 struct Core {
     sqlite3* db = nullptr;
     ServerContext ctx;
-    std::unordered_map<QString, Prepared> idle;
+    IdleStatements idle;
     quint64 tick = 0;
     std::vector<Statement*> queries; // live query statements, whose cursors may hold a read
 
@@ -113,7 +125,10 @@ struct Core {
     // is; the cursor resumes at its next row. Without an event loop nothing is let go.
     void scheduleRelease()
     {
-        if (!QAbstractEventDispatcher::instance())
+        if (releaseTimer && releaseTimer->isActive()) // at every row after the first
+            return;
+        // No application, no event loop: the cheap test first, as it runs at every row.
+        if (!QCoreApplication::instance() || !QAbstractEventDispatcher::instance())
             return;
         if (!releaseTimer) {
             releaseTimer = std::make_unique<QTimer>();
@@ -196,17 +211,17 @@ struct Core {
             prepareAll(text, p);
     }
 
-    void giveBack(const QString& key, Prepared p)
+    // The statement's entry goes back as it came out, without a new allocation.
+    void giveBack(IdleStatements::node_type entry)
     {
+        Prepared& p = entry.mapped();
         for (const StatementPtr& s : p.stmts) {
             sqlite3_reset(s.get());
             sqlite3_clear_bindings(s.get());
         }
-        if (!db || idle.count(key)) {
-            p.finalize();
-            return;
-        }
-        if (idle.size() >= kCacheSize) {
+        if (!db)
+            return; // finalized with the entry
+        if (idle.size() >= kCacheSize && !idle.count(entry.key())) {
             auto oldest = idle.begin();
             for (auto it = idle.begin(); it != idle.end(); ++it)
                 if (it->second.lastUse < oldest->second.lastUse)
@@ -214,7 +229,7 @@ struct Core {
             idle.erase(oldest);
         }
         p.lastUse = ++tick;
-        idle.emplace(key, std::move(p));
+        idle.insert(std::move(entry)); // a twin already back keeps its place; this one goes
     }
 };
 
@@ -227,41 +242,26 @@ QString columnName(const Translation& t, const char* raw)
 
 class Statement : public StoreStatement {
 public:
-    Statement(std::shared_ptr<Core> core, QString key, Prepared p)
-        : m_core(std::move(core)), m_key(std::move(key)), m_p(std::move(p))
+    Statement(std::shared_ptr<Core> core, IdleStatements::node_type entry)
+        : m_core(std::move(core)), m_entry(std::move(entry)), m_p(m_entry.mapped())
     {
-        const auto kind = m_p.translation->kind;
-        m_query = kind != StatementKind::Block && m_p.stmts.size() == 1
-                  && sqlite3_column_count(m_p.stmts[0].get()) > 0;
-        if (m_query && m_p.columns.empty()) {
-            sqlite3_stmt* s = m_p.stmts[0].get();
-            for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                const char* decl = sqlite3_column_decltype(s, i);
-                int size = 0;
-                const FieldType type = typeFromDecl(decl ? QString::fromUtf8(decl) : QString(), size);
-                m_p.columns.push_back({columnName(*m_p.translation, sqlite3_column_name(s, i)), type, size});
-            }
-        }
-        for (const StatementPtr& held : m_p.stmts)
-            m_writes = m_writes || !sqlite3_stmt_readonly(held.get());
-        // A sequence writes from inside a query.
-        for (const std::string& text : m_p.translation->statements)
-            m_writes = m_writes || text.find("ora_nextval(") != std::string::npos;
-        if (m_query)
+        if (!m_p.described)
+            describe();
+        if (m_p.query)
             m_core->queries.push_back(this);
     }
 
     ~Statement() override
     {
-        if (m_query)
+        if (m_p.query)
             std::erase(m_core->queries, this);
         for (const StatementPtr& held : m_p.stmts)
             sqlite3_reset(held.get());
         endWrite(true);
-        m_core->giveBack(m_key, std::move(m_p));
+        m_core->giveBack(std::move(m_entry));
     }
 
-    bool isQuery() const override { return m_query; }
+    bool isQuery() const override { return m_p.query; }
     int columnCount() const override { return int(m_p.columns.size()); }
     ColumnInfo column(int i) const override { return m_p.columns.at(size_t(i)); }
 
@@ -292,33 +292,53 @@ public:
             beginWrite();
         }
         m_started = true;
-        return m_query ? stepQuery() : (runAll(), false);
+        return m_p.query ? stepQuery() : (runAll(), false);
     }
 
     QVariant value(int i) const override
     {
+        const StoreCell c = cell(i);
+        switch (c.kind) {
+        case StoreCell::Integer: return QVariant(c.integer);
+        case StoreCell::Real: return QVariant(c.real);
+        case StoreCell::Text: return QVariant(QString::fromUtf8(c.data, c.size));
+        case StoreCell::Bytes: return QVariant(QByteArray(c.data, c.size));
+        default: return QVariant();
+        }
+    }
+
+    StoreCell cell(int i) const override
+    {
         // One locked call per cell instead of three: a connection is only ever used from one
         // thread, so reading the unprotected value right away is safe.
         sqlite3_value* v = sqlite3_column_value(m_p.stmts[0].get(), i);
+        StoreCell c;
         switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+        case SQLITE_INTEGER:
+            c.kind = StoreCell::Integer;
+            c.integer = sqlite3_value_int64(v);
+            return c;
         case SQLITE_FLOAT: {
             // The store's own arithmetic (SUM, a literal past the range) may reach infinity;
             // Oracle has no such number.
             const double d = sqlite3_value_double(v);
             if (pastNumberRange(d))
                 throw oraError(OraError::NumericOverflow);
-            return QVariant(roundSignificant(d)); // the store's own SUM and AVG add binary noise
+            c.kind = StoreCell::Real;
+            c.real = roundSignificant(d); // the store's own SUM and AVG add binary noise
+            return c;
         }
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(v)));
-        }
-        case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_value_blob(v));
-            return QVariant(QByteArray(data, sqlite3_value_bytes(v)));
-        }
-        default: return QVariant();
+        case SQLITE_TEXT:
+            c.kind = StoreCell::Text;
+            c.data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            c.size = sqlite3_value_bytes(v);
+            return c;
+        case SQLITE_BLOB:
+            c.kind = StoreCell::Bytes;
+            c.data = static_cast<const char*>(sqlite3_value_blob(v));
+            c.size = sqlite3_value_bytes(v);
+            return c;
+        default: c.kind = StoreCell::Null; return c;
         }
     }
 
@@ -343,6 +363,28 @@ public:
     }
 
 private:
+    void describe()
+    {
+        const auto kind = m_p.translation->kind;
+        m_p.query = kind != StatementKind::Block && m_p.stmts.size() == 1
+                    && sqlite3_column_count(m_p.stmts[0].get()) > 0;
+        if (m_p.query) {
+            sqlite3_stmt* s = m_p.stmts[0].get();
+            for (int i = 0; i < sqlite3_column_count(s); ++i) {
+                const char* decl = sqlite3_column_decltype(s, i);
+                int size = 0;
+                const FieldType type = typeFromDecl(decl ? QString::fromUtf8(decl) : QString(), size);
+                m_p.columns.push_back({columnName(*m_p.translation, sqlite3_column_name(s, i)), type, size});
+            }
+        }
+        for (const StatementPtr& held : m_p.stmts)
+            m_p.writes = m_p.writes || !sqlite3_stmt_readonly(held.get());
+        // A sequence writes from inside a query.
+        for (const std::string& text : m_p.translation->statements)
+            m_p.writes = m_p.writes || text.find("ora_nextval(") != std::string::npos;
+        m_p.described = true;
+    }
+
     // What bindOne binds as NULL: a null value, and Oracle's empty text.
     static bool bindsNull(const QVariant& v)
     {
@@ -361,7 +403,7 @@ private:
         });
         if (mask == m_p.mask)
             return;
-        m_core->choosePlan(m_key, m_p, mask);
+        m_core->choosePlan(m_entry.key(), m_p, mask);
         for (const StatementPtr& held : m_p.stmts)
             for (std::size_t n = 1; n <= m_binds.size(); ++n)
                 if (int(n) <= sqlite3_bind_parameter_count(held.get())
@@ -451,7 +493,7 @@ private:
     // anything: a lock upgraded halfway would fail at once instead of waiting its turn.
     void beginWrite()
     {
-        if (!m_writes || !sqlite3_get_autocommit(m_core->db))
+        if (!m_p.writes || !sqlite3_get_autocommit(m_core->db))
             return;
         m_core->releaseReads();
         m_core->exec("BEGIN IMMEDIATE");
@@ -547,13 +589,11 @@ private:
     }
 
     std::shared_ptr<Core> m_core;
-    QString m_key;
-    Prepared m_p;
+    IdleStatements::node_type m_entry; // the cache's entry, while the statement is out of it
+    Prepared& m_p;
     std::vector<QVariant> m_binds; // kept for a change of plan, when the text has optional filters
-    bool m_query = false;
     bool m_started = false, m_done = false;
     bool m_parked = false;           // its read ended by releaseReads, to be resumed
-    bool m_writes = false;           // writes, or takes sequence values
     bool m_ownTransaction = false;   // began by this statement, ended with it
     qint64 m_rows = 0;
     qint64 m_changes = 0;
@@ -576,12 +616,8 @@ public:
     {
         if (!m_core->isOpen())
             notConnected();
-        auto it = m_core->idle.find(sql);
-        if (it != m_core->idle.end()) {
-            Prepared p = std::move(it->second);
-            m_core->idle.erase(it);
-            return std::make_unique<Statement>(m_core, sql, std::move(p));
-        }
+        if (auto it = m_core->idle.find(sql); it != m_core->idle.end())
+            return std::make_unique<Statement>(m_core, m_core->idle.extract(it));
         Prepared p;
         p.translation = dialect::translate(sql, dialect::sqliteBackend());
         try {
@@ -598,7 +634,9 @@ public:
             p.finalize();
             throw;
         }
-        return std::make_unique<Statement>(m_core, sql, std::move(p));
+        IdleStatements entry;
+        entry.emplace(sql, std::move(p));
+        return std::make_unique<Statement>(m_core, entry.extract(entry.begin()));
     }
 
     void begin() override

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 
 #include <QtTest>
+#include <limits>
 
 Q_DECLARE_METATYPE(db::FieldType)
 
@@ -17,6 +18,8 @@ private slots:
     void fieldNamesAndTypes_data();
     void fieldNamesAndTypes();
     void values();
+    void storedValues_data();
+    void storedValues();
     void binding_data();
     void binding();
     void dateRoundTrip();
@@ -103,6 +106,121 @@ void TestQuery::values()
     QVERIFY(q->fieldByName("photo").isNull());
     QCOMPARE(q->fieldByName("photo").asString(), QString());
     QCOMPARE(q->recordCount(), 1);
+}
+
+namespace {
+
+QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+// Same type and same value; a null stays a null, a local date a local date.
+void compareExactly(const QVariant& got, const QVariant& want)
+{
+    QCOMPARE(got.isNull(), want.isNull());
+    if (want.isNull())
+        return;
+    QCOMPARE(got.typeId(), want.typeId());
+    QCOMPARE(got, want);
+    if (want.typeId() == QMetaType::QDateTime)
+        QCOMPARE(got.toDateTime().timeSpec(), want.toDateTime().timeSpec());
+}
+
+} // namespace
+
+// What the store holds, as a field gives it: in a column of the declared type, or (no
+// declaration) as an expression typed by its first value.
+void TestQuery::storedValues_data()
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QVariant>("expected");
+    const qint64 pastDouble = 9007199254740993;
+    QTest::newRow("whole number") << "NUMBER" << "12" << QVariant(12.0);
+    QTest::newRow("decimal") << "NUMBER" << "36.6" << QVariant(36.6);
+    QTest::newRow("negative decimal") << "NUMBER(5,2)" << "-18.25" << QVariant(-18.25);
+    QTest::newRow("the store's binary noise") << "NUMBER" << "0.1 + 0.2" << QVariant(0.3);
+    QTest::newRow("binary noise below a tenth") << "NUMBER" << "0.07 + 0.01" << QVariant(0.08);
+    QTest::newRow("binary noise, negative") << "NUMBER" << "-0.1 - 0.2" << QVariant(-0.3);
+    QTest::newRow("small decimal") << "NUMBER" << "0.000123" << QVariant(0.000123);
+    QTest::newRow("a hair under ten") << "NUMBER" << "9.999999999999998" << QVariant(10.0);
+    QTest::newRow("a hair under a thousandth") << "NUMBER" << "0.0009999999999999998"
+                                               << QVariant(0.001);
+    QTest::newRow("fifteen digits kept") << "NUMBER" << "123456789.123 + 0.001"
+                                         << QVariant(123456789.124);
+    QTest::newRow("past fifteen digits") << "NUMBER" << "1e20 + 1e5" << QVariant(1e20);
+    QTest::newRow("largest exact double") << "NUMBER" << "-9007199254740992"
+                                          << QVariant(-9007199254740992.0);
+    QTest::newRow("number past a double stays whole") << "NUMBER" << "9007199254740993"
+                                                      << QVariant(pastDouble);
+    QTest::newRow("largest integer") << "INTEGER" << "9223372036854775807"
+                                     << QVariant(std::numeric_limits<qint64>::max());
+    QTest::newRow("fraction in an integer column") << "INTEGER" << "2.5" << QVariant(qint64(3));
+    QTest::newRow("number text in a number column") << "NUMBER" << "'15'" << QVariant(15.0);
+    QTest::newRow("text in a number column is kept") << "NUMBER" << "'abc'" << QVariant("abc");
+    QTest::newRow("null number") << "NUMBER" << "NULL" << QVariant();
+    QTest::newRow("text") << "VARCHAR2(20)" << "'Aferição ç'" << QVariant(QString::fromUtf8("Aferição ç"));
+    QTest::newRow("empty text is null") << "VARCHAR2(10)" << "''" << QVariant();
+    QTest::newRow("null text") << "VARCHAR2(10)" << "NULL" << QVariant();
+    QTest::newRow("blank text is kept") << "VARCHAR2(10)" << "' '" << QVariant(" ");
+    QTest::newRow("number in a text column") << "VARCHAR2(10)" << "42" << QVariant("42");
+    QTest::newRow("bytes in a text column") << "VARCHAR2(10)" << "x'4142'" << QVariant("AB");
+    QTest::newRow("broken UTF-8") << "VARCHAR2(10)" << "CAST(x'C328' AS TEXT)"
+                                  << QVariant(QString::fromUtf8("\xC3\x28"));
+    QTest::newRow("memo") << "CLOB" << "'nota longa'" << QVariant("nota longa");
+    QTest::newRow("empty memo is null") << "CLOB" << "''" << QVariant();
+    QTest::newRow("date") << "DATE" << "'2026-12-15 08:30:05'" << QVariant(local(2026, 12, 15, 8, 30, 5));
+    QTest::newRow("last second of a year") << "DATE" << "'1999-12-31 23:59:59'"
+                                           << QVariant(local(1999, 12, 31, 23, 59, 59));
+    QTest::newRow("leap day") << "DATE" << "'2024-02-29 00:00:00'" << QVariant(local(2024, 2, 29));
+    QTest::newRow("date without a time") << "DATE" << "'2026-02-28'" << QVariant(local(2026, 2, 28));
+    QTest::newRow("impossible date stays text") << "DATE" << "'2026-02-30 00:00:00'"
+                                                << QVariant("2026-02-30 00:00:00");
+    QTest::newRow("impossible hour stays text") << "DATE" << "'2026-02-01 24:00:00'"
+                                                << QVariant("2026-02-01 24:00:00");
+    QTest::newRow("empty date is null") << "DATE" << "''" << QVariant();
+    QTest::newRow("null date") << "DATE" << "NULL" << QVariant();
+    QTest::newRow("bytes") << "BLOB" << "x'000102'" << QVariant(QByteArray("\0\1\2", 3));
+    QTest::newRow("no bytes are not null") << "BLOB" << "x''" << QVariant(QByteArray(""));
+    QTest::newRow("expression, date") << "" << "'2026-12-15 08:30:05'"
+                                      << QVariant(local(2026, 12, 15, 8, 30, 5));
+    QTest::newRow("expression, whole number") << "" << "7" << QVariant(7.0);
+    QTest::newRow("expression, decimal") << "" << "1.5" << QVariant(1.5);
+    QTest::newRow("expression, empty text") << "" << "''" << QVariant();
+    QTest::newRow("expression, text") << "" << "'ok'" << QVariant("ok");
+}
+
+// Each value between two others, read out of order and again on the next row, so that finding
+// a value in the packed row from the last one found is exercised both ways.
+void TestQuery::storedValues()
+{
+    QFETCH(QString, declared);
+    QFETCH(QString, stored);
+    QFETCH(QVariant, expected);
+    QString sql;
+    if (declared.isEmpty()) {
+        sql = QString("select %1 c, 1 id, %1 c2 from dual union all select %1, 2, %1 from dual").arg(stored);
+    } else {
+        m_file->exec(QString("CREATE TABLE t (id INTEGER, c %1); INSERT INTO t VALUES (1, %2), (2, %2);")
+                         .arg(declared, stored));
+        sql = "select c, id, c c2 from t order by id";
+    }
+    db::Query* q = query(sql);
+    q->open();
+    QCOMPARE(q->fieldCount(), 3);
+    compareExactly(q->field(2).value(), expected);
+    compareExactly(q->field(0).value(), expected);
+    QCOMPARE(q->field(1).asInteger(), qint64(1));
+    q->next();
+    QCOMPARE(q->field(1).asInteger(), qint64(2));
+    compareExactly(q->field(0).value(), expected);
+    compareExactly(q->field(2).value(), expected);
+    compareExactly(q->valueAt(0, 2), expected);
+    compareExactly(q->valueAt(0, 0), expected);
+    q->close();
+    q->open(); // the fields of the last open, taken again, read the same
+    compareExactly(q->field(0).value(), expected);
 }
 
 void TestQuery::binding_data()
