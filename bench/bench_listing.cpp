@@ -1,7 +1,8 @@
 // morva-bench listing: the default listing of a browse screen over N rows (100,000 by default):
 // the time to the first page on screen and to a complete PDF, each beside a bare loop that
 // reads the same rows with SQLite and draws the same texts at the same positions with QPainter
-// (on an image the size of the viewer's page) and QPdfWriter.
+// (on an image the size of the viewer's page) and QPdfWriter. With --gaugings N, the register's
+// own listing instead (bench_listing_register.cpp).
 //
 //   morva-bench listing [--dir DIR] [--rows N] [--runs N] [--keep-pdf FILE]
 #include "bench/bench_app.h"
@@ -294,6 +295,8 @@ int benchListing(int argc, char** argv)
 {
     using namespace morva::bench;
     const QStringList args = arguments(argc, argv);
+    if (args.contains("--gaugings") || args.contains("--bare-child"))
+        return benchListingRegister(argc, argv);
     try {
         const auto app = offscreenApplication(argv);
         const int rows = option(args, "rows", "100000").toInt();

@@ -15,7 +15,8 @@ const std::pair<const char*, const char*> kUsage[] = {
     {"engine", "engine [--database FILE] [--gaugings N] [--runs N]"},
     {"register", "register [--dir DIR] [--sizes N,N,...] [--runs N] [--company N] [--locate] [--now \"YYYY-MM-DD HH:MM:SS\"]"},
     {"grid", "grid [--dir DIR] [--gaugings N] [--runs N] [--company N] [--no-jump]"},
-    {"listing", "listing [--dir DIR] [--rows N] [--runs N] [--keep-pdf FILE]"},
+    {"listing", "listing [--dir DIR] [--rows N] [--runs N] [--keep-pdf FILE] | "
+                "listing --gaugings N [--dir DIR] [--runs N] [--company N] [--now \"YYYY-MM-DD HH:MM:SS\"]"},
     {"registry", "registry [--runs N]"},
     {"lookup", "lookup [--employees N] [--runs N]"},
     {"afericao", "afericao [--dir DIR] [--gaugings N] [--runs N] [--company N] [--scenes open,locate,save] [--trace] "

@@ -4,6 +4,7 @@ int benchEngine(int argc, char** argv);   // bench_engine.cpp
 int benchRegister(int argc, char** argv); // bench_register.cpp
 int benchGrid(int argc, char** argv);     // bench_grid.cpp
 int benchListing(int argc, char** argv);  // bench_listing.cpp
+int benchListingRegister(int argc, char** argv); // bench_listing_register.cpp (listing --gaugings N)
 int benchRegistry(int argc, char** argv); // bench_registry.cpp
 int benchLookup(int argc, char** argv);   // bench_lookup.cpp
 int benchAgreement(int argc, char** argv); // bench_agreement.cpp

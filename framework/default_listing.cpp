@@ -1,6 +1,7 @@
 #include "framework/default_listing.h"
 
 #include "framework/listagem5.h"
+#include "platform/db/query.h"
 #include "platform/ui/banded_grid.h"
 #include "platform/ui/db_grid.h"
 
@@ -42,9 +43,26 @@ std::unique_ptr<TF_Listagem5> criaListagem(const PedidoListagem& pedido)
     return relatorio;
 }
 
-Listagem listagemEmPdf(const QString& caminho)
+Listagem listagemEmPdf(const QString& caminho, int* linhas)
 {
-    return [caminho](const PedidoListagem& pedido) { criaListagem(pedido)->SaveToPdf(caminho); };
+    return [caminho, linhas](const PedidoListagem& pedido) {
+        std::unique_ptr<db::Query> leitura; // outlives the report that reads it
+        const std::unique_ptr<TF_Listagem5> listagem = criaListagem(pedido);
+        // The grid keeps every row it has fetched, for the user to scroll back to; the file reads
+        // the grid's statement again through a forward-only cursor of its own, which keeps only the
+        // page being written. A grid in the middle of an edit or with changes not yet applied
+        // shows rows the statement would not give: the file then reads the grid's rows.
+        auto* grade = dynamic_cast<db::Query*>(listagem->Report().dataSet);
+        if (grade && grade->state() == db::DataSetState::Browse && !grade->updatesPending()) {
+            leitura = grade->statementCopy();
+            leitura->setUniDirectional(true);
+            leitura->open();
+            listagem->Report().dataSet = leitura.get();
+        }
+        const int escritas = listagem->SaveToPdf(caminho);
+        if (linhas)
+            *linhas = escritas;
+    };
 }
 
 void mostraListagemPadrao(const PedidoListagem& pedido)

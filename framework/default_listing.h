@@ -28,7 +28,9 @@ void defineListagemPadrao(Listagem listagem);
 // TF_Listagem5 built from the request's grid with the matching CriaRelatorio, titled.
 std::unique_ptr<TF_Listagem5> criaListagem(const PedidoListagem& pedido);
 // A listing that writes the report to a PDF file instead of previewing it; a file that cannot
-// be written throws std::runtime_error.
-Listagem listagemEmPdf(const QString& caminho);
+// be written throws std::runtime_error. The rows of a grid over a query are read again, forward
+// only, so that the file's length does not weigh on memory; linhas, when given, receives the
+// rows written.
+Listagem listagemEmPdf(const QString& caminho, int* linhas = nullptr);
 
 } // namespace morva::framework

@@ -80,4 +80,4 @@ void TF_Relatorio_Default5::Preview(QWidget* owner)
     preview->Execute(&m_report);
 }
 
-void TF_Relatorio_Default5::SaveToPdf(const QString& path) { report::writePdf(m_report, path); }
+int TF_Relatorio_Default5::SaveToPdf(const QString& path) { return report::writePdf(m_report, path); }

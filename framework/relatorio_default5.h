@@ -33,8 +33,9 @@ public:
 
     // The engine's preview: a modal viewer, maximised, zoomed to the whole page.
     void Preview(QWidget* owner);
-    // Writes the report to a PDF file (throws std::runtime_error when it cannot).
-    void SaveToPdf(const QString& path);
+    // Writes the report to a PDF file (throws std::runtime_error when it cannot); returns the
+    // rows printed.
+    int SaveToPdf(const QString& path);
 
 protected:
     // Replaces QRImage1's picture with the company logo, once per instance.

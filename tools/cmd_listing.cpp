@@ -31,14 +31,19 @@ void semMensagens(const ui::ScriptedMessages& mensagens, const QString& passo)
 }
 
 // The listing's PDF goes through the base template's Print, as the screen's own Print button
-// would if the register did not print its certificate there.
-void imprimeListagem(TF_AfericaoTemperaturaVeicular& tela, const QString& pdf)
+// would if the register did not print its certificate there; returns the rows written.
+int imprimeListagem(TF_AfericaoTemperaturaVeicular& tela, const QString& pdf)
 {
+    int linhas = 0;
     struct Seam {
-        explicit Seam(const QString& pdf) { morva::framework::defineListagemPadrao(morva::framework::listagemEmPdf(pdf)); }
+        Seam(const QString& pdf, int* linhas)
+        {
+            morva::framework::defineListagemPadrao(morva::framework::listagemEmPdf(pdf, linhas));
+        }
         ~Seam() { morva::framework::defineListagemPadrao({}); }
-    } seam(pdf);
+    } seam(pdf, &linhas);
     tela.TF_EntryGrid5::B_PrintClick(tela.B_Print);
+    return linhas;
 }
 
 } // namespace
@@ -99,12 +104,14 @@ int cmdListing(const QStringList& args)
                     .arg(empresa)
                     .arg(options.has("plate") ? QString(" and plate '%1'").arg(options.value("plate")) : QString())
                     .toStdString());
+        int linhas = 0;
         try {
-            imprimeListagem(tela, pdf);
+            linhas = imprimeListagem(tela, pdf);
         } catch (const std::exception& e) {
             throw std::runtime_error(QString("morva-host listing: %1").arg(QString::fromUtf8(e.what())).toStdString());
         }
-        std::printf("%s: %d gaugings listed\n", QFile::encodeName(pdf).constData(), tela.MainTable->recordCount());
+        // Counted as written: the grid's count would fetch every row into the grid.
+        std::printf("%s: %d gaugings listed\n", QFile::encodeName(pdf).constData(), linhas);
         return 0;
     });
 }

@@ -117,6 +117,7 @@ protected:
     // Type Unknown: the store cannot type the column (an expression); a declared field's type
     // is used, else the type of the first row's value.
     struct Column { QString name; FieldType type; int size; };
+    const std::vector<Column>& declaredFields() const { return m_declared; }
     // Opening and fetching are the subclass's: start the cursor and describe the columns...
     virtual std::vector<Column> openCursor() = 0;
     // ...then give one row at a time (raw store values), false at the end...

@@ -56,6 +56,18 @@ void Query::setSqlText(const QString& text)
     setSql(lines);
 }
 
+std::unique_ptr<Query> Query::statementCopy() const
+{
+    auto copy = std::make_unique<Query>();
+    copy->setDatabaseName(m_databaseName);
+    copy->setSql(m_sql);
+    for (int i = 0; i < m_params.count(); ++i)
+        copy->m_params[i] = m_params[i]; // the same names, in the same order
+    for (const Column& c : declaredFields())
+        copy->declareField(c.name, c.type, c.size);
+    return copy;
+}
+
 void Query::addSql(const QString& line)
 {
     setSql(m_sql + QStringList{line});

@@ -27,7 +27,14 @@ public:
     void clearSql();
 
     Params& params() { return m_params; }
+    const Params& params() const { return m_params; }
     Param& paramByName(const QString& name) { return m_params.byName(name); }
+
+    // A closed query of the same statement: database, SQL, parameter values and declared field
+    // types, so that opened it reads the rows this one reads, in the same order (as the store
+    // has them then). A second cursor beside this one: a forward-only reader of the rows a grid
+    // shows, for instance, which lets each go while the grid keeps its own.
+    std::unique_ptr<Query> statementCopy() const;
 
     // Runs a statement that returns no rows (or any statement, discarding rows).
     void execSQL();

@@ -26,18 +26,14 @@ QPageLayout layoutOf(const Pages& pages)
                        QMarginsF(), QPageLayout::Millimeter);
 }
 
-// Paints every page; the device's resolution is scaled to dots.
+// Paints every page in order, each written out before the next is laid out; the device's
+// resolution is scaled to dots.
 template <class Device>
-void paintAll(Pages& pages, Device& device, QPainter& painter)
+void paintAll(Pages& pages, Device& device, QPainter& painter, Pages::Painted painted)
 {
-    pages.layoutAll();
     const double scale = device.resolution() / kDotsPerInch;
     painter.scale(scale, scale);
-    for (int page = 1; page <= pages.count(); ++page) {
-        if (page > 1)
-            device.newPage();
-        pages.paint(painter, page);
-    }
+    pages.paintInOrder(painter, [&] { device.newPage(); }, painted);
 }
 
 PrintDialog& printDialog()
@@ -49,12 +45,10 @@ PrintDialog& printDialog()
     return dialog;
 }
 
-} // namespace
-
 // Written under a temporary name and renamed when complete: a full disk or a folder that
 // refuses the file leaves no partial PDF behind and is reported, never taken for success. A
 // device or a pipe is written in place: renaming over it would replace it.
-void writePdf(Pages& pages, const QString& path)
+void writePdf(Pages& pages, const QString& path, Pages::Painted painted)
 {
     const auto failed = [&](const QString& reason) {
         return std::runtime_error(
@@ -76,7 +70,7 @@ void writePdf(Pages& pages, const QString& path)
         QPainter painter;
         if (!painter.begin(&writer))
             throw failed(file.errorString());
-        paintAll(pages, writer, painter);
+        paintAll(pages, writer, painter, painted);
         if (!painter.end())
             throw failed(file.errorString());
     }
@@ -85,10 +79,16 @@ void writePdf(Pages& pages, const QString& path)
         throw failed(file.errorString());
 }
 
-void writePdf(Report& report, const QString& path)
+} // namespace
+
+void writePdf(Pages& pages, const QString& path) { writePdf(pages, path, Pages::Painted::Kept); }
+
+// Nothing else sees this run's pages: each goes once written.
+int writePdf(Report& report, const QString& path)
 {
     Pages pages(report);
-    writePdf(pages, path);
+    writePdf(pages, path, Pages::Painted::LetGo);
+    return pages.rowsLaidOut();
 }
 
 void print(Pages& pages, QPrinter& printer)
@@ -99,7 +99,7 @@ void print(Pages& pages, QPrinter& printer)
     QPainter painter;
     if (!painter.begin(&printer))
         throw std::runtime_error("Não foi possível iniciar a impressão");
-    paintAll(pages, printer, painter);
+    paintAll(pages, printer, painter, Pages::Painted::Kept);
     painter.end();
 }
 

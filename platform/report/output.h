@@ -1,7 +1,8 @@
 #pragma once
 // The report's output devices besides the screen: a PDF file (text kept as text, fonts
-// embedded) and a printer. Both lay out every page of the run first, so the page count is
-// known on every page.
+// embedded) and a printer. Both take the pages in order (Pages::paintInOrder). Given a run's
+// pages, they keep them for the caller (a viewer that shows them); given the report, the run
+// is theirs, and each page goes once written.
 #include <QString>
 #include <functional>
 
@@ -15,8 +16,8 @@ class Report;
 
 // Writes the pages to a PDF file; throws std::runtime_error when the file cannot be written.
 void writePdf(Pages& pages, const QString& path);
-// A run of its own.
-void writePdf(Report& report, const QString& path);
+// A run of its own; returns the rows printed.
+int writePdf(Report& report, const QString& path);
 
 // Prints the pages on a set-up printer (page size and orientation are set here).
 void print(Pages& pages, QPrinter& printer);

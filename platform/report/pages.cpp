@@ -125,6 +125,38 @@ void Pages::layoutAll()
         layoutPage();
 }
 
+bool Pages::showsPageTotal() const
+{
+    for (const auto& band : m_report.bands())
+        for (const auto& item : band->items())
+            if (item->kind() == ItemKind::SysData
+                && (item->sysData == SysData::PageCount || item->sysData == SysData::PageNumberOfCount))
+                return true;
+    return false;
+}
+
+void Pages::paintInOrder(QPainter& painter, const std::function<void()>& newPage, Painted painted)
+{
+    const bool total = showsPageTotal();
+    const bool keep = total || painted == Painted::Kept;
+    if (total)
+        layoutAll();
+    db::DataSet* ds = m_report.dataSet;
+    const bool forwardOnly = ds && ds->active() && ds->isUniDirectional();
+    for (int page = 1; ensure(page); ++page) {
+        if (page > 1)
+            newPage();
+        paint(painter, page);
+        if (keep)
+            continue;
+        m_pages.erase(m_pages.begin());
+        ++m_letGo;
+        // The next page reads from its first row on, which its layout fetched already.
+        if (forwardOnly && !m_complete && m_nextRow > ds->recNo())
+            ds->moveBy(m_nextRow - ds->recNo());
+    }
+}
+
 db::Field* Pages::boundField(const Item& item) const
 {
     // The index is looked up once per item and run (a listing reads hundreds of thousands of
@@ -180,10 +212,10 @@ QString Pages::textOf(const Item& item, int page) const
 
 void Pages::paint(QPainter& painter, int page)
 {
-    if (!ensure(page))
+    if (!ensure(page) || page <= m_letGo)
         return;
     // A copy: laying out further pages from a before-print event must not move this one.
-    const std::vector<Placed> bands = m_pages[size_t(page - 1)].bands;
+    const std::vector<Placed> bands = m_pages[size_t(page - 1 - m_letGo)].bands;
     for (const Placed& p : bands)
         paintBand(painter, p, page);
     m_report.m_row = -1;

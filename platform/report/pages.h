@@ -6,9 +6,13 @@
 // Painting is in dots (1/720 inch) with the origin at the sheet's top left corner; a device
 // scales its painter to that. The layout keeps, per page, which band prints where for which
 // row; the texts are read again when a page is painted.
+//
+// A device that takes the pages in order (a file, a printer) paints them with paintInOrder,
+// which can hold one page at a time.
 #include "platform/db/fwd.h"
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -28,8 +32,10 @@ public:
 
     Report& report() const { return m_report; }
     // Pages laid out so far; final once complete().
-    int count() const { return int(m_pages.size()); }
+    int count() const { return m_letGo + int(m_pages.size()); }
     bool complete() const { return m_complete; }
+    // Rows of the data set on the pages laid out so far.
+    int rowsLaidOut() const { return m_nextRow; }
     // Lays out pages up to number page (1-based); false when the report has fewer.
     bool ensure(int page);
     // Lays out up to `pages` more pages; true when the layout is complete.
@@ -40,6 +46,15 @@ public:
     double pageWidth() const;
     double pageHeight() const;
     void paint(QPainter& painter, int page);
+    // Paints every page from the first, newPage() between two; pages are laid out as they
+    // come, or all first when an item shows the page total. With LetGo a page is let go once
+    // painted, and so are the rows before the next page of a forward-only data set (whose
+    // cursor moves on to that page): a run of any length then holds one page and its rows, and
+    // cannot paint its pages again. A run that shows the total keeps its pages.
+    enum class Painted { Kept, LetGo };
+    void paintInOrder(QPainter& painter, const std::function<void()>& newPage, Painted painted);
+    // Whether an item prints the page total ("Página 3 de 40", the page count).
+    bool showsPageTotal() const;
 
     QDateTime printedAt() const { return m_printedAt; }
 
@@ -62,7 +77,8 @@ private:
     db::Field* boundField(const Item& item) const;
 
     Report& m_report;
-    std::vector<Page> m_pages;
+    std::vector<Page> m_pages; // from page m_letGo + 1
+    int m_letGo = 0;           // pages painted and let go (Painted::LetGo)
     int m_nextRow = 0;
     bool m_complete = false;
     QDateTime m_printedAt;

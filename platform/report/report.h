@@ -4,7 +4,8 @@
 // output.h and viewer.h put the pages on a PDF file, a printer or the screen.
 //
 // The report reads the rows by position without moving the data set, so a grid showing the
-// same data set keeps its current record while the report prints.
+// same data set keeps its current record while the report prints. A forward-only data set,
+// which no grid shows, is moved on as a file takes the pages, so that the rows printed go.
 #include "platform/db/fwd.h"
 #include "platform/report/band.h"
 

@@ -1,6 +1,7 @@
 // The default listing on the real engine: columns from the three kinds of grid, alignment by
 // field type and grid kind, the switch to landscape, columns left out, the empty listing, the
 // logo, and the printed PDF read back with pdftotext.
+#include "framework/default_listing.h"
 #include "framework/listagem5.h"
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
@@ -51,6 +52,8 @@ private slots:
     void gridWithoutDataSetGivesAnEmptyListing();
     void missingLogoLeavesAnEmptyPicture();
     void threePagesInThePdf();
+    void pdfOfAGridReadsItsOwnCursor_data();
+    void pdfOfAGridReadsItsOwnCursor();
 
 private:
     // Builds the listing from a grid of the kind over the query, with these columns.
@@ -300,6 +303,60 @@ void TestListagem5::threePagesInThePdf()
     QVERIFY(pages[0].contains(QRegularExpression("\\b1\\s+item1\\s+0,5\\s+02/01/2024 03:04:05")));
     QVERIFY(pages[2].contains("item120"));
     QVERIFY(!pages[1].contains("item120"));
+}
+
+// The PDF seam reads the grid's statement again through a forward-only cursor of its own: the
+// grid fetches no more rows than it had and stays on its record. A grid whose rows differ from
+// what the statement gives (an edit under way, changes not applied) is read as it is.
+void TestListagem5::pdfOfAGridReadsItsOwnCursor_data()
+{
+    QTest::addColumn<QString>("change"); // "", "edit", "cached"
+    QTest::addColumn<bool>("gridRead");
+    QTest::newRow("browsing") << QString() << false;
+    QTest::newRow("an edit under way") << QString("edit") << true;
+    QTest::newRow("changes not applied") << QString("cached") << true;
+}
+
+void TestListagem5::pdfOfAGridReadsItsOwnCursor()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, gridRead);
+    m_query->close();
+    m_query->setCachedUpdates(true); // editable without an update object
+    m_query->open();
+    m_query->moveBy(4);
+    if (!change.isEmpty()) {
+        m_query->edit();
+        m_query->fieldByName("NAME").setAsString("editado");
+        if (change == "cached")
+            m_query->post();
+    }
+    auto* grid = new ui::DBGrid;
+    m_grid.reset(grid);
+    grid->setDataSource(m_source.get());
+    grid->setColumns({{"ID", "T_ID", 60}, {"NAME", "T_NAME", 120}});
+    const int fetched = m_query->fetchedCount();
+    QVERIFY(fetched < 120);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("l.pdf");
+    int written = 0;
+    morva::framework::PedidoListagem pedido;
+    pedido.grade = grid;
+    pedido.titulo = "Itens";
+    morva::framework::listagemEmPdf(path, &written)(pedido);
+    QCOMPARE(written, 120);
+    QCOMPARE(m_query->fetchedCount(), gridRead ? 120 : fetched);
+    QCOMPARE(m_query->recNo(), 4);
+    QCOMPARE(m_query->state(), change == "edit" ? db::DataSetState::Edit : db::DataSetState::Browse);
+
+    const QString text = teste::pdfText(path);
+    const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(pages[0].contains(QRegularExpression("^\\s*1\\s+item1$", QRegularExpression::MultilineOption)));
+    QVERIFY(pages[2].contains(QRegularExpression("^\\s*120\\s+item120$", QRegularExpression::MultilineOption)));
+    const QRegularExpression fifth("^\\s*5\\s+(\\S+)$", QRegularExpression::MultilineOption);
+    QCOMPARE(fifth.match(pages[0]).captured(1), gridRead ? QString("editado") : QString("item5"));
 }
 
 QTEST_MAIN(TestListagem5)

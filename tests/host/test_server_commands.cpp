@@ -1,9 +1,10 @@
 // morva-host on a PostgreSQL database: init-demo into an empty database, refused a second time
 // and redone with --force; list gives what it gives on a file made with the same seed and
-// reference date, and its spreadsheet (--xlsx) holds that list; a wrong password fails with
-// Oracle's message and never shows the password.
+// reference date, and its spreadsheet (--xlsx) holds that list; the listing's PDF is the
+// file's; a wrong password fails with Oracle's message and never shows the password.
 #include "support_host.h"
 
+#include "tests/support/pdf_text.h"
 #include "tests/support/support_server.h"
 
 #include <QFile>
@@ -91,6 +92,36 @@ private slots:
         QVERIFY2(xlsx.status == 0, qPrintable(xlsx.err));
         const QString difference = compareSpreadsheetWithCsv(planilha, readCsv(server.out));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // The listing reads the grid's statement again through a second cursor of its own while the
+    // grid's first page is still open on the same connection: the same pages as on the file.
+    void listing_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("latest") << QStringList{"--company", "1"};
+        QTest::newRow("all") << QStringList{"--company", "1", "--all"};
+        QTest::newRow("all, another company") << QStringList{"--company", "2", "--all"};
+    }
+    void listing()
+    {
+        QFETCH(QStringList, args);
+        testserver::admin("DO $$ BEGIN CREATE ROLE morva LOGIN; "
+                          "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+        const auto texto = [&](const QString& database, const QString& pdf) {
+            const HostResult r = host(QStringList{"listing", "--now", "2024-06-14 12:00:00", "--database", database,
+                                                  "--pdf", pdf} + args);
+            if (r.status != 0)
+                return "failed: " + r.err;
+            // The emission time is each run's own.
+            QStringList linhas = teste::pdfText(pdf).split('\n');
+            linhas.removeIf([](const QString& l) { return l.contains(QStringLiteral("Emissão:")); });
+            return linhas.join('\n');
+        };
+        const QString file = texto(m_file, m_dir.filePath("file.pdf"));
+        const QString server = texto(m_address, m_dir.filePath("server.pdf"));
+        QVERIFY2(file.count('\n') > 20, qPrintable(file));
+        QCOMPARE(server, file);
     }
 
     void due_data()

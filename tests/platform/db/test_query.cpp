@@ -25,6 +25,7 @@ private slots:
     void dateRoundTrip();
     void textChangeClosesAndKeepsValues();
     void preparedStatementIsReused();
+    void statementCopyReadsTheSameRows();
     void optionalFilterFollowsItsBind_data();
     void optionalFilterFollowsItsBind();
     void openingANonQueryRunsNothing();
@@ -297,6 +298,37 @@ void TestQuery::preparedStatementIsReused()
     }
     q->unprepare();
     QVERIFY(!q->prepared());
+}
+
+// A second cursor of the same statement: the same rows, the declared type of a computed
+// column, and the original left where it was; a null parameter stays bound, as null.
+void TestQuery::statementCopyReadsTheSameRows()
+{
+    db::Query* q = query("select id, name, price * :f as total from item\n"
+                         "where id >= :a and (:b is null or name = :b) order by id desc");
+    q->paramByName("a").setAsFloat(2);
+    q->paramByName("f").setAsFloat(10);
+    q->paramByName("b").clear();
+    q->declareField("TOTAL", db::FieldType::Float);
+    q->open();
+    q->next();
+    const std::unique_ptr<db::Query> copy = q->statementCopy();
+    QVERIFY(!copy->active());
+    QCOMPARE(copy->databaseName(), q->databaseName());
+    QCOMPARE(copy->sql(), q->sql());
+    copy->setUniDirectional(true);
+    copy->open();
+    QCOMPARE(copy->fieldByName("TOTAL").dataType(), db::FieldType::Float);
+    QStringList rows;
+    for (; !copy->eof(); copy->next())
+        rows << copy->fieldByName("NAME").asString() + "=" + QString::number(copy->fieldByName("TOTAL").asFloat());
+    QCOMPARE(rows, (QStringList{"item3=15", "item2=10"}));
+    QCOMPARE(q->recNo(), 1);
+    QCOMPARE(q->fieldByName("NAME").asString(), QString("item2"));
+    // The copy's values are its own: changing one does not touch the other.
+    copy->close();
+    copy->paramByName("a").setAsFloat(3);
+    QCOMPARE(q->paramByName("a").value(), QVariant(2.0));
 }
 
 void TestQuery::optionalFilterFollowsItsBind_data()

@@ -79,6 +79,8 @@ private slots:
     void formats_data();
     void formats();
     void pdfKeepsTextAndEmbedsTheFont();
+    void aFileTakesTheRowsAPageAtATime_data();
+    void aFileTakesTheRowsAPageAtATime();
     void unwritablePdfIsAnError();
     void headerEventFillsAnItemOfTheFooter();
 };
@@ -266,6 +268,69 @@ void TestReport::pdfKeepsTextAndEmbedsTheFont()
     for (const QString& line : table.split('\n').mid(2))
         if (!line.trimmed().isEmpty())
             QVERIFY2(line.contains(" yes "), qPrintable(line)); // embedded
+}
+
+// A PDF written from the report lets each page go once written. A forward-only data set is
+// moved on with the pages, its rows let go; the page total needs every page laid out first, so
+// with it the rows stay; a two-way data set (a grid's) is never moved.
+void TestReport::aFileTakesTheRowsAPageAtATime_data()
+{
+    QTest::addColumn<bool>("forwardOnly");
+    QTest::addColumn<bool>("total");
+    QTest::addColumn<bool>("firstRowKept");  // at the last page
+    QTest::addColumn<bool>("cursorOnThePage"); // at the last page's first row, or where it was
+    QTest::newRow("forward only") << true << false << false << true;
+    QTest::newRow("forward only, page total") << true << true << true << false;
+    QTest::newRow("two-way") << false << false << true << false;
+    QTest::newRow("two-way, page total") << false << true << true << false;
+}
+
+void TestReport::aFileTakesTheRowsAPageAtATime()
+{
+    QFETCH(bool, forwardOnly);
+    QFETCH(bool, total);
+    const int rows = 1000;
+    Listing l(rows);
+    l.data->close();
+    l.data->setUniDirectional(forwardOnly);
+    l.data->open();
+    l.report.band("footer")->item("page")->sysData = total ? SysData::PageNumberOfCount : SysData::PageNumber;
+    const int perPage = int((297 - 20 - 20 - 6 - 8) / 5.0);
+    const int pageCount = (rows + perPage - 1) / perPage;
+    bool firstRowKept = false;
+    int cursor = -1, headers = 0;
+    l.header->beforePrint = [&](Band&) {
+        if (++headers < pageCount)
+            return;
+        firstRowKept = !l.data->valueAt(0, 0).isNull();
+        cursor = l.data->recNo();
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("listing.pdf");
+    QCOMPARE(writePdf(l.report, path), rows);
+    QCOMPARE(headers, pageCount);
+    QTEST(firstRowKept, "firstRowKept");
+    QFETCH(bool, cursorOnThePage);
+    QCOMPARE(cursor, cursorOnThePage ? (pageCount - 1) * perPage : 0);
+
+    // The same pages whichever way: every row once, in order, each page numbered.
+    const QStringList pages = pdfText(path).split('\f', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), pageCount);
+    static const QRegularExpression line("^(\\d+) +name(\\d+)$", QRegularExpression::MultilineOption);
+    int next = 1;
+    for (int page = 1; page <= pageCount; ++page) {
+        const QString& text = pages[page - 1];
+        for (auto m = line.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch row = m.next();
+            QCOMPARE(row.captured(1).toInt(), next);
+            QCOMPARE(row.captured(2).toInt(), next);
+            ++next;
+        }
+        const QString number = total ? QString("%1 de %2").arg(page).arg(pageCount) : QString::number(page);
+        QVERIFY2(text.contains(QRegularExpression(QString("^%1$").arg(number), QRegularExpression::MultilineOption)),
+                 qPrintable(text.right(200)));
+    }
+    QCOMPARE(next, rows + 1);
 }
 
 void TestReport::unwritablePdfIsAnError()
