@@ -7,10 +7,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <vector>
 
 struct sqlite3;
