@@ -5,9 +5,12 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <vector>
 
 struct sqlite3;
@@ -64,6 +67,28 @@ void setTracing(bool on);
 // The page of a view as its first paint shows it, painted at once: the view fetches until its
 // page is full and its viewport is grabbed (no event loop, so nothing else is painted).
 void paintPage(QTableView* view, QAbstractItemModel* model);
+
+// Counts the paints a window gets from the moment it is watched.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* window);
+    ~PaintCount() override;
+    int paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_window;
+    int m_paints = 0;
+};
+
+// Makes a window active, as a person's click or the window manager does.
+void activate(QWidget* window);
+
+// A window just shown, as the person first sees it: active and painted once. The activation
+// handles the window's expose, which paints it; a platform that paints later is waited for.
+void activatePainted(QWidget* window, const PaintCount& count);
 
 // The session as both sides open it: the demo file or a server's address, the demo user.
 QStringList connectionParams(const Request& request);

@@ -4,8 +4,9 @@
 //     first painted page of its grid, in a new process, then once more in the same process,
 //     then its gauging query alone reopened and its first 50 rows read;
 //  2. locate: a plate typed into the plate box and Locate clicked, until the grid is painted;
-//  3. save: New, a vehicle and a carrier typed, the vehicle temperature left (the first
-//     autosave), Save, until the register's grid is painted again.
+//  3. save: New, until the detail screen is active and painted once (as the person first sees
+//     it), a vehicle and a carrier typed, the vehicle temperature left (the first autosave),
+//     Save, until the register's grid is painted again.
 // Each run of each side is a process of its own; the figures are medians of the runs, in
 // processor time of the process (the steadier measure on a shared machine) and wall clock.
 // The gauging the save scene adds is deleted afterwards, so the database stays as generated.
@@ -134,6 +135,39 @@ void traceStatements(sqlite3* db)
 
 void setTracing(bool on) { g_tracing = on; }
 
+PaintCount::PaintCount(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+
+PaintCount::~PaintCount()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+bool PaintCount::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Paint)
+        ++m_paints;
+    return false;
+}
+
+void activate(QWidget* w)
+{
+    w->activateWindow();
+    for (int i = 0; i < 1000 && !w->isActiveWindow(); ++i)
+        QCoreApplication::processEvents();
+    if (!w->isActiveWindow())
+        throw std::runtime_error(qPrintable(w->objectName() + " did not become active"));
+}
+
+void activatePainted(QWidget* w, const PaintCount& count)
+{
+    activate(w);
+    for (int i = 0; i < 1000 && count.paints() == 0; ++i)
+        QCoreApplication::processEvents();
+    if (count.paints() == 0)
+        throw std::runtime_error(qPrintable(w->objectName() + " was not painted"));
+}
+
 namespace {
 
 using Tela = TF_AfericaoTemperaturaVeicular;
@@ -178,15 +212,6 @@ private:
 void paintRegister(Tela* tela)
 {
     paintPage(tela->grdPrincipal->view(), tela->grdPrincipal->dataModel());
-}
-
-void activate(QWidget* w)
-{
-    w->activateWindow();
-    for (int i = 0; i < 1000 && !w->isActiveWindow(); ++i)
-        QCoreApplication::processEvents();
-    if (!w->isActiveWindow())
-        throw std::runtime_error(qPrintable(w->objectName() + " did not become active"));
 }
 
 // Types into a box and leaves it with Tab, as a person does (ASCII only).
@@ -294,10 +319,11 @@ int measureScreen(const Request& r)
         QVariant id;
         QString bandText;
         bool driven = false;
+        // The detail screen is made with the register and shown on each New.
+        const PaintCount detailPaints(tela->Detalhe());
         QTimer::singleShot(0, [&] {
             Detalhe* d = tela->Detalhe();
-            activate(d);
-            d->grab();
+            activatePainted(d, detailPaints);
             phases.mark("new");
             type(d->edtEquipamento, QString::number(r.vehicle));
             type(d->edtTransp, QString::number(r.carrier));

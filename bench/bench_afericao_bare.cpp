@@ -1,14 +1,17 @@
 // morva-bench afericao, the bare side: the statements the register and its detail screen run,
 // in the text the engine translates them to, prepared and stepped with the sqlite3 C API on a
 // connection set up as the engine sets up its own (the dialect's functions and the suite's
-// routines installed), and a plain QTableView over a model of texts painting the page the
-// screen's grid paints, at the same size and column widths.
+// routines installed), a plain QTableView over a model of texts painting the page the
+// screen's grid paints, at the same size and column widths, and for New a hand-written entry
+// form of plain Qt widgets (bare_detail.h).
 #include "bench/afericao_bench.h"
+#include "bench/bare_detail.h"
 #include "bench/bare_view.h"
 
 #include "database/routines/server.h"
 #include "framework/criteria_rows.h"
 #include "gauging_core/afericao_consulta.h"
+#include "gauging_core/afericao_regras.h"
 #include "gauging_core/afericao_sql.h"
 #include "platform/db/param.h"
 #include "platform/db/query.h"
@@ -22,6 +25,7 @@
 #include <QHeaderView>
 #include <QMap>
 #include <QTableView>
+#include <QUuid>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -324,6 +328,7 @@ int measureBare(const Request& r)
                                                "WHERE SEQUENCIAL_TRANSPORTADORA = :1"));
         BareSql insert(o.db(), morva::gauging::insertSql());
         BareSql update(o.db(), morva::gauging::modifySql());
+        BareSql opening(o.db(), QStringLiteral("SELECT MORVA.PKG_AUDITORIA.SET_ABERTURA(:valor) RESULTADO FROM DUAL"));
         db::Query narrowedText;
         {
             db::Query list;
@@ -334,13 +339,34 @@ int measureBare(const Request& r)
         }
         BareSql narrowed(o.db(), narrowedText.sql());
 
+        // The detail screen, made with the register and rendered once off the clock, so that its
+        // fonts, pictures and style are as warm as the register leaves the screen side's; its
+        // window is first shown in the phase, as the screen's is. The company's bands as the
+        // opening read them.
+        BareDetail detail;
+        EmptyGauging empty{r.company, 0, {}};
+        o.opening.bands().run(1, [&](sqlite3_stmt* s) {
+            const auto limit = [s](int c) {
+                return sqlite3_column_type(s, c) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(s, c));
+            };
+            for (int i = 0; i < 6; i += 2)
+                empty.bandTexts << morva::gauging::textoFaixa(limit(i), limit(i + 1));
+        });
+        detail.grab();
+        const PaintCount detailPaints(&detail);
+
         phases.start();
-        // New: the user's rights, the key from the sequence and the creation time.
+        // New: the user's rights, the key from the sequence, the creation time and the opening
+        // the history groups the saves by; the empty form with its defaults shown and painted.
         o.opening.rights().run();
         double id = 0;
         sequence.run(1, [&](sqlite3_stmt* s) { id = sqlite3_column_double(s, 0); });
         QString created;
         clock.run(1, [&](sqlite3_stmt* s) { created = text(s, 0); });
+        opening.bind("valor", QUuid::createUuid().toString(QUuid::WithoutBraces)).run();
+        empty.id = id;
+        detail.showEmpty(empty);
+        activatePainted(&detail, detailPaints);
         phases.mark("new");
 
         if (vehicle.bind("veiculo", QString::number(r.vehicle)).run() != 1)
@@ -372,6 +398,8 @@ int measureBare(const Request& r)
         o.connection.exec("BEGIN");
         update.run();
         o.connection.exec("COMMIT");
+        detail.hide();
+        opening.bind("valor", QString()).run();
         o.view.paint(o.opening.page().read(r.pageRows));
         phases.mark("save and list again");
 

@@ -19,8 +19,10 @@ void FieldLink::setDataSource(db::DataSource* source)
         m_connections[0] = connectGuarded(source, &db::DataSource::dataSetChanged, this, &FieldLink::changed);
         m_connections[1] = connectGuarded(source, &db::DataSource::recordChanged, this, &FieldLink::changed);
         m_connections[2] = connectGuarded(source, &db::DataSource::stateChanged, this, &FieldLink::changed);
+        // Every control of a form hears every field's change: the name is compared first,
+        // so that only the control of that field looks its field up.
         m_connections[3] = connectGuarded(source, &db::DataSource::fieldChanged, this, [this](db::Field* f) {
-            if (f && f == field())
+            if (f && f->fieldName().compare(m_fieldName, Qt::CaseInsensitive) == 0 && f == field())
                 changed();
         });
     }

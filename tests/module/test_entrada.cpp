@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDate>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QLocale>
 #include <QPointer>
@@ -132,6 +133,33 @@ Jornada preencheNovo(const Cadastro& c, std::shared_ptr<Visto> v, int sai, const
         digita("-14"), tecla(sai),
         mostra("edtDesvio", "1"),
     };
+}
+
+// The detail screen's boxes as a person sees them on a new gauging: each one's text, and
+// whether it is shown and may be typed in (the code is new each time and checked apart).
+QString estadoDoDetalhe()
+{
+    static const char* const caixas[] = {
+        "txtEmpresa", "edtData", "edtEquipamento", "txtEquipamento", "edtMotorista", "edtNomeMotorista",
+        "edtTransp", "txtTransp", "cxDBRadioGroup1", "edtTemp", "edtHorimetro", "edtTempVeiculo",
+        "edtTempTermometro", "edtDesvio", "txtResfriadoMI", "DBText1", "txtCongeladoMI", "DBText2",
+        "txtCongeladoME", "DBText3", "DBMemo1"};
+    QWidget* janela = janelaAtiva();
+    QStringList estado;
+    for (const char* nome : caixas) {
+        QWidget* w = janela ? janela->findChild<QWidget*>(QLatin1String(nome)) : nullptr;
+        if (!w) {
+            estado << QStringLiteral("%1 ausente").arg(QLatin1String(nome));
+            continue;
+        }
+        QString caixa = QStringLiteral("%1 \"%2\"").arg(QLatin1String(nome), textoDe(w));
+        if (!w->isVisible())
+            caixa += QStringLiteral(" oculto");
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly())
+            caixa += QStringLiteral(" só leitura");
+        estado << caixa;
+    }
+    return estado.join(QStringLiteral("; "));
 }
 
 QString confereNovo(const Cadastro& c, const Visto& v, const QString& observacao)
@@ -289,6 +317,61 @@ void TestEntrada::jornadas_data()
         << Verificacao([](const Cadastro& c, const Visto& v) {
                const QString r = confereNovo(c, v, {});
                return r.isEmpty() ? igual(valor("select count(*) from " + kTabela), v.total + 1, "linhas") : r;
+           });
+
+    // The detail screen is made once with the register and shown for every New: what one New
+    // typed, saved or showed must not be left for the next.
+    QTest::newRow("novo digitado e gravado em parte, Esc e Não; o novo seguinte vem como o primeiro veio")
+        << Montagem([](const Cadastro& c, std::shared_ptr<Visto> v) {
+               const auto comoVeio = std::make_shared<QString>();
+               return Jornada{
+                   na(kRegistro), tecla(Qt::Key_Insert), na(kDetalhe), focoEm("edtData"), guardaId(v),
+                   confere("anota o novo como vem", [comoVeio] {
+                       *comoVeio = estadoDoDetalhe();
+                       return QString();
+                   }),
+                   digita("15122026"), tecla(Qt::Key_Tab), focoEm("edtEquipamento"),
+                   digita(c.veiculo), tecla(Qt::Key_Tab), focoEm("edtMotorista"),
+                   digita(c.motorista), tecla(Qt::Key_Tab), focoEm("edtNomeMotorista"),
+                   mostra("edtNomeMotorista", c.nomeMotorista.trimmed()),
+                   tecla(Qt::Key_Tab), focoEm("edtTransp"),
+                   digita(c.transportadora), tecla(Qt::Key_Tab), focoEm("cxDBRadioGroup1"),
+                   tecla(Qt::Key_Right), mostra("cxDBRadioGroup1", "Outros"), tecla(Qt::Key_Tab), focoEm("edtTemp"),
+                   digita("Thermo King"), tecla(Qt::Key_Tab), focoEm("edtHorimetro"),
+                   digita("99"), tecla(Qt::Key_Tab), focoEm("edtTempVeiculo"),
+                   digita("-13"), tecla(Qt::Key_Tab), focoEm("edtTempTermometro"),
+                   mostra("txtCongeladoME", "Reprovado"),
+                   digita("-14"), tecla(Qt::Key_Tab), mostra("edtDesvio", "1"),
+                   clica("DBMemo1"), digita("nota"),
+                   confere("o novo mudou", [comoVeio] {
+                       return estadoDoDetalhe() != *comoVeio ? QString() : QStringLiteral("está como veio");
+                   }),
+                   tecla(Qt::Key_Escape), na(kPergunta), dizendo("Dados alterados. Deseja gravar o registro?"),
+                   clicaBotao("Não"), na(kRegistro),
+                   tecla(Qt::Key_Insert), na(kDetalhe), focoEm("edtData"),
+                   confere("um código novo", [v] {
+                       v->antes = textoDe(controle("txtCodigo")).toLongLong();
+                       return v->antes.toLongLong() > v->id ? QString() : QStringLiteral("o mesmo código");
+                   }),
+                   confere("vazio, com os padrões de um novo", [comoVeio] {
+                       const QString agora = estadoDoDetalhe();
+                       return agora == *comoVeio ? QString() : QStringLiteral("veio %1; o primeiro veio %2").arg(agora, *comoVeio);
+                   }),
+                   tecla(Qt::Key_Escape), na(kPergunta), clicaBotao("Não"), na(kRegistro)};
+           })
+        << Verificacao([](const Cadastro& c, const Visto& v) {
+               // The first keeps what its autosave saved, not what was typed after it; the second
+               // is not saved at all.
+               QStringList f;
+               for (const QString& r : {igual(coluna(v.id, "temperatura_veiculo"), -13, "temperatura"),
+                                        igual(coluna(v.id, "codigo_equipamento"), c.veiculo, "veículo"),
+                                        igual(coluna(v.id, "tipo_equipamento"), 3, "tipo"),
+                                        igual(coluna(v.id, "observacao"), QVariant(), "observação"),
+                                        igual(coluna(v.antes.toLongLong(), "id_equipamento_ctl_temperatura"), QVariant(), "o segundo"),
+                                        igual(valor("select count(*) from " + kTabela), v.total + 1, "linhas")})
+                   if (!r.isEmpty())
+                       f << r;
+               return f.join("; ");
            });
 
     QTest::newRow("altera por duplo clique, grava ao sair da temperatura, Esc fecha sem pergunta")
