@@ -7,6 +7,7 @@
 #include "platform/config/settings.h"
 #include "platform/db/postgres/postgres_store.h"
 
+#include <charconv>
 #include <libpq-fe.h>
 #include <stdexcept>
 
@@ -31,23 +32,34 @@ void exec(PGconn* conn, const char* sql, const QString& what)
         fail(conn, what);
 }
 
+// UTF-8 text in COPY's text format.
+void appendText(QByteArray& out, std::string_view text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+
 // A value in COPY's text format; Oracle's empty text is null.
 void append(QByteArray& out, const Value& v)
 {
+    char number[32];
     if (const auto* i = std::get_if<qint64>(&v)) {
-        out += QByteArray::number(*i);
+        out.append(number, std::to_chars(number, number + sizeof number, *i).ptr - number);
     } else if (const auto* d = std::get_if<double>(&v)) {
-        out += QByteArray::number(*d, 'g', QLocale::FloatingPointShortest);
+        // The shortest text that reads back as the same double.
+        out.append(number, std::to_chars(number, number + sizeof number, *d).ptr - number);
     } else if (const auto* s = std::get_if<QString>(&v); s && !s->isEmpty()) {
-        for (const char c : s->toUtf8()) {
-            switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
-            }
-        }
+        const QByteArray utf8 = s->toUtf8();
+        appendText(out, std::string_view(utf8.constData(), size_t(utf8.size())));
+    } else if (const auto* t = std::get_if<std::string_view>(&v); t && !t->empty()) {
+        appendText(out, *t);
     } else if (const auto* b = std::get_if<QByteArray>(&v); b && !b->isEmpty()) {
         out += "\\\\x" + b->toHex();
     } else {
