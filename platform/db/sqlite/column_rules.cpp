@@ -205,7 +205,6 @@ QString breaksNumberRule(const NumberColumn& c)
         .arg(c.scale);
 }
 
-
 // What the bulk check's function knows of a column: enough to clear most values without SQL.
 struct ClearedColumn {
     enum Kind { AnyNumber, Number, Date } kind;
@@ -253,7 +252,8 @@ bool isClearDate(sqlite3_value* v)
 
 // A number of a NUMBER(p,s) column that fits with room to spare and needs no rounding. A
 // fraction of at most scale binary places has at most scale decimal places, so round() gives it
-// back unchanged; anything else is left to round() itself.
+// back unchanged (kept to magnitudes and scales where its printing of the digits is exact);
+// anything else is left to round() itself.
 bool isClearNumber(sqlite3_value* v, const ClearedColumn& c)
 {
     switch (sqlite3_value_type(v)) {
@@ -311,11 +311,11 @@ public:
     }
     ClearFunction(const ClearFunction&) = delete;
     ClearFunction& operator=(const ClearFunction&) = delete;
-    void use(const std::vector<ClearedColumn>& kinds) const { m_kinds = &kinds; }
+    void use(const std::vector<ClearedColumn>& kinds) { m_kinds = &kinds; }
 
 private:
     sqlite3* m_db;
-    mutable const std::vector<ClearedColumn>* m_kinds = nullptr;
+    const std::vector<ClearedColumn>* m_kinds = nullptr;
 };
 
 } // namespace
@@ -345,7 +345,7 @@ void enforceColumnRules(sqlite3* db)
         t.kinds.push_back({ClearedColumn::Date, 0, 0.0});
         t.problems << QString("(%1 IS NOT NULL AND %2)").arg(quoted(c.column), isNotADate(quoted(c.column)));
     }
-    const ClearFunction clear(db);
+    ClearFunction clear(db);
     std::map<QString, std::vector<qint64>> toRound;
     for (const auto& [table, t] : tables) {
         clear.use(t.kinds);
