@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <ctime>
 
 namespace morva::bench {
 
@@ -33,6 +34,13 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double processorSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 } // namespace morva::bench

@@ -21,4 +21,7 @@ std::unique_ptr<QApplication> offscreenApplication(char** argv);
 
 double median(std::vector<double> values);
 
+// Processor time this process has used so far, user and system, in seconds.
+double processorSeconds();
+
 } // namespace morva::bench

@@ -3,11 +3,14 @@
 // rules and keys checked, indexes, the history's triggers, statistics). The bare side is what
 // one writes by hand for the same file's contents: the rows it made, read into memory before
 // the clock starts, inserted with one prepared statement a table into plain tables in one
-// transaction, then the same indexes; no rules, no keys, no generation.
+// transaction, then the same indexes; no rules, no keys, no generation. With --database ADDRESS
+// the same on a PostgreSQL server (bench_demo_server.cpp).
 #include "bench/bench_app.h"
+#include "bench/demo_server.h"
 #include "bench/suites.h"
 
 #include "database/demo/demo.h"
+#include "platform/db/store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +26,7 @@
 namespace {
 
 using morva::bench::option;
+using morva::bench::processorSeconds;
 
 struct Table {
     std::string create, insert;
@@ -127,25 +131,36 @@ int benchDemo(int argc, char** argv)
     QCoreApplication app(argcApp, argv);
     const qint64 gaugings = option(args, "gaugings", "1000000").toLongLong();
     const int runs = option(args, "runs", "3").toInt();
+    if (const QString address = option(args, "database", QString()); !address.isEmpty()) {
+        if (!db::isServerAddress(address)) {
+            std::fprintf(stderr, "morva-bench demo: --database takes a server's address (host=... dbname=... user=...)\n");
+            return 2;
+        }
+        return benchDemoServer(address, gaugings, runs);
+    }
     try {
         QTemporaryDir dir;
-        std::vector<double> engine, bare;
+        std::vector<double> engine, bare, engineCpu, bareCpu;
         Contents contents;
         for (int run = 0; run < runs; ++run) {
             const QString file = dir.filePath(QString("demo-%1.db").arg(run));
             morva::demo::Options options;
             options.gaugings = gaugings;
             QElapsedTimer t;
+            double cpu = processorSeconds();
             t.start();
             morva::demo::createDemo(file, options);
             engine.push_back(seconds(t));
+            engineCpu.push_back(processorSeconds() - cpu);
             if (run == 0)
                 read(file, contents);
             QFile::remove(file);
             const QString plain = dir.filePath(QString("bare-%1.db").arg(run));
+            cpu = processorSeconds();
             t.restart();
             bareLoad(plain, contents);
             bare.push_back(seconds(t));
+            bareCpu.push_back(processorSeconds() - cpu);
             QFile::remove(plain);
         }
         const auto spread = [](std::vector<double> v) {
@@ -153,9 +168,11 @@ int benchDemo(int argc, char** argv)
             return QString("%1-%2").arg(v.front(), 0, 'f', 2).arg(v.back(), 0, 'f', 2);
         };
         const double e = morva::bench::median(engine), b = morva::bench::median(bare);
-        std::printf("demo: %lld gaugings, %d runs (median s, min-max)\n\n", gaugings, runs);
-        std::printf("%-44s %8.2f  %s\n", "init-demo (generate, load, check, index)", e, qPrintable(spread(engine)));
-        std::printf("%-44s %8.2f  %s\n", "plain SQLite, same rows and indexes", b, qPrintable(spread(bare)));
+        std::printf("demo: %lld gaugings, %d runs (median s, min-max; median processor s)\n\n", gaugings, runs);
+        std::printf("%-44s %8.2f  %s  cpu %.2f\n", "init-demo (generate, load, check, index)", e, qPrintable(spread(engine)),
+                    morva::bench::median(engineCpu));
+        std::printf("%-44s %8.2f  %s  cpu %.2f\n", "plain SQLite, same rows and indexes", b, qPrintable(spread(bare)),
+                    morva::bench::median(bareCpu));
         std::printf("%-44s %8.2fx\n", "ratio", e / b);
         return 0;
     } catch (const std::exception& e) {

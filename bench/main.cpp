@@ -24,7 +24,7 @@ const std::pair<const char*, const char*> kUsage[] = {
     {"agreement", "agreement --server ADDRESS [--seed S] [--count N] [--examples K]"},
     {"failover", "failover --script scripts/pg_pair.sh [--rounds N]"},
     {"audit", "audit [--saves N] [--gaugings N] [--database ADDRESS]"},
-    {"demo", "demo [--gaugings N] [--runs N]"},
+    {"demo", "demo [--gaugings N] [--runs N] [--database ADDRESS]"},
     {"chart", "chart [--dir DIR] [--gaugings G] [--vehicle N] [--runs N]"},
     {"xlsx", "xlsx [--dir DIR] [--gaugings N] [--runs N] [--company N]"},
     {"rows", "rows [--dir DIR] [--gaugings N] [--runs N] [--company N] [--now \"YYYY-MM-DD HH:MM:SS\"] [--database ADDRESS]"},

@@ -106,11 +106,12 @@ private:
     bool m_installed[std::size(kSignals)] {};
 };
 
+// One thread builds the file: no locking of the connection on each call.
 class Connection {
 public:
     explicit Connection(const QString& path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
             const QString message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
             sqlite3_close(m_db);
             fail("cannot open " + path + ": " + message);

@@ -36,6 +36,8 @@ public:
                 m_stmt.bind(n, *s);
             else if (const auto* b = std::get_if<QByteArray>(&v))
                 m_stmt.bind(n, *b);
+            else if (const auto* t = std::get_if<std::string_view>(&v); t && t->data())
+                bindText(n, *t);
             else
                 m_stmt.bindNull(n);
         }
@@ -49,6 +51,13 @@ public:
     }
 
 private:
+    // Not copied: the bytes stay valid until the row is stepped, and every row binds every value.
+    void bindText(int n, std::string_view text)
+    {
+        if (sqlite3_bind_text(m_stmt.get(), n, text.data(), int(text.size()), SQLITE_STATIC) != SQLITE_OK)
+            throw std::runtime_error(std::string("demo data: ") + sqlite3_errmsg(sqlite3_db_handle(m_stmt.get())));
+    }
+
     db::sqlite::PreparedStatement m_stmt;
 };
 

@@ -3,8 +3,13 @@
 #include "database/demo/generator.h"
 #include "database/demo/inserter.h"
 
+#include <QByteArray>
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace morva::demo {
 
@@ -58,19 +63,20 @@ const Case kCases[] = {
     {2, 9, 3, -16.0},    // 31: vehicle 9's latest gauging
 };
 
-const char* const kCoolingUnits[] = {"Friotec FT-300", "Polar Clima PX-850", "Gelomax GM-1200", "Termobras TB-500"};
+const std::string_view kCoolingUnits[] = {"Friotec FT-300", "Polar Clima PX-850", "Gelomax GM-1200", "Termobras TB-500"};
 const double kThermometerOffsets[] = {-0.5, 0.0, 0.5, 1.0, -1.5};
 
 class Writer {
 public:
     Writer(RowSink& db, const Registers& registers)
-        : m_registers(registers),
-          m_insert(db, "MORVA_FRO.EQUIPAMENTO_CTL_TEMPERATURA",
+        : m_insert(db, "MORVA_FRO.EQUIPAMENTO_CTL_TEMPERATURA",
                    {"id_equipamento_ctl_temperatura", "codigo_empresa", "codigo_equipamento", "tipo_equipamento",
                     "data_conferencia", "sequencial_transportadora", "codigo_motorista", "nome_motorista",
                     "odometro_horimetro", "marca_equipamento_frio", "data_hora_finalizacao", "temperatura_veiculo",
                     "temperatura_termometro", "observacao", "desvio"})
     {
+        for (const QString& name : registers.employeeNames)
+            m_employeeNames.push_back(name.toUtf8());
     }
 
     struct Row {
@@ -79,35 +85,39 @@ public:
         std::optional<qint64> day;
         std::optional<int> carrier;
         std::optional<int> driverCode;
-        QString driverName;
+        std::string_view driverName; // UTF-8; null when there is none
         std::optional<double> temperature;
         double thermometerOffset;
-        QString remarks;
+        std::string_view remarks;
     };
 
     void write(const Row& r)
     {
         const int seconds = 6 * 3600 + int(r.id * 1237 % 50000);
         const Value thermometer = r.temperature ? Value(*r.temperature + r.thermometerOffset) : null;
+        char odometer[8];
+        const auto odometerEnd = std::to_chars(odometer, odometer + sizeof odometer, 100000 + r.id * 3517 % 900000).ptr;
         m_insert.row({r.id, qint64(r.company), qint64(r.vehicle), qint64(r.id % 3 + 1),
-                      r.day ? Value(dateTime(*r.day)) : null, r.carrier ? Value(qint64(*r.carrier)) : null,
+                      r.day ? Value(DateTimeText(*r.day)) : null, r.carrier ? Value(qint64(*r.carrier)) : null,
                       r.driverCode ? Value(qint64(*r.driverCode)) : null, r.driverName,
-                      QString::number(100000 + r.id * 3517 % 900000), QString::fromUtf8(kCoolingUnits[r.id % 4]),
-                      dateTime(r.day.value_or(m_lastDay), seconds), r.temperature ? Value(*r.temperature) : null,
-                      thermometer, r.remarks.isEmpty() ? null : Value(r.remarks),
+                      std::string_view(odometer, size_t(odometerEnd - odometer)), kCoolingUnits[r.id % 4],
+                      DateTimeText(r.day.value_or(m_lastDay), seconds), r.temperature ? Value(*r.temperature) : null,
+                      thermometer, r.remarks.empty() ? null : Value(r.remarks),
                       r.temperature ? Value(-r.thermometerOffset) : null});
         if (r.day)
             m_lastDay = *r.day;
     }
 
-    QString employeeName(int code) const
+    std::string_view employeeName(int code) const
     {
         const int i = code - kFirstEmployee;
-        return i >= 0 && i < m_registers.employeeNames.size() ? m_registers.employeeNames[i] : QString();
+        return i >= 0 && i < int(m_employeeNames.size())
+            ? std::string_view(m_employeeNames[size_t(i)].constData(), size_t(m_employeeNames[size_t(i)].size()))
+            : std::string_view();
     }
 
 private:
-    const Registers& m_registers;
+    std::vector<QByteArray> m_employeeNames; // UTF-8, converted once rather than once a row
     Inserter m_insert;
     qint64 m_lastDay = 0;
 };
@@ -127,8 +137,8 @@ void writeGaugings(RowSink& db, Random& random, const Registers& registers, cons
     qint64 id = 0;
     for (const Case& c : kCases) {
         ++id;
-        Writer::Row row{id, c.company, c.vehicle, std::nullopt, std::nullopt, std::nullopt, QString(),
-                        c.temperature, kThermometerOffsets[id % 5], QString()};
+        Writer::Row row{id, c.company, c.vehicle, std::nullopt, std::nullopt, std::nullopt, {},
+                        c.temperature, kThermometerOffsets[id % 5], {}};
         if (c.daysAgo >= 0)
             row.day = today - c.daysAgo;
         if (c.carrier)
@@ -176,7 +186,8 @@ void writeGaugings(RowSink& db, Random& random, const Registers& registers, cons
         else
             temperature = double(random.between(-60, 30)) / 2;  // anywhere
         std::optional<int> driverCode;
-        QString driverName;
+        std::string_view driverName;
+        char eventualName[32];
         const int who = int(random.below(100));
         const int usual = registers.usualDriver[size_t(vehicle)];
         if (who < 80 && usual) {
@@ -185,14 +196,17 @@ void writeGaugings(RowSink& db, Random& random, const Registers& registers, cons
             driverCode = int(kFirstEmployee + random.below(60));
         } else if (who < 95) {
             driverCode = kOutsideDriver + int(random.below(50));
-            driverName = "Motorista Eventual " + QString::number(*driverCode);
+            constexpr std::string_view prefix = "Motorista Eventual ";
+            prefix.copy(eventualName, prefix.size());
+            const char* end = std::to_chars(eventualName + prefix.size(), std::end(eventualName), *driverCode).ptr;
+            driverName = std::string_view(eventualName, size_t(end - eventualName));
         } else {
             driverName = "Motorista Avulso";
         }
-        if (driverCode && driverName.isEmpty())
+        if (driverCode && driverName.empty())
             driverName = writer.employeeName(*driverCode);
         Writer::Row row{id, company, vehicle, day, std::nullopt, driverCode, driverName, temperature,
-                        kThermometerOffsets[random.below(5)], QString()};
+                        kThermometerOffsets[random.below(5)], {}};
         if (!random.chance(1))
             row.carrier = int(random.between(1, kCarriers));
         writer.write(row);

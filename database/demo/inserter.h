@@ -5,12 +5,15 @@
 #include <QString>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace morva::demo {
 
-using Value = std::variant<std::monostate, qint64, double, QString, QByteArray>;
+// Text comes as a QString or, where rows are made by the million, as UTF-8 bytes that stay valid
+// until row() returns (a string_view without data is null). A QByteArray is a blob.
+using Value = std::variant<std::monostate, qint64, double, QString, QByteArray, std::string_view>;
 inline const Value null = std::monostate{};
 
 class TableWriter {
@@ -43,7 +46,14 @@ private:
     std::unique_ptr<TableWriter> m_writer;
 };
 
-// "YYYY-MM-DD HH:MM:SS" of a day plus seconds into it.
-QString dateTime(qint64 julianDay, int seconds = 0);
+// "YYYY-MM-DD HH:MM:SS" of a day plus seconds into it, as text for a row.
+class DateTimeText {
+public:
+    explicit DateTimeText(qint64 julianDay, int seconds = 0);
+    operator std::string_view() const { return {m_text, sizeof m_text}; }
+
+private:
+    char m_text[19];
+};
 
 } // namespace morva::demo

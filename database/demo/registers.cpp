@@ -117,8 +117,8 @@ QStringList writeEmployees(RowSink& db, Random& random, const Options& options)
         const QString name = isFixed ? QString::fromUtf8(fixed[i].name) : randomName(random);
         const bool active = isFixed ? fixed[i].active : !random.chance(15);
         const qint64 admitted = today - random.between(400, kHistoryDays);
-        funcionario.row({qint64(kFirstEmployee + i), name, QString(active ? "A" : "D"), dateTime(admitted),
-                         active ? null : Value(dateTime(today - random.between(10, 300)))});
+        funcionario.row({qint64(kFirstEmployee + i), name, QString(active ? "A" : "D"), DateTimeText(admitted),
+                         active ? null : Value(DateTimeText(today - random.between(10, 300)))});
         names << name;
     }
     return names;
@@ -224,7 +224,7 @@ Registers writeVehicles(RowSink& db, Random& random, qint64 gaugings, const Opti
         equipamento.row({qint64(code), plateText, QString::fromUtf8(m.brand), QString::fromUtf8(m.model),
                          qint64(2010 + code % 14), qint64(v.owner), QString(v.blocked ? "B" : "D"),
                          QString(v.active ? "A" : "I"),
-                         v.retiredDaysAgo < 0 ? null : Value(dateTime(today - v.retiredDaysAgo))});
+                         v.retiredDaysAgo < 0 ? null : Value(DateTimeText(today - v.retiredDaysAgo))});
         if (v.driver) {
             parametro.row({qint64(code), qint64(v.driver)});
             r.usualDriver[size_t(code)] = v.driver;

@@ -7,6 +7,7 @@
 #include "platform/config/settings.h"
 #include "platform/db/postgres/postgres_store.h"
 
+#include <charconv>
 #include <libpq-fe.h>
 #include <stdexcept>
 
@@ -14,8 +15,10 @@ namespace morva::demo {
 
 namespace {
 
-// Rows of a table are sent once this much COPY text has gathered.
-constexpr qsizetype kCopyChunk = 4 << 20;
+// Rows of a table are sent once this much COPY text has gathered: little, so that the server
+// parses one piece while the generator makes the next (4 MB pieces kept it waiting 40 % of the
+// time).
+constexpr qsizetype kCopyChunk = 64 << 10;
 
 [[noreturn]] void fail(PGconn* conn, const QString& what)
 {
@@ -31,23 +34,34 @@ void exec(PGconn* conn, const char* sql, const QString& what)
         fail(conn, what);
 }
 
+// UTF-8 text in COPY's text format.
+void appendText(QByteArray& out, std::string_view text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+
 // A value in COPY's text format; Oracle's empty text is null.
 void append(QByteArray& out, const Value& v)
 {
+    char number[32];
     if (const auto* i = std::get_if<qint64>(&v)) {
-        out += QByteArray::number(*i);
+        out.append(number, std::to_chars(number, number + sizeof number, *i).ptr - number);
     } else if (const auto* d = std::get_if<double>(&v)) {
-        out += QByteArray::number(*d, 'g', QLocale::FloatingPointShortest);
+        // The shortest text that reads back as the same double.
+        out.append(number, std::to_chars(number, number + sizeof number, *d).ptr - number);
     } else if (const auto* s = std::get_if<QString>(&v); s && !s->isEmpty()) {
-        for (const char c : s->toUtf8()) {
-            switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
-            }
-        }
+        const QByteArray utf8 = s->toUtf8();
+        appendText(out, std::string_view(utf8.constData(), size_t(utf8.size())));
+    } else if (const auto* t = std::get_if<std::string_view>(&v); t && !t->empty()) {
+        appendText(out, *t);
     } else if (const auto* b = std::get_if<QByteArray>(&v); b && !b->isEmpty()) {
         out += "\\\\x" + b->toHex();
     } else {
@@ -100,6 +114,7 @@ public:
     // The password goes as a parameter: never part of a statement's text.
     void storeRole(const QString& role, const QString& password) override
     {
+        endCopy();
         const QByteArray name = role.trimmed().toUpper().toUtf8(), secret = password.toUtf8();
         const char* values[] = {name.constData(), secret.constData()};
         PGresult* r = PQexecParams(m_conn,
@@ -114,6 +129,7 @@ public:
 
     void setSequence(const char* name, qint64 next) override
     {
+        endCopy();
         const QByteArray sequence = QByteArray(name).toLower(), value = QByteArray::number(next);
         const char* values[] = {sequence.constData(), value.constData()};
         PGresult* r = PQexecParams(m_conn, "SELECT setval(CAST($1 AS regclass), CAST($2 AS bigint), false)", 2,
@@ -124,16 +140,78 @@ public:
             fail(m_conn, "cannot set the sequence");
     }
 
-    void copy(const QByteArray& command, const QByteArray& data)
+    // A writer's rows into its table's COPY, which stays open while the generator makes more, so
+    // that the server takes them in as they come; another writer's rows or another statement
+    // end it.
+    void send(const CopyWriter* writer, const QByteArray& command, const QByteArray& data)
+    {
+        if (!m_copying || m_writer != writer) {
+            endCopy();
+            startCopy(command);
+            m_writer = writer;
+        }
+        put(data);
+    }
+
+    // The last rows of a writer that is going away: into its open COPY, or kept for finish().
+    // Throws nothing; endCopy() reports a failed send.
+    void leave(const CopyWriter* writer, QByteArray command, QByteArray data) noexcept
+    {
+        if (m_copying && m_writer == writer) {
+            put(data);
+            m_writer = nullptr;
+        } else if (!data.isEmpty()) {
+            m_pending.emplace_back(std::move(command), std::move(data));
+        }
+    }
+
+    void finish()
+    {
+        endCopy();
+        for (const auto& [command, data] : m_pending) {
+            startCopy(command);
+            put(data);
+            endCopy();
+        }
+        m_pending.clear();
+    }
+
+    ~ServerSink() override
+    {
+        // Left by an error: the transaction is rolled back, the connection must be free for it.
+        if (m_copying) {
+            PQputCopyEnd(m_conn, "the demo data was abandoned");
+            while (PGresult* r = PQgetResult(m_conn))
+                PQclear(r);
+        }
+    }
+
+private:
+    void startCopy(const QByteArray& command)
     {
         PGresult* r = PQexec(m_conn, command.constData());
         const bool started = PQresultStatus(r) == PGRES_COPY_IN;
         PQclear(r);
         if (!started)
             fail(m_conn, "demo data");
-        const bool sent = PQputCopyData(m_conn, data.constData(), int(data.size())) == 1;
-        PQputCopyEnd(m_conn, sent ? nullptr : "the rows could not be sent");
-        bool good = sent;
+        m_copying = true;
+        m_sent = true;
+    }
+
+    void put(const QByteArray& data) noexcept
+    {
+        if (m_sent && !data.isEmpty() && PQputCopyData(m_conn, data.constData(), int(data.size())) != 1)
+            m_sent = false;
+    }
+
+    void endCopy()
+    {
+        if (!m_copying)
+            return;
+        m_copying = false;
+        m_writer = nullptr;
+        PQputCopyEnd(m_conn, m_sent ? nullptr : "the rows could not be sent");
+        bool good = m_sent;
         while (PGresult* result = PQgetResult(m_conn)) {
             good = good && PQresultStatus(result) == PGRES_COMMAND_OK;
             PQclear(result);
@@ -142,33 +220,21 @@ public:
             fail(m_conn, "demo data");
     }
 
-    // Rows of writers already gone, sent by finish().
-    void leave(QByteArray command, QByteArray data)
-    {
-        if (!data.isEmpty())
-            m_pending.emplace_back(std::move(command), std::move(data));
-    }
-
-    void finish()
-    {
-        for (const auto& [command, data] : m_pending)
-            copy(command, data);
-        m_pending.clear();
-    }
-
-private:
     PGconn* m_conn;
-    std::vector<std::pair<QByteArray, QByteArray>> m_pending;
+    bool m_copying = false;            // a COPY is open
+    bool m_sent = true;                // and took every row given to it
+    const CopyWriter* m_writer = nullptr; // whose it is, while that writer lives
+    std::vector<std::pair<QByteArray, QByteArray>> m_pending; // rows of writers gone, for finish()
 };
 
 CopyWriter::~CopyWriter()
 {
-    m_sink.leave(std::move(m_command), std::move(m_buffer));
+    m_sink.leave(this, std::move(m_command), std::move(m_buffer));
 }
 
 void CopyWriter::flush()
 {
-    m_sink.copy(m_command, m_buffer);
+    m_sink.send(this, m_command, m_buffer);
     m_buffer.clear();
 }
 

@@ -1,5 +1,6 @@
 -- The foreign keys and indexes of the suite's schema on the server store (those of ddl_*.cpp),
 -- made after a bulk load: one pass over the rows each rather than a check or an entry per row.
+ALTER TABLE morva_fro.equipamento_ctl_temperatura ADD PRIMARY KEY (id_equipamento_ctl_temperatura);
 ALTER TABLE morva_ven.parametros ADD FOREIGN KEY (codigo_empresa) REFERENCES morva_fis.empresa (codigo_empresa);
 ALTER TABLE morva_fro.equipamento ADD FOREIGN KEY (codigo_proprietario) REFERENCES morva_fro.proprietario (codigo_proprietario);
 ALTER TABLE morva_ven.parametro_equipamento ADD FOREIGN KEY (codigo_equipamento) REFERENCES morva_fro.equipamento (codigo_equipamento);

@@ -76,8 +76,10 @@ CREATE TABLE morva_ven.parametro_equipamento (
 
 -- One row per gauging. codigo_motorista is deliberately not a foreign key: an outside driver's
 -- code and typed name are kept as entered.
+-- Its primary key comes with the indexes (postgres_indexes.sql): kept up row by row, it took a
+-- third of a million gaugings' COPY.
 CREATE TABLE morva_fro.equipamento_ctl_temperatura (
-    id_equipamento_ctl_temperatura numeric NOT NULL PRIMARY KEY,
+    id_equipamento_ctl_temperatura numeric NOT NULL,
     codigo_empresa                 numeric NOT NULL,
     codigo_equipamento             numeric NOT NULL,
     tipo_equipamento               numeric(1) DEFAULT 1,

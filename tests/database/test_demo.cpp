@@ -149,6 +149,16 @@ private slots:
         qunsetenv("MORVA_USER_NAME");
         QCOMPARE(count(server, "MORVA_FRO.EQUIPAMENTO_CTL_TEMPERATURA"), qint64(100));
 
+        // Stopped while the gaugings stream into their COPY: the same.
+        morva::demo::Options stopped = options;
+        stopped.gaugings = 5000;
+        stopped.progress = [](qint64 written, qint64) {
+            if (written >= 4000)
+                throw std::runtime_error("stopped");
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, morva::demo::createDemo(server, stopped, morva::demo::Existing::Replace));
+        QCOMPARE(count(server, "MORVA_FRO.EQUIPAMENTO_CTL_TEMPERATURA"), qint64(100));
+
         morva::demo::createSchema(server, morva::demo::Existing::Replace);
         QCOMPARE(count(server, "MORVA_FRO.EQUIPAMENTO_CTL_TEMPERATURA"), qint64(0));
         QCOMPARE(count(server, "MORVA.ERRO_MENSAGEM"), qint64(14));

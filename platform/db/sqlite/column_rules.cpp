@@ -6,9 +6,12 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <vector>
 
 namespace db::sqlite {
 
@@ -202,6 +205,119 @@ QString breaksNumberRule(const NumberColumn& c)
         .arg(c.scale);
 }
 
+// What the bulk check's function knows of a column: enough to clear most values without SQL.
+struct ClearedColumn {
+    enum Kind { AnyNumber, Number, Date } kind;
+    int scale;
+    double clearBelow; // Number: half the precision's limit, far from any rounding doubt
+};
+
+struct TableCheck {
+    QStringList columns;
+    std::vector<ClearedColumn> kinds;
+    QStringList problems, roundings, unrounded; // the rules as SQL, asked only of unclear rows
+};
+
+constexpr const char* kClearFunction = "column_rules_unclear";
+
+int daysInMonth(int year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// Store date text of a real date. The text is read up to a NUL, as GLOB and substr() read it.
+bool isClearDate(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const unsigned char* s = sqlite3_value_text(v);
+    static const char pattern[] = "9999-99-99 99:99:99";
+    for (int i = 0; i < 19; ++i)
+        if (pattern[i] == '9' ? s[i] < '0' || s[i] > '9' : s[i] != pattern[i])
+            return false; // a shorter text fails on its NUL
+    if (s[19] != 0)
+        return false;
+    const auto number = [&](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i)
+            n = n * 10 + (s[i] - '0');
+        return n;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    return year > 0 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month)
+        && number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 59;
+}
+
+// A number of a NUMBER(p,s) column that fits with room to spare and needs no rounding. A
+// fraction of at most scale binary places has at most scale decimal places, so round() gives it
+// back unchanged (kept to magnitudes and scales where its printing of the digits is exact);
+// anything else is left to round() itself.
+bool isClearNumber(sqlite3_value* v, const ClearedColumn& c)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        return i != std::numeric_limits<sqlite3_int64>::min() && std::fabs(double(i)) < c.clearBelow;
+    }
+    case SQLITE_FLOAT: {
+        const double x = sqlite3_value_double(v);
+        if (!(std::fabs(x) < c.clearBelow) || std::fabs(x) >= 2147483648.0 || c.scale > 6)
+            return false;
+        const double scaled = std::ldexp(x, c.scale);
+        return scaled == std::floor(scaled);
+    }
+    default:
+        return false;
+    }
+}
+
+// column_rules_unclear(value, ...): 0 when every value certainly keeps its column's rule as it
+// is, 1 when the rules' SQL must look at the row. That SQL asked of every value was most of a
+// bulk load's check.
+void unclearRow(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    const auto& kinds = **static_cast<const std::vector<ClearedColumn>* const*>(sqlite3_user_data(context));
+    for (int i = 0; i < argc; ++i) {
+        sqlite3_value* v = argv[i];
+        if (sqlite3_value_type(v) == SQLITE_NULL)
+            continue;
+        const ClearedColumn& c = kinds[size_t(i)];
+        const bool clear = c.kind == ClearedColumn::Date ? isClearDate(v)
+            : c.kind == ClearedColumn::Number            ? isClearNumber(v, c)
+                                                         : sqlite3_value_type(v) == SQLITE_INTEGER
+                                                               || sqlite3_value_type(v) == SQLITE_FLOAT;
+        if (!clear) {
+            sqlite3_result_int(context, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(context, 0);
+}
+
+// The function on the connection for as long as the check runs, on the columns of use().
+class ClearFunction {
+public:
+    explicit ClearFunction(sqlite3* db) : m_db(db)
+    {
+        if (sqlite3_create_function_v2(db, kClearFunction, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                                       &m_kinds, unclearRow, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~ClearFunction()
+    {
+        sqlite3_create_function_v2(m_db, kClearFunction, -1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    ClearFunction(const ClearFunction&) = delete;
+    ClearFunction& operator=(const ClearFunction&) = delete;
+    void use(const std::vector<ClearedColumn>& kinds) { m_kinds = &kinds; }
+
+private:
+    sqlite3* m_db;
+    const std::vector<ClearedColumn>* m_kinds = nullptr;
+};
+
 } // namespace
 
 void enforceColumnRules(sqlite3* db)
@@ -209,33 +325,59 @@ void enforceColumnRules(sqlite3* db)
     QList<NumberColumn> numbers;
     QList<DateColumn> dates;
     readColumns(db, numbers, dates);
-    std::map<QString, QStringList> problems, roundings, unrounded;
+    std::map<QString, TableCheck> tables;
     for (const NumberColumn& c : numbers) {
-        problems[c.table] << QString("(%1 IS NOT NULL AND %2)").arg(quoted(c.column), breaksNumberRule(c));
+        TableCheck& t = tables[c.table];
+        t.columns << quoted(c.column);
+        t.kinds.push_back(c.precision == 0 ? ClearedColumn{ClearedColumn::AnyNumber, 0, 0.0}
+                                           : ClearedColumn{ClearedColumn::Number, c.scale,
+                                                           0.5 * std::pow(10.0, c.precision - c.scale)});
+        t.problems << QString("(%1 IS NOT NULL AND %2)").arg(quoted(c.column), breaksNumberRule(c));
         if (c.precision > 0) {
             const QString rounded = QString("round(%1, %2)").arg(quoted(c.column)).arg(c.scale);
-            roundings[c.table] << QString("%1 = %2").arg(quoted(c.column), rounded);
-            // A whole number needs no rounding, and is most of the values of most columns.
-            unrounded[c.table] << QString("(typeof(%1) = 'real' AND %1 <> %2)").arg(quoted(c.column), rounded);
+            t.roundings << QString("%1 = %2").arg(quoted(c.column), rounded);
+            t.unrounded << QString("(typeof(%1) = 'real' AND %1 <> %2)").arg(quoted(c.column), rounded);
         }
     }
-    for (const DateColumn& c : dates)
-        problems[c.table] << QString("(%1 IS NOT NULL AND %2)").arg(quoted(c.column), isNotADate(quoted(c.column)));
-    for (const auto& [table, conditions] : problems) {
-        PreparedStatement found(db, QString("SELECT rowid FROM %1 WHERE %2 LIMIT 1").arg(quoted(table), conditions.join(" OR ")));
-        if (!found.step())
-            continue;
-        const QStringList wrong = wrongTypes(db, 3);
-        throw std::runtime_error(
-            (wrong.isEmpty() ? QString("row %1 of %2 holds a number with more digits than its column takes")
-                                   .arg(found.text(0), table)
-                             : wrong.join("; "))
-                .toStdString());
+    for (const DateColumn& c : dates) {
+        TableCheck& t = tables[c.table];
+        t.columns << quoted(c.column);
+        t.kinds.push_back({ClearedColumn::Date, 0, 0.0});
+        t.problems << QString("(%1 IS NOT NULL AND %2)").arg(quoted(c.column), isNotADate(quoted(c.column)));
     }
-    for (const auto& [table, sets] : roundings)
-        PreparedStatement(db, QString("UPDATE %1 SET %2 WHERE %3")
-                                  .arg(quoted(table), sets.join(", "), unrounded[table].join(" OR ")))
-            .step();
+    ClearFunction clear(db);
+    std::map<QString, std::vector<qint64>> toRound;
+    for (const auto& [table, t] : tables) {
+        clear.use(t.kinds);
+        PreparedStatement unclear(db, QString("SELECT rowid FROM %1 WHERE %2(%3)")
+                                          .arg(quoted(table), QLatin1String(kClearFunction), t.columns.join(", ")));
+        PreparedStatement broken(db, QString("SELECT 1 FROM %1 WHERE rowid = ?1 AND (%2)")
+                                         .arg(quoted(table), t.problems.join(" OR ")));
+        while (unclear.step()) {
+            const qint64 row = unclear.int64(0);
+            broken.bind(1, row);
+            if (broken.step()) {
+                const QStringList wrong = wrongTypes(db, 3);
+                throw std::runtime_error(
+                    (wrong.isEmpty() ? QString("row %1 of %2 holds a number with more digits than its column takes")
+                                           .arg(QString::number(row), table)
+                                     : wrong.join("; "))
+                        .toStdString());
+            }
+            broken.reset();
+            if (!t.roundings.isEmpty())
+                toRound[table].push_back(row);
+        }
+    }
+    for (const auto& [table, rows] : toRound) {
+        const TableCheck& t = tables.at(table);
+        PreparedStatement round(db, QString("UPDATE %1 SET %2 WHERE rowid = ?1 AND (%3)")
+                                        .arg(quoted(table), t.roundings.join(", "), t.unrounded.join(" OR ")));
+        for (const qint64 row : rows) {
+            round.bind(1, row).step();
+            round.reset();
+        }
+    }
 }
 
 QStringList wrongTypes(sqlite3* db, int limit)

@@ -165,6 +165,22 @@ void TestColumnRules::bulkLoadCheckedAfter_data()
     QTest::newRow("negative rounds past the precision") << "temperatura" << "-999.995" << "refused";
     QTest::newRow("scale 0 rounds past the precision") << "tipo" << "9.5" << "refused";
     QTest::newRow("text column untouched") << "texto" << "'1.234'" << "1.234";
+    // Values the check clears without asking the rules' SQL, and those next to them it may not.
+    QTest::newRow("half kept") << "temperatura" << "-12.5" << "-12.5";
+    QTest::newRow("quarter kept") << "temperatura" << "0.25" << "0.25";
+    QTest::newRow("eighth rounded") << "temperatura" << "0.125" << "0.13";
+    QTest::newRow("tenth kept") << "temperatura" << "0.1" << "0.1";
+    QTest::newRow("whole number at the limit") << "temperatura" << "999" << "999";
+    QTest::newRow("whole number past the limit") << "tipo" << "10" << "refused";
+    QTest::newRow("largest integer") << "livre" << "9223372036854775807" << "9223372036854775807";
+    QTest::newRow("a blob for a number") << "livre" << "x'01'" << "refused";
+    QTest::newRow("a blob for a date") << "data" << "x'01'" << "refused";
+    QTest::newRow("date and more") << "data" << "'2024-06-14 10:00:00x'" << "refused";
+    QTest::newRow("date cut short") << "data" << "'2024-06-14 10:00:0'" << "refused";
+    QTest::newRow("minute 60") << "data" << "'2024-06-14 10:60:00'" << "refused";
+    QTest::newRow("second 60") << "data" << "'2024-06-14 10:00:60'" << "refused";
+    QTest::newRow("a slash for a hyphen") << "data" << "'2024/06/14 10:00:00'" << "refused";
+    QTest::newRow("first day of year 1") << "data" << "'0001-01-01 00:00:00'" << "0001-01-01 00:00:00";
 }
 
 void TestColumnRules::bulkLoadCheckedAfter()
