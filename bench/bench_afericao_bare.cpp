@@ -219,7 +219,8 @@ private:
 };
 
 // What the register runs to its first page: the criteria rows, the user's rights, the
-// companies, the session's company, the company's bands and the gauging query.
+// companies, the session's company, the company's bands, the gauging query and the counts of
+// vehicles by urgency beside it.
 class Opening {
 public:
     Opening(sqlite3* db, const Request& r)
@@ -228,9 +229,11 @@ public:
           m_companies(db, morva::gauging::empresaSql()),
           m_company(db, companySql()),
           m_bands(db, morva::gauging::parametrosSql()),
+          m_counts(db, morva::gauging::urgenciasSql()),
           m_page(db, r, QString())
     {
         m_bands.bind("codigo_empresa", double(r.company));
+        m_counts.bind("codigo_empresa", double(r.company));
     }
     QList<QStringList> run(int pageRows)
     {
@@ -239,14 +242,17 @@ public:
         m_companies.run();
         m_company.run();
         m_bands.run();
-        return m_page.read(pageRows);
+        QList<QStringList> rows = m_page.read(pageRows);
+        m_counts.run();
+        return rows;
     }
     BareSql& rights() { return m_rights; }
     BareSql& bands() { return m_bands; }
+    BareSql& counts() { return m_counts; }
     GaugingPage& page() { return m_page; }
 
 private:
-    BareSql m_criteria, m_rights, m_companies, m_company, m_bands;
+    BareSql m_criteria, m_rights, m_companies, m_company, m_bands, m_counts;
     GaugingPage m_page;
 };
 
@@ -317,7 +323,9 @@ int measureBare(const Request& r)
         if (check.bind("1", r.plate).run() != 1)
             throw std::runtime_error("the plate check found no vehicle");
         o.opening.bands().run();
-        o.view.paint(page.read(r.pageRows));
+        const QList<QStringList> rows = page.read(r.pageRows);
+        o.opening.counts().run();
+        o.view.paint(rows);
         phases.mark("locate");
     } else if (r.scene == QLatin1String("save")) {
         Opened o(r);
