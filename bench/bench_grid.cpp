@@ -244,9 +244,11 @@ void bareBind(sqlite3_stmt* st, int n, const QVariant& v)
 
 // Child: the store's own SQL text, bare. The register's query is built by the register's code and
 // translated by the dialect as the store does (the same cache); the connection is set up by the
-// store's own set-up, so the suite's routines the query calls are there.
+// store's own set-up, so the suite's routines the query calls are there. handWritten: the same
+// 47 values by a hand-written statement (SQLite's own functions, the routines' work as joins)
+// instead, the rest alike.
 int measureBare(const QString& file, int company, const QDateTime& now, int pageRows,
-                const QSize& viewSize, int headerHeight, bool jumpToo)
+                const QSize& viewSize, int headerHeight, bool jumpToo, bool handWritten)
 {
     db::ServerContext ctx;
     ctx.userName = "MORVA";
@@ -264,7 +266,8 @@ int measureBare(const QString& file, int company, const QDateTime& now, int page
                                                     db::dialect::sqliteBackend());
     if (translation->statements.size() != 1)
         throw std::runtime_error("the register's query is not one statement");
-    const std::string& sql = translation->statements.front();
+    const std::string sql = handWritten ? sqlManualCompleto(false, 0).toStdString() : translation->statements.front();
+    const QByteArray today = now.toString("yyyy-MM-dd HH:mm:ss").toUtf8();
 
     // The grid's columns, found by name among the statement's.
     const QList<ui::BandedColumn> columns = registerColumns();
@@ -298,6 +301,11 @@ int measureBare(const QString& file, int company, const QDateTime& now, int page
     const int count = sqlite3_column_count(st);
     auto bindAll = [&] {
         sqlite3_reset(st);
+        if (handWritten) {
+            sqlite3_bind_int(st, 1, company);
+            sqlite3_bind_text(st, 2, today.constData(), -1, SQLITE_STATIC);
+            return;
+        }
         for (int i = 0; i < mainTable.params().count(); ++i)
             bareBind(st, i + 1, mainTable.params()[i].value());
     };
@@ -471,10 +479,10 @@ int benchGrid(int argc, char** argv)
             if (side == "manual")
                 return measureManual(file, company, now, pageRows);
             const auto app = morva::bench::offscreenApplication(argv);
-            if (side == "bare") {
+            if (side == "bare" || side == "hand") {
                 const QStringList size = option(args, "view", "1200x650").split('x');
                 return measureBare(file, company, now, pageRows, QSize(size.value(0).toInt(), size.value(1).toInt()),
-                                   option(args, "header", "40").toInt(), jumpToo);
+                                   option(args, "header", "40").toInt(), jumpToo, side == "hand");
             }
             return measureEngine(file, company, now, jumpToo);
         }
@@ -487,31 +495,31 @@ int benchGrid(int argc, char** argv)
         const QStringList common{"--database", file, "--company", QString::number(company), "--now", now};
         const Figures engine = median(QStringList{"--measure", "engine"} + common, runs);
         const QStringList page{"--page", QString::number(engine.pageRows)};
-        const Figures bare = median(QStringList{"--measure", "bare", "--view",
-                                                QStringLiteral("%1x%2").arg(engine.viewSize.width())
-                                                    .arg(engine.viewSize.height()),
-                                                "--header", QString::number(engine.headerHeight)}
-                                        + page + common, runs);
+        const QStringList view{"--view", QStringLiteral("%1x%2").arg(engine.viewSize.width()).arg(engine.viewSize.height()),
+                               "--header", QString::number(engine.headerHeight)};
+        const Figures bare = median(QStringList{"--measure", "bare"} + view + page + common, runs);
+        const Figures hand = median(QStringList{"--measure", "hand"} + view + page + common, runs);
         const Figures manual = median(QStringList{"--measure", "manual"} + page + common, runs);
         std::printf("grid: banded view over the register's query (--all, company %d, %lld gaugings,\n"
                     "%d rows, %d on the first page), median of %d runs, each run a process of its own.\n"
                     "bare: the store's translated SQL through the sqlite3 C API, a plain QTableView;\n"
-                    "hand-written: the older bare read, its own query, nothing painted\n\n",
+                    "by hand: the same, the 47 values by a hand-written statement;\n"
+                    "hand-written: the older bare read, its own query of 11 columns, nothing painted\n\n",
                     company, n, engine.rows, engine.pageRows, runs);
-        std::printf("%-30s %11s %11s %7s %13s\n", "", "grid", "bare", "ratio", "hand-written");
-        auto line = [](const char* what, double e, double b, double m) {
-            std::printf("%-30s %11.2f %11.2f %6.2fx %13.2f\n", what, e, b, e / b, m);
+        std::printf("%-30s %11s %11s %7s %11s %7s %13s\n", "", "grid", "bare", "ratio", "by hand", "ratio", "hand-written");
+        auto line = [](const char* what, double e, double b, double h, double m) {
+            std::printf("%-30s %11.2f %11.2f %6.2fx %11.2f %6.2fx %13.2f\n", what, e, b, e / b, h, e / h, m);
         };
-        line("first painted page, cpu ms", engine.firstCpu, bare.firstCpu, manual.firstCpu);
-        line("  wall clock, ms", engine.first, bare.first, manual.first);
-        line("first page, model only, ms", engine.modelOnly, bare.first, manual.first);
-        line("jump to the last row, cpu ms", engine.jumpCpu, bare.jumpCpu, manual.jumpCpu);
-        line("  wall clock, ms", engine.jump, bare.jump, manual.jump);
-        line("peak memory after it, MB", engine.kb / 1024.0, bare.kb / 1024.0, manual.kb / 1024.0);
+        line("first painted page, cpu ms", engine.firstCpu, bare.firstCpu, hand.firstCpu, manual.firstCpu);
+        line("  wall clock, ms", engine.first, bare.first, hand.first, manual.first);
+        line("first page, model only, ms", engine.modelOnly, bare.first, hand.first, manual.first);
+        line("jump to the last row, cpu ms", engine.jumpCpu, bare.jumpCpu, hand.jumpCpu, manual.jumpCpu);
+        line("  wall clock, ms", engine.jump, bare.jump, hand.jump, manual.jump);
+        line("peak memory after it, MB", engine.kb / 1024.0, bare.kb / 1024.0, hand.kb / 1024.0, manual.kb / 1024.0);
         std::printf("%-30s %11.2f\n", "engine alone to the last, ms", engine.fetchOnly);
-        if (engine.rows != bare.rows || engine.rows != manual.rows)
-            std::printf("row counts differ: grid %d, bare %d, hand-written %d\n", engine.rows, bare.rows,
-                        manual.rows);
+        if (engine.rows != bare.rows || engine.rows != hand.rows || engine.rows != manual.rows)
+            std::printf("row counts differ: grid %d, bare %d, by hand %d, hand-written %d\n", engine.rows, bare.rows,
+                        hand.rows, manual.rows);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morva-bench grid: %s\n", e.what());

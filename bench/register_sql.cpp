@@ -110,21 +110,23 @@ SELECT id_equipamento_ctl_temperatura, codigo_empresa, codigo_equipamento, tipo_
  data_hora_finalizacao, temperatura_veiculo, temperatura_termometro, observacao, desvio, razao_social,
  quantidade_dias_inspecao, data_proxima_acao,
  CASE WHEN r_ok THEN 'Aprovado Resfriado - MI' WHEN mi_ok AND me_ok THEN 'Aprovado Congelado - MI/ME'
-      WHEN mi_ok THEN 'Aprovado Congelado - MI' WHEN me_ok THEN 'Aprovado Congelado - ME' ELSE 'Reprovado' END,
+      WHEN mi_ok THEN 'Aprovado Congelado - MI' WHEN me_ok THEN 'Aprovado Congelado - ME' ELSE 'Reprovado' END status,
  status_icone_acao, codigo_funcionario, razao_transportadora, placa, descricao_equipamento,
- CASE tipo_equipamento WHEN 1 THEN 'Carreta' WHEN 2 THEN 'Truk' ELSE 'Outros' END,
- CASE WHEN r_ok OR mi_ok OR me_ok THEN 2 ELSE 0 END,
- dr, dmi, dme, ri, rf, ii, i_f, ei, ef,
- CASE WHEN r_ok OR mi_ok THEN 'Aprovado' ELSE 'Reprovado' END,
- CASE WHEN mi_ok THEN 'Aprovado' ELSE 'Reprovado' END,
- CASE WHEN me_ok THEN 'Aprovado' ELSE 'Reprovado' END,
- nullif(ifnull(codigo_funcionario, '') || ' - ' || ifnull(ifnull(nome_motorista, nome_funcionario), ''), ' - '),
- nullif(ifnull(sequencial_transportadora, '') || ' - ' || ifnull(razao_transportadora, ''), ' - '),
- substr(data_hora_finalizacao, 12, 8),
- vr, vmi, vme,
- dr || '  ' || CASE WHEN r_ok OR mi_ok THEN '' ELSE ifnull(vr, '') END,
- dmi || '  ' || CASE WHEN mi_ok THEN '' ELSE ifnull(vmi, '') END,
- dme || '  ' || CASE WHEN me_ok THEN '' ELSE ifnull(vme, '') END
+ CASE tipo_equipamento WHEN 1 THEN 'Carreta' WHEN 2 THEN 'Truk' ELSE 'Outros' END descricao_tipo_equipamento,
+ CASE WHEN r_ok OR mi_ok OR me_ok THEN 2 ELSE 0 END icone_resultado,
+ dr descricao_temp_resfriado_temp, dmi descricao_temp_congelado_mi_t, dme descricao_temp_congelado_me_t,
+ ri temperatura_resfriado_ini, rf temperatura_resfriado_fim, ii temperatura_congelado_mi_ini,
+ i_f temperatura_congelado_mi_fim, ei temperatura_congelado_me_ini, ef temperatura_congelado_me_fim,
+ CASE WHEN r_ok OR mi_ok THEN 'Aprovado' ELSE 'Reprovado' END status_resfriado,
+ CASE WHEN mi_ok THEN 'Aprovado' ELSE 'Reprovado' END status_congelado_mi,
+ CASE WHEN me_ok THEN 'Aprovado' ELSE 'Reprovado' END status_congelado_me,
+ nullif(ifnull(codigo_funcionario, '') || ' - ' || ifnull(ifnull(nome_motorista, nome_funcionario), ''), ' - ') p_nome_motorista,
+ nullif(ifnull(sequencial_transportadora, '') || ' - ' || ifnull(razao_transportadora, ''), ' - ') p_razao_transportadora,
+ substr(data_hora_finalizacao, 12, 8) hora_finalizacao,
+ vr variacao_temp_resfriado, vmi variacao_temp_congelado_mi, vme variacao_temp_congelado_me,
+ dr || '  ' || CASE WHEN r_ok OR mi_ok THEN '' ELSE ifnull(vr, '') END descricao_temp_resfriado,
+ dmi || '  ' || CASE WHEN mi_ok THEN '' ELSE ifnull(vmi, '') END descricao_temp_congelado_mi,
+ dme || '  ' || CASE WHEN me_ok THEN '' ELSE ifnull(vme, '') END descricao_temp_congelado_me
 FROM z ORDER BY id_equipamento_ctl_temperatura DESC)");
     return limite > 0 ? sql + QStringLiteral(" LIMIT %1").arg(limite) : sql;
 }

@@ -7,7 +7,7 @@
 // limite <= 0 reads every row.
 QString sqlManual(bool ultima, int limite, bool placa = false);
 
-// Every one of the register's 47 columns, in its order, from SQLite's own tables and functions
+// Every one of the register's 47 columns, in its order and by its names, from SQLite's own tables and functions
 // (the routines' work as joins): ?1 the company, ?2 the current date and time.
 QString sqlManualCompleto(bool ultima, int limite);
 
