@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,23 @@ QString texto(const QVariant& v)
     if (v.metaType().id() == QMetaType::Double && v.toDouble() == qint64(v.toDouble()))
         return QString::number(qint64(v.toDouble()));
     return v.toString();
+}
+
+// A row of a hand-written statement as the compared texts: the given columns, or every one.
+QString linhaManual(sqlite3_stmt* st, const std::vector<int>& colunas = {})
+{
+    QStringList l;
+    const int n = colunas.empty() ? sqlite3_column_count(st) : int(colunas.size());
+    for (int k = 0; k < n; ++k) {
+        const int c = colunas.empty() ? k : colunas[std::size_t(k)];
+        if (sqlite3_column_type(st, c) == SQLITE_NULL)
+            l << QString();
+        else if (sqlite3_column_type(st, c) == SQLITE_FLOAT)
+            l << texto(sqlite3_column_double(st, c));
+        else
+            l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+    }
+    return l.join('|');
 }
 
 long picoKb()
@@ -177,7 +195,7 @@ int medeSqlite(const QString& banco, int empresa, int ultima, const QDateTime& a
     sqlite3_stmt* st = nullptr;
     // Every value the engine's query computes, the compared columns read.
     const QByteArray sql = sqlManualCompleto(ultima, kLinhas).toUtf8();
-    static const int comparadas[] = {0, 18, 25, 19, 35, 36, 37, 22, 21, 20, 17}; // kColunas in it
+    static const std::vector<int> comparadas = {0, 18, 25, 19, 35, 36, 37, 22, 21, 20, 17}; // kColunas in it
     const QByteArray hoje = agora.toString("yyyy-MM-dd HH:mm:ss").toUtf8();
     QStringList linhas;
     // The first run prepares the statement, as a program that has just started; the warm ones
@@ -191,18 +209,8 @@ int medeSqlite(const QString& banco, int empresa, int ultima, const QDateTime& a
         sqlite3_bind_int(st, 1, empresa);
         sqlite3_bind_text(st, 2, hoje.constData(), -1, SQLITE_STATIC);
         linhas.clear();
-        for (int i = 0; i < kLinhas && sqlite3_step(st) == SQLITE_ROW; ++i) {
-            QStringList l;
-            for (int c : comparadas) {
-                if (sqlite3_column_type(st, c) == SQLITE_NULL)
-                    l << QString();
-                else if (sqlite3_column_type(st, c) == SQLITE_FLOAT)
-                    l << texto(sqlite3_column_double(st, c));
-                else
-                    l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-            }
-            linhas << l.join('|');
-        }
+        for (int i = 0; i < kLinhas && sqlite3_step(st) == SQLITE_ROW; ++i)
+            linhas << linhaManual(st, comparadas);
         return relogio.nsecsElapsed() / 1e6;
     };
     const double ms = roda();
@@ -308,18 +316,8 @@ int localiza(const QString& banco, int empresa, int vezes, const QDateTime& agor
         sqlite3_bind_text(st, 2, hoje.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 3, placaUtf8.constData(), -1, SQLITE_STATIC);
         lado.linhas.clear();
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList l;
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                if (sqlite3_column_type(st, c) == SQLITE_NULL)
-                    l << QString();
-                else if (sqlite3_column_type(st, c) == SQLITE_FLOAT)
-                    l << texto(sqlite3_column_double(st, c));
-                else
-                    l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-            }
-            lado.linhas << l.join('|');
-        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            lado.linhas << linhaManual(st);
     };
 
     Lado m, h;

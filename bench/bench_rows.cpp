@@ -14,16 +14,12 @@
 //                    [--database ADDRESS]
 #include "bench/bench_app.h"
 #include "bench/demo_file.h"
+#include "bench/register_reader.h"
 #include "bench/register_sql.h"
 #include "bench/suites.h"
-#include "suite/sql_vocabulary.h"
 
 #include "cli/cli.h"
-#include "gauging_core/afericao_consulta.h"
-#include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/db/session.h"
-#include "platform/db/update_sql.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,31 +73,16 @@ std::FILE* openOut(const QString& path)
 // The engine's side: list --all's own reading and writing.
 class Engine {
 public:
-    Engine(const QString& file, int company, const QDateTime& now) : m_company(company)
-    {
-        m_database.setDatabaseName(morva::sql::kDataBase);
-        m_database.setParams({"SERVER NAME=" + file, "USER NAME=MORVA"});
-        m_database.open();
-        db::Session::defaultSession().pinClock(m_database.handle(), now);
-        morva::sql::openSession(morva::sql::kDataBase, company, false);
-        m_query.setDatabaseName(morva::sql::kDataBase);
-        morva::gauging::configuraMainTable(m_query, m_update);
-        m_query.setUniDirectional(true);
-    }
+    Engine(const QString& file, int company, const QDateTime& now) : m_reader(file, company, now) {}
 
     void write(std::FILE* out)
     {
-        morva::gauging::preparaLista(m_query, double(m_company), 0, QString());
-        m_query.open();
-        morva::cli::writeCsv(m_query, out);
-        m_query.close();
+        morva::cli::writeCsv(m_reader.open(), out);
+        m_reader.close();
     }
 
 private:
-    int m_company;
-    db::Database m_database;
-    db::Query m_query;
-    db::UpdateSQL m_update;
+    RegisterReader m_reader;
 };
 
 // A text field as list writes it: quoted when it holds a comma, a quote, CR or LF.
@@ -239,12 +220,6 @@ private:
     PGconn* m_conn = nullptr;
 };
 
-QString option(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const int i = args.indexOf("--" + name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
-
 QString spread(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -263,11 +238,10 @@ QByteArray firstLine(const QString& path)
 
 int benchRows(int argc, char** argv)
 {
+    using morva::bench::option;
     int argcApp = 1;
     QCoreApplication app(argcApp, argv);
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    const QStringList args = morva::bench::arguments(argc, argv);
     try {
         const QDir dir(option(args, "dir", QDir::temp().filePath("morva-bench")));
         const qint64 gaugings = option(args, "gaugings", "1000000").toLongLong();

@@ -11,6 +11,7 @@
 // made once in DIR and reused.
 #include "bench/bench_app.h"
 #include "bench/demo_file.h"
+#include "bench/register_reader.h"
 #include "bench/register_sql.h"
 #include "bench/suites.h"
 #include "suite/sql_vocabulary.h"
@@ -18,10 +19,7 @@
 #include "gauging_core/afericao_consulta.h"
 #include "gauging_core/afericao_grade.h"
 #include "platform/data/xlsx_writer.h"
-#include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/db/session.h"
-#include "platform/db/update_sql.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,47 +63,31 @@ Run timed(F&& body)
     return r;
 }
 
-// The engine's side: what the screen's item does once its file name is known.
+// The engine's side: what list --xlsx does once its file name is known.
 class Engine {
 public:
-    Engine(const QString& file, int company, const QDateTime& now) : m_company(company)
-    {
-        m_database.setDatabaseName(morva::sql::kDataBase);
-        m_database.setParams({"SERVER NAME=" + file, "USER NAME=MORVA"});
-        m_database.open();
-        db::Session::defaultSession().pinClock(m_database.handle(), now);
-        morva::sql::openSession(morva::sql::kDataBase, company, false);
-        m_query.setDatabaseName(morva::sql::kDataBase);
-        morva::gauging::configuraMainTable(m_query, m_update);
-        m_query.setUniDirectional(true); // as list --xlsx reads it
-    }
+    Engine(const QString& file, int company, const QDateTime& now) : m_reader(file, company, now) {}
 
     qint64 write(const QString& path)
     {
-        morva::gauging::preparaLista(m_query, double(m_company), 0, QString());
-        m_query.open();
-        const qint64 rows = morva::gauging::gravaPlanilha(m_query, path).rows;
-        m_query.close();
+        const qint64 rows = morva::gauging::gravaPlanilha(m_reader.open(), path).rows;
+        m_reader.close();
         return rows;
     }
 
     // The query alone: every row fetched as the export fetches them, nothing written.
     qint64 fetch()
     {
-        morva::gauging::preparaLista(m_query, double(m_company), 0, QString());
-        m_query.open();
+        db::Query& q = m_reader.open();
         qint64 rows = 0;
-        for (m_query.first(); !m_query.eof(); m_query.next())
-            rows += !m_query.field(0).isNull();
-        m_query.close();
+        for (q.first(); !q.eof(); q.next())
+            rows += !q.field(0).isNull();
+        m_reader.close();
         return rows;
     }
 
 private:
-    int m_company;
-    db::Database m_database;
-    db::Query m_query;
-    db::UpdateSQL m_update;
+    RegisterReader m_reader;
 };
 
 // The bare side: the statement prepared once; each run steps it and writes what it reads.
