@@ -1,5 +1,8 @@
 #include "tests/support/support_db.h"
 
+#include <QDateTime>
+#include <QtTest>
+
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -65,6 +68,17 @@ QString itemSchema(int rows)
                    " INSERT INTO item (id, name, price, qty, born)"
                    " SELECT i, 'item' || i, i / 2.0, i, '2024-01-02 03:04:05' FROM n;")
         .arg(rows);
+}
+
+void compareExactly(const QVariant& got, const QVariant& want)
+{
+    QCOMPARE(got.isNull(), want.isNull());
+    if (want.isNull())
+        return;
+    QCOMPARE(got.typeId(), want.typeId());
+    QCOMPARE(got, want);
+    if (want.typeId() == QMetaType::QDateTime)
+        QCOMPARE(got.toDateTime().timeSpec(), want.toDateTime().timeSpec());
 }
 
 } // namespace testdb

@@ -5,7 +5,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QVariant;
+
 namespace testdb {
+
+// Same type and same value: a null stays a null, an empty text an empty text, a local date a
+// local date. Records a failure in the running test.
+void compareExactly(const QVariant& got, const QVariant& want);
 
 // A database file in a temporary folder holding what `sql` creates.
 class TempDb {

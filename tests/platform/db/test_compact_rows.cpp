@@ -4,6 +4,8 @@
 #include "platform/db/packed_row.h"
 #include "platform/db/update_sql.h"
 
+#include "tests/support/support_db.h"
+
 #include <QtTest>
 #include <limits>
 
@@ -63,18 +65,6 @@ QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms =
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
 }
 
-// Same type and same value; a null stays a null, an empty text an empty text.
-void compareExactly(const QVariant& got, const QVariant& want)
-{
-    QCOMPARE(got.isNull(), want.isNull());
-    if (want.isNull())
-        return;
-    QCOMPARE(got.typeId(), want.typeId());
-    QCOMPARE(got, want);
-    if (want.typeId() == QMetaType::QDateTime)
-        QCOMPARE(got.toDateTime().timeSpec(), want.toDateTime().timeSpec());
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(db::FieldType)
@@ -123,17 +113,17 @@ void TestCompactRows::packedRoundTrip()
     QFETCH(QVariant, value);
     const db::PackedRow alone({value});
     QCOMPARE(alone.count(), 1);
-    compareExactly(alone.value(0), value);
+    testdb::compareExactly(alone.value(0), value);
     const db::PackedRow row({QVariant(qint64(7)), value, QVariant(QString("after")), value});
     const db::PackedRow copy = row;
     for (const db::PackedRow* r : {&row, &copy}) {
-        compareExactly(r->value(1), value);
-        compareExactly(r->value(2), QVariant(QString("after")));
-        compareExactly(r->value(3), value);
+        testdb::compareExactly(r->value(1), value);
+        testdb::compareExactly(r->value(2), QVariant(QString("after")));
+        testdb::compareExactly(r->value(3), value);
         QVERIFY(r->value(4).isNull());
         const Values all = r->values();
         QCOMPARE(int(all.size()), 4);
-        compareExactly(all[3], value);
+        testdb::compareExactly(all[3], value);
     }
 }
 
@@ -183,12 +173,12 @@ void TestCompactRows::fetchedValues()
     ColumnSet ds({db::FieldType::Integer, type},
                  {{qint64(1), raw}, {qint64(2), QVariant()}, {qint64(3), raw}});
     ds.open();
-    compareExactly(ds.field(1).value(), expected);
+    testdb::compareExactly(ds.field(1).value(), expected);
     QCOMPARE(ds.recordCount(), 3);
-    compareExactly(ds.valueAt(0, 1), expected);
+    testdb::compareExactly(ds.valueAt(0, 1), expected);
     QVERIFY(ds.valueAt(1, 1).isNull());
-    compareExactly(ds.valueAt(2, 1), expected);
-    compareExactly(ds.valueAt(2, 0), QVariant(qint64(3)));
+    testdb::compareExactly(ds.valueAt(2, 1), expected);
+    testdb::compareExactly(ds.valueAt(2, 0), QVariant(qint64(3)));
     QVERIFY(ds.valueAt(3, 1).isNull());
 }
 
@@ -242,8 +232,8 @@ void TestCompactRows::editsOnFetchedRow()
 
     ds.edit();
     ds.field(field).setValue(newValue);
-    compareExactly(ds.field(field).value(), newValue);
-    compareExactly(ds.field(field).oldValue(), expected(edited)[size_t(field)]);
+    testdb::compareExactly(ds.field(field).value(), newValue);
+    testdb::compareExactly(ds.field(field).oldValue(), expected(edited)[size_t(field)]);
     post ? ds.post() : ds.cancel();
     QCOMPARE(ds.updateStatus(), post ? db::UpdateStatus::Modified : db::UpdateStatus::Unmodified);
     QCOMPARE(ds.updatesPending(), post);
@@ -252,15 +242,15 @@ void TestCompactRows::editsOnFetchedRow()
     for (int i = 0; i < 300; ++i)
         for (int f = 0; f < 5; ++f) {
             const QVariant want = post && i == edited && f == field ? newValue : expected(i)[size_t(f)];
-            compareExactly(ds.valueAt(i, f), want);
+            testdb::compareExactly(ds.valueAt(i, f), want);
         }
-    compareExactly(ds.field(field).oldValue(), expected(edited)[size_t(field)]);
+    testdb::compareExactly(ds.field(field).oldValue(), expected(edited)[size_t(field)]);
 
     ds.cancelUpdates();
     QCOMPARE(ds.updateStatus(), db::UpdateStatus::Unmodified);
     QCOMPARE(ds.recNo(), edited);
     for (int f = 0; f < 5; ++f)
-        compareExactly(ds.field(f).value(), expected(edited)[size_t(f)]);
+        testdb::compareExactly(ds.field(f).value(), expected(edited)[size_t(f)]);
 }
 
 QTEST_GUILESS_MAIN(TestCompactRows)

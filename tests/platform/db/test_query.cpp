@@ -116,18 +116,6 @@ QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
 }
 
-// Same type and same value; a null stays a null, a local date a local date.
-void compareExactly(const QVariant& got, const QVariant& want)
-{
-    QCOMPARE(got.isNull(), want.isNull());
-    if (want.isNull())
-        return;
-    QCOMPARE(got.typeId(), want.typeId());
-    QCOMPARE(got, want);
-    if (want.typeId() == QMetaType::QDateTime)
-        QCOMPARE(got.toDateTime().timeSpec(), want.toDateTime().timeSpec());
-}
-
 } // namespace
 
 // What the store holds, as a field gives it: in a column of the declared type, or (no
@@ -210,18 +198,18 @@ void TestQuery::storedValues()
     db::Query* q = query(sql);
     q->open();
     QCOMPARE(q->fieldCount(), 3);
-    compareExactly(q->field(2).value(), expected);
-    compareExactly(q->field(0).value(), expected);
+    testdb::compareExactly(q->field(2).value(), expected);
+    testdb::compareExactly(q->field(0).value(), expected);
     QCOMPARE(q->field(1).asInteger(), qint64(1));
     q->next();
     QCOMPARE(q->field(1).asInteger(), qint64(2));
-    compareExactly(q->field(0).value(), expected);
-    compareExactly(q->field(2).value(), expected);
-    compareExactly(q->valueAt(0, 2), expected);
-    compareExactly(q->valueAt(0, 0), expected);
+    testdb::compareExactly(q->field(0).value(), expected);
+    testdb::compareExactly(q->field(2).value(), expected);
+    testdb::compareExactly(q->valueAt(0, 2), expected);
+    testdb::compareExactly(q->valueAt(0, 0), expected);
     q->close();
     q->open(); // the fields of the last open, taken again, read the same
-    compareExactly(q->field(0).value(), expected);
+    testdb::compareExactly(q->field(0).value(), expected);
 }
 
 void TestQuery::binding_data()
