@@ -100,8 +100,11 @@ public:
             return std::string(name) + "(" + numericArg(args[0]) + (n == 2 ? ", " + args[1] : std::string()) + ")";
         if ((name == "MIN" || name == "MAX") && n == 1 && args[0] == "NULL")
             return std::string(name) + "(CAST(NULL AS text))";
+        // concat() skips nulls as Oracle does; spelled here rather than through a variadic
+        // function, whose array costs a few microseconds a call on every row.
         if (name == "ORA_CAT" || name == "CONCAT")
-            return "ora_cat(" + joined(args, 0, "ora_text") + ")";
+            return "CAST(CAST(nullif(concat(" + joined(args, 0, "ora_text")
+                   + "), '') AS ora.ora_varchar) AS text)";
         if (name == "NVL" && n == 2)
             return "COALESCE(" + args[0] + ", " + args[1] + ")";
         if (name == "NVL2" && n == 3)

@@ -8,6 +8,8 @@
 #include <QAbstractEventDispatcher>
 #include <QDateTime>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace db::postgres {
 
@@ -361,6 +363,68 @@ public:
             if (length == 0)
                 return QVariant();
             return QVariant(QString::fromUtf8(text, length));
+        }
+    }
+
+    // The common text forms read in place: whole numbers, NUMERIC's plain decimals, floats,
+    // timestamps and texts; a date, bytes, or a form out of the ordinary go through value().
+    StoreCell cell(int i) const override
+    {
+        StoreCell c;
+        const PGresult* r = m_result.get();
+        if (!r || m_row < 0 || m_row >= PQntuples(r) || PQgetisnull(r, m_row, i)) {
+            c.kind = StoreCell::Null;
+            return c;
+        }
+        const char* text = PQgetvalue(r, m_row, i);
+        const int length = PQgetlength(r, m_row, i);
+        const char* end = text + length;
+        // All of the text read, and in range.
+        const auto whole = [end](std::from_chars_result r) { return r.ptr == end && r.ec == std::errc(); };
+        switch (PQftype(r, i)) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+            if (length > 0 && whole(std::from_chars(text, end, c.integer)))
+                c.kind = StoreCell::Integer;
+            return c;
+        case kBool:
+            c.kind = StoreCell::Integer;
+            c.integer = text[0] == 't' ? 1 : 0;
+            return c;
+        case kFloat4:
+        case kFloat8:
+            // Infinity and NaN keep the general way.
+            if (length > 0 && whole(std::from_chars(text, end, c.real)) && std::isfinite(c.real))
+                c.kind = StoreCell::Real;
+            return c;
+        case kNumeric: {
+            const char* point = std::find(text, end, '.');
+            if (point == end) { // whole, as value() keeps them; past 64 bits the general way
+                if (length > 0 && whole(std::from_chars(text, end, c.integer)))
+                    c.kind = StoreCell::Integer;
+                return c;
+            }
+            if (!whole(std::from_chars(text, end, c.real, std::chars_format::fixed))
+                || pastNumberRange(c.real))
+                return c;
+            c.kind = StoreCell::Real;
+            c.real = roundSignificant(c.real);
+            return c;
+        }
+        case kTimestamp:
+        case kTimestampTz:
+            c.kind = StoreCell::Text; // whole seconds, as value() keeps them
+            c.data = text;
+            c.size = std::min(length, 19);
+            return c;
+        case kDate:
+        case kBytea: return c;
+        default:
+            c.kind = length == 0 ? StoreCell::Null : StoreCell::Text;
+            c.data = text;
+            c.size = length;
+            return c;
         }
     }
 

@@ -197,6 +197,9 @@ void TestDialectFunctions::rendering_data()
     QTest::newRow("tiny") << "1e-40 || ''" << "." << "1E-40";
     QTest::newRow("null is empty") << "'a' || null || 'b'" << "." << "ab";
     QTest::newRow("all null") << "null || ''" << "." << "<null>";
+    QTest::newRow("empty texts are null") << "'' || ''" << "." << "<null>";
+    QTest::newRow("concat skips a null") << "concat(null, 'a')" << "." << "a";
+    QTest::newRow("concat of a number") << "concat(1.5, 'x')" << "," << "1,5x";
     QTest::newRow("to_char sign position") << "'[' || to_char(1, '09') || ']'" << "." << "[ 01]";
     QTest::newRow("to_char negative") << "to_char(-1, '09')" << "." << "-01";
     QTest::newRow("to_char blanks") << "'[' || to_char(5, '999') || ']'" << "." << "[   5]";

@@ -116,6 +116,8 @@ private slots:
     void untypedMarkers_data();
     void longExpressionNames();
     void unionColumnsKeepTheirTypes();
+    void cellsAgreeWithValues_data();
+    void cellsAgreeWithValues();
     void blockCountsChangedRows();
     void untypedMarkers();
     void sequencesAcrossConnections();
@@ -398,6 +400,70 @@ void TestServerStore::unionColumnsKeepTheirTypes()
     for (int i = 0; i < types.size(); ++i)
         QCOMPARE(q->column(i).type, types[i]);
     QCOMPARE(q->column(1).size, 10);
+}
+
+Q_DECLARE_METATYPE(db::StoreCell::Kind)
+
+// A row is packed from the store's cell where it has one, from value() where not: both must say
+// the same, and the common forms must not take the slow way.
+void TestServerStore::cellsAgreeWithValues_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<db::StoreCell::Kind>("kind");
+    using K = db::StoreCell;
+    QTest::newRow("whole numeric") << "numeric" << "12" << K::Integer;
+    QTest::newRow("negative whole numeric") << "numeric(10)" << "-7" << K::Integer;
+    QTest::newRow("decimal") << "numeric(5,2)" << "-18.25" << K::Real;
+    QTest::newRow("decimal with trailing zeros") << "numeric(5,2)" << "36.60" << K::Real;
+    QTest::newRow("fifteen significant digits") << "numeric" << "1/3.0" << K::Real;
+    QTest::newRow("largest integer") << "numeric" << "9223372036854775807" << K::Integer;
+    QTest::newRow("whole past 64 bits") << "numeric" << "99999999999999999999" << K::Other;
+    QTest::newRow("past Oracle's range") << "numeric" << "1e126 + 0.5" << K::Other;
+    QTest::newRow("numeric NaN") << "numeric" << "'NaN'" << K::Other;
+    QTest::newRow("smallint") << "int2" << "-32768" << K::Integer;
+    QTest::newRow("bigint") << "int8" << "-9223372036854775808" << K::Integer;
+    QTest::newRow("boolean") << "boolean" << "true" << K::Integer;
+    QTest::newRow("double") << "float8" << "0.1" << K::Real;
+    QTest::newRow("double with exponent") << "float8" << "1e-300" << K::Real;
+    QTest::newRow("double infinity") << "float8" << "'Infinity'" << K::Other;
+    QTest::newRow("text") << "varchar(20)" << "'Aferição ç'" << K::Text;
+    QTest::newRow("blank text") << "text" << "' '" << K::Text;
+    QTest::newRow("empty text is null") << "text" << "''" << K::Null;
+    QTest::newRow("null") << "varchar(5)" << "NULL" << K::Null;
+    QTest::newRow("timestamp") << "timestamp(0)" << "'2026-12-15 08:30:05'" << K::Text;
+    QTest::newRow("timestamp with fractions") << "timestamp" << "'2026-12-15 08:30:05.75'" << K::Text;
+    QTest::newRow("timestamp with zone") << "timestamptz" << "'2026-12-15 08:30:05+00'" << K::Text;
+    QTest::newRow("date") << "date" << "'2024-02-29'" << K::Other;
+    QTest::newRow("bytes") << "bytea" << "'\\x0001ff'" << K::Other;
+}
+
+void TestServerStore::cellsAgreeWithValues()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, stored);
+    QFETCH(db::StoreCell::Kind, kind);
+    db::postgres::execNative(*m_db, QStringLiteral("CREATE TABLE morva_fro.valor(c %1);"
+                                                   " INSERT INTO morva_fro.valor VALUES (%2)")
+                                        .arg(type, stored));
+    auto q = m_db->prepare("select c from morva_fro.valor");
+    QVERIFY(q->step());
+    const db::StoreCell c = q->cell(0);
+    QCOMPARE(c.kind, kind);
+    QVariant want;
+    try {
+        want = q->value(0);
+    } catch (const db::Error&) {
+        QCOMPARE(c.kind, db::StoreCell::Other); // the general way's error, not a number
+        return;
+    }
+    switch (c.kind) {
+    case db::StoreCell::Null: QVERIFY(want.isNull()); break;
+    case db::StoreCell::Integer: QCOMPARE(want, QVariant(c.integer)); break;
+    case db::StoreCell::Real: QCOMPARE(want, QVariant(c.real)); break;
+    case db::StoreCell::Text: QCOMPARE(want, QVariant(QString::fromUtf8(c.data, c.size))); break;
+    default: break;
+    }
 }
 
 void TestServerStore::longExpressionNames()
