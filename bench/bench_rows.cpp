@@ -34,19 +34,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 struct Run {
     double cpuMs = 0, wallMs = 0;
@@ -57,9 +49,9 @@ Run timed(F&& body)
 {
     QElapsedTimer wall;
     wall.start();
-    const double cpu = cpuMs();
+    const double cpu = morva::bench::processorSeconds();
     body();
-    return {cpuMs() - cpu, double(wall.nsecsElapsed()) / 1e6};
+    return {(morva::bench::processorSeconds() - cpu) * 1e3, double(wall.nsecsElapsed()) / 1e6};
 }
 
 std::FILE* openOut(const QString& path)
