@@ -81,7 +81,7 @@ void check(lxw_error error, const QString& path)
 }
 
 struct Column {
-    const XlsxColumn* spec;
+    const XlsxColumn* layout; // as the caller gave it
     int field;
     db::FieldType type;
     // The coded words in UTF-8 with their formats, made once rather than at every cell.
@@ -93,7 +93,7 @@ void writeCell(const Writer& w, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t c
 {
     if (value.isNull())
         return;
-    if (!c.spec->codes.isEmpty()) {
+    if (!c.layout->codes.isEmpty()) {
         const auto code = c.codes.constFind(value.toLongLong());
         if (code != c.codes.cend())
             check(worksheet_write_string(sheet, row, col, code->first.constData(), code->second), path);
@@ -112,8 +112,8 @@ void writeCell(const Writer& w, lxw_worksheet* sheet, lxw_row_t row, lxw_col_t c
         return;
     case db::FieldType::DateTime: {
         const QDateTime dt = value.toDateTime();
-        const bool dateOnly = c.spec->asDate || dt.time() == QTime(0, 0);
-        if (const auto serial = excelSerial(dt, c.spec->asDate)) {
+        const bool dateOnly = c.layout->asDate || dt.time() == QTime(0, 0);
+        if (const auto serial = excelSerial(dt, c.layout->asDate)) {
             check(worksheet_write_number(sheet, row, col, *serial, dateOnly ? w.date : w.dateTime), path);
             return;
         }
@@ -133,9 +133,9 @@ XlsxResult writeXlsx(db::DataSet& dataSet, const QList<XlsxColumn>& columns, con
                      const XlsxOptions& options)
 {
     std::vector<Column> cols;
-    for (const XlsxColumn& spec : columns) {
-        const db::Field& f = dataSet.fieldByName(spec.fieldName);
-        cols.push_back({&spec, f.index(), f.dataType(), {}});
+    for (const XlsxColumn& layout : columns) {
+        const db::Field& f = dataSet.fieldByName(layout.fieldName);
+        cols.push_back({&layout, f.index(), f.dataType(), {}});
     }
     const qint64 perSheet = qBound<qint64>(1, options.rowsPerSheet, kXlsxMaxDataRows);
 
@@ -175,7 +175,7 @@ XlsxResult writeXlsx(db::DataSet& dataSet, const QList<XlsxColumn>& columns, con
     w.dateTime = workbook_add_format(w.book);
     format_set_num_format(w.dateTime, options.dateTimeFormat.toUtf8().constData());
     for (Column& c : cols)
-        for (auto code = c.spec->codes.cbegin(); code != c.spec->codes.cend(); ++code)
+        for (auto code = c.layout->codes.cbegin(); code != c.layout->codes.cend(); ++code)
             c.codes.insert(code.key(), {code->text.toUtf8(), w.fill(code->fill)});
 
     XlsxResult result;
@@ -193,10 +193,10 @@ XlsxResult writeXlsx(db::DataSet& dataSet, const QList<XlsxColumn>& columns, con
         if (!sheet)
             check(LXW_ERROR_SHEETNAME_ALREADY_USED, path);
         for (size_t i = 0; i < cols.size(); ++i) {
-            check(worksheet_set_column_pixels(sheet, lxw_col_t(i), lxw_col_t(i), uint32_t(cols[i].spec->width),
+            check(worksheet_set_column_pixels(sheet, lxw_col_t(i), lxw_col_t(i), uint32_t(cols[i].layout->width),
                                               nullptr),
                   path);
-            check(worksheet_write_string(sheet, 0, lxw_col_t(i), cols[i].spec->caption.toUtf8().constData(),
+            check(worksheet_write_string(sheet, 0, lxw_col_t(i), cols[i].layout->caption.toUtf8().constData(),
                                          w.header),
                   path);
         }

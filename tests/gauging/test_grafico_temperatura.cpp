@@ -138,6 +138,14 @@ private slots:
 private:
     std::unique_ptr<Base> m_base;
     std::unique_ptr<ui::ScriptedServices> m_servicos;
+    // The register shown and active, as the person finds it.
+    bool abreRegistro()
+    {
+        m_tela = ui::createForm<TF_AfericaoTemperaturaVeicular>().release();
+        m_tela->show();
+        m_tela->activateWindow();
+        return QTest::qWaitForWindowActive(m_tela);
+    }
     QPointer<TF_AfericaoTemperaturaVeicular> m_tela;
     QTemporaryDir m_dir;
 };
@@ -283,10 +291,7 @@ void TestGraficoTemperatura::faixasDaEmpresa()
 
 void TestGraficoTemperatura::ctrlGNaGradeAbreRedesenhaGravaEEscFecha()
 {
-    m_tela = ui::createForm<TF_AfericaoTemperaturaVeicular>().release();
-    m_tela->show();
-    m_tela->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_tela));
+    QVERIFY(abreRegistro());
     const QString png = m_dir.filePath("grafico.png"), pdf = m_dir.filePath("grafico");
     QSize vista;
     const QString falha = percorre(Jornada{
@@ -348,10 +353,7 @@ void TestGraficoTemperatura::ctrlGNaGradeAbreRedesenhaGravaEEscFecha()
 
 void TestGraficoTemperatura::ctrlGNoDetalheAbreOVeiculoDigitado()
 {
-    m_tela = ui::createForm<TF_AfericaoTemperaturaVeicular>().release();
-    m_tela->show();
-    m_tela->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_tela));
+    QVERIFY(abreRegistro());
     // The gauging's vehicle changed to vehicle 2 in the detail screen: its chart, before any save.
     const QString falha = percorre(Jornada{
         na(kRegistro),
@@ -385,10 +387,7 @@ void TestGraficoTemperatura::semPlacaNadaAbre()
     // A company without gaugings: an empty register, where Ctrl+G has no row to chart.
     m_base->empresaAtual(2);
     m_base->exec("delete from morva_fro.equipamento_ctl_temperatura where codigo_empresa = 2");
-    m_tela = ui::createForm<TF_AfericaoTemperaturaVeicular>().release();
-    m_tela->show();
-    m_tela->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_tela));
+    QVERIFY(abreRegistro());
     const QString falha = percorre(Jornada{
         na(kRegistro),
         clica("grdPrincipal"),
